@@ -1,0 +1,27 @@
+# The two commands: `make run` sets up, builds and starts Vantor;
+# `make test` sets up, builds and runs the tests.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: setup configure build run test bench clean
+
+setup:
+	bash scripts/setup-deps
+
+configure: setup
+	cmake -S . -B $(BUILD_DIR) -G Ninja
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	bash scripts/run-app $(BUILD_DIR)/vantor
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+bench: build
+	$(BUILD_DIR)/bench/vantor-bench
+
+clean:
+	rm -rf $(BUILD_DIR)
