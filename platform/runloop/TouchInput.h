@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <variant>
+#include <vector>
+
+#include "platform/foundation/Geometry.h"
+
+union SDL_Event;
+
+namespace platform {
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+// One finger. The identity stays the same from the moment it comes down until it ends; locations are
+// window points with the origin at the top left.
+struct Touch {
+    std::uintptr_t identity = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Point location;
+    Point previousLocation;
+    int tapCount = 1;
+};
+
+// Touches that changed together, all in `phase`.
+struct TouchEvent {
+    TouchPhase phase = TouchPhase::Began;
+    std::vector<Touch> touches;
+};
+
+enum class GestureKind { Pinch, Rotation };
+
+// A pinch carries a zoom factor (above 1 spreads), a rotation an angle in radians (positive turns
+// clockwise on screen); `location` is where the pointer is.
+struct GestureEvent {
+    GestureKind kind = GestureKind::Pinch;
+    float value = 0;
+    Point location;
+};
+
+using InputRecord = std::variant<TouchEvent, GestureEvent>;
+
+// Turns SDL input into touches: the mouse is one finger; holding alt adds a second finger mirrored
+// around the window centre; ctrl + wheel pinches, shift + wheel rotates; SDL fingers are touches too.
+class TouchInput {
+public:
+    using TouchHandler = std::function<void(const TouchEvent&)>;
+    using GestureHandler = std::function<void(const GestureEvent&)>;
+
+    // Window size in points: finger positions are given relative to it and the mirror finger turns
+    // around its centre.
+    void setWindowSize(Size size);
+    Size windowSize() const { return windowSize_; }
+
+    // Depends only on the events seen so far, so it can be fed hand-made events.
+    std::vector<InputRecord> translate(const SDL_Event& event);
+    // Translates and hands the results to the handlers; answers whether the event produced any.
+    bool handleEvent(const SDL_Event& event);
+    // Ends every touch as cancelled (focus lost, a dialog took over).
+    std::vector<InputRecord> cancelAll();
+
+    void setTouchHandler(TouchHandler handler) { touchHandler_ = std::move(handler); }
+    void setGestureHandler(GestureHandler handler) { gestureHandler_ = std::move(handler); }
+
+    // Wheel steps: one notch pinches by this factor or turns by this angle.
+    static constexpr float pinchPerNotch = 1.1f;
+    static constexpr float rotationPerNotch = 0.08726646f;  // 5 degrees
+
+private:
+    struct FingerTrack {
+        std::uintptr_t identity;
+        Point location;
+    };
+
+    std::vector<InputRecord> mouseDown(Point at, int clicks);
+    std::vector<InputRecord> mouseMoved(Point to);
+    std::vector<InputRecord> mouseUp(Point at);
+    std::vector<InputRecord> wheel(float steps);
+    std::vector<InputRecord> modifiersChanged(std::uint16_t modifiers);
+    std::vector<InputRecord> fingerDown(std::int64_t key, Point at, std::uint32_t timestamp);
+    std::vector<InputRecord> fingerMoved(std::int64_t key, Point to);
+    std::vector<InputRecord> fingerUp(std::int64_t key, Point at, std::uint32_t timestamp);
+    Point mirrored(Point p) const;
+    Point fingerPoint(float x, float y) const;
+    std::uintptr_t newIdentity() { return nextIdentity_++; }
+    int fingerTapCount(Point at, std::uint32_t timestamp) const;
+    void deliver(const std::vector<InputRecord>& records) const;
+
+    Size windowSize_;
+    std::uint16_t modifiers_ = 0;
+    Point pointer_;
+    bool mouseHeld_ = false;
+    int mouseClicks_ = 1;
+    std::uintptr_t mouseIdentity_ = 0;
+    bool mirrorHeld_ = false;
+    std::uintptr_t mirrorIdentity_ = 0;
+    std::map<std::int64_t, FingerTrack> fingers_;
+    std::uint32_t lastFingerUpTime_ = 0;
+    Point lastFingerUpLocation_;
+    int lastFingerTapCount_ = 0;
+    bool hasLastFingerUp_ = false;
+    std::uintptr_t nextIdentity_ = 1;
+    TouchHandler touchHandler_;
+    GestureHandler gestureHandler_;
+};
+
+} // namespace platform
