@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The built-in GLSL ES 1.00 sources, each under its key: the shader's name and
+// ".vsh" or ".fsh". The table is made once, on first use, and never changes.
+class ShaderLibrary {
+public:
+    // The text for `key`, or nullptr when the library has no such source.
+    static const std::string* textFor(std::string_view key);
+    // Every (key, text) in table order.
+    static const std::vector<std::pair<std::string, std::string>>& entries();
+};

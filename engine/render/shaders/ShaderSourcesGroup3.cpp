@@ -1,0 +1,3 @@
+#include "engine/render/shaders/ShaderSources.h"
+
+std::span<const ShaderSource> shaderSourcesGroup3() { return {}; }
