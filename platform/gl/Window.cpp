@@ -1,0 +1,102 @@
+#include "platform/gl/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+// EGL rather than GLX, so that the window's context can share EGLImages with
+// the rest of the GL layer exactly as the headless one does.
+void requestES2OverEGL() {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+} // namespace
+
+std::shared_ptr<Window> Window::create(const std::string& title, int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "Window: cannot start SDL video: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    requestES2OverEGL();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window) {
+        std::fprintf(stderr, "Window: cannot open a window: %s\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::shared_ptr<Window>(new Window(window));
+}
+
+Window::~Window() {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int Window::width() const {
+    int width = 0;
+    SDL_GetWindowSize(window_, &width, nullptr);
+    return width;
+}
+
+int Window::height() const {
+    int height = 0;
+    SDL_GetWindowSize(window_, nullptr, &height);
+    return height;
+}
+
+int Window::pixelWidth() const {
+    int width = 0;
+    SDL_GL_GetDrawableSize(window_, &width, nullptr);
+    return width;
+}
+
+int Window::pixelHeight() const {
+    int height = 0;
+    SDL_GL_GetDrawableSize(window_, nullptr, &height);
+    return height;
+}
+
+float Window::contentScale() const {
+    int points = width();
+    return points > 0 ? float(pixelWidth()) / float(points) : 1.0f;
+}
+
+void Window::setEventHandler(std::function<void(const SDL_Event&)> handler) {
+    eventHandler_ = std::move(handler);
+}
+
+int Window::pollEvents() {
+    int count = 0;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        ++count;
+        handle(event);
+    }
+    return count;
+}
+
+void Window::handle(const SDL_Event& event) {
+    bool closesThisWindow = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
+                            event.window.windowID == SDL_GetWindowID(window_);
+    if (event.type == SDL_QUIT || closesThisWindow) {
+        quitRequested_ = true;
+    }
+    if (eventHandler_) {
+        eventHandler_(event);
+    }
+}
+
+} // namespace platform
