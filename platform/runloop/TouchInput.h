@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -58,8 +59,9 @@ public:
     std::vector<InputRecord> translate(const SDL_Event& event);
     // Translates and hands the results to the handlers; answers whether the event produced any.
     bool handleEvent(const SDL_Event& event);
-    // Ends every touch as cancelled (focus lost, a dialog took over).
+    // Ends every held touch as cancelled (focus lost, a dialog took over); hand the answer to deliver().
     std::vector<InputRecord> cancelAll();
+    void deliver(const std::vector<InputRecord>& records) const;
 
     void setTouchHandler(TouchHandler handler) { touchHandler_ = std::move(handler); }
     void setGestureHandler(GestureHandler handler) { gestureHandler_ = std::move(handler); }
@@ -67,26 +69,32 @@ public:
     // Wheel steps: one notch pinches by this factor or turns by this angle.
     static constexpr float pinchPerNotch = 1.1f;
     static constexpr float rotationPerNotch = 0.08726646f;  // 5 degrees
+    // A finger that comes down this soon and this near after a tap counts as a further tap.
+    static constexpr std::uint32_t multiTapMilliseconds = 350;
+    static constexpr float multiTapDistance = 30.0f;
 
 private:
     struct FingerTrack {
         std::uintptr_t identity;
         Point location;
+        Point downLocation;
+        int tapCount;
     };
+    using FingerKey = std::pair<std::int64_t, std::int64_t>;  // touch device, finger
 
     std::vector<InputRecord> mouseDown(Point at, int clicks);
     std::vector<InputRecord> mouseMoved(Point to);
     std::vector<InputRecord> mouseUp(Point at);
     std::vector<InputRecord> wheel(float steps);
     std::vector<InputRecord> modifiersChanged(std::uint16_t modifiers);
-    std::vector<InputRecord> fingerDown(std::int64_t key, Point at, std::uint32_t timestamp);
-    std::vector<InputRecord> fingerMoved(std::int64_t key, Point to);
-    std::vector<InputRecord> fingerUp(std::int64_t key, Point at, std::uint32_t timestamp);
+    std::vector<InputRecord> fingerDown(FingerKey key, Point at, std::uint32_t timestamp);
+    std::vector<InputRecord> fingerMoved(FingerKey key, Point to);
+    std::vector<InputRecord> fingerUp(FingerKey key, Point at, std::uint32_t timestamp);
+    std::vector<Touch> mouseTouches(TouchPhase phase, Point location, Point previous) const;
     Point mirrored(Point p) const;
     Point fingerPoint(float x, float y) const;
     std::uintptr_t newIdentity() { return nextIdentity_++; }
     int fingerTapCount(Point at, std::uint32_t timestamp) const;
-    void deliver(const std::vector<InputRecord>& records) const;
 
     Size windowSize_;
     std::uint16_t modifiers_ = 0;
@@ -96,7 +104,7 @@ private:
     std::uintptr_t mouseIdentity_ = 0;
     bool mirrorHeld_ = false;
     std::uintptr_t mirrorIdentity_ = 0;
-    std::map<std::int64_t, FingerTrack> fingers_;
+    std::map<FingerKey, FingerTrack> fingers_;
     std::uint32_t lastFingerUpTime_ = 0;
     Point lastFingerUpLocation_;
     int lastFingerTapCount_ = 0;
