@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// FFmpeg's text for one of its error codes ("No space left on device" for AVERROR(ENOSPC)).
+std::string ffmpegErrorText(int code);
+
+// The POSIX errno an FFmpeg code stands for, or 0 when it is one of FFmpeg's own codes.
+int errnoFromFFmpegError(int code);
+
+} // namespace platform
