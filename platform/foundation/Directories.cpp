@@ -1,0 +1,112 @@
+#include "platform/foundation/Directories.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+fs::path userHome() {
+    std::string home = environment("HOME");
+    if (home.empty())
+        if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) home = entry->pw_dir;
+    return home.empty() ? fs::temp_directory_path() : fs::path(home);
+}
+
+// An XDG base directory: the variable when it holds an absolute path (the base-directory rules
+// ignore relative ones), else the fallback under the user's home.
+fs::path xdgBase(const char* variable, const char* fallbackUnderHome) {
+    fs::path value = environment(variable);
+    if (value.is_absolute()) return value;
+    return userHome() / fallbackUnderHome;
+}
+
+// Reads one entry of user-dirs.dirs, as XDG_PICTURES_DIR="$HOME/Pictures".
+fs::path userDirFromConfig(const std::string& variable) {
+    std::ifstream in(xdgBase("XDG_CONFIG_HOME", ".config") / "user-dirs.dirs");
+    std::string line;
+    const std::string prefix = variable + "=\"";
+    while (std::getline(in, line)) {
+        if (line.rfind(prefix, 0) != 0 || line.size() < prefix.size() + 1 || line.back() != '"') continue;
+        std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+        if (value.rfind("$HOME", 0) == 0) return userHome() / fs::path(value.substr(5)).relative_path();
+        if (fs::path(value).is_absolute()) return value;
+    }
+    return {};
+}
+
+fs::path xdgUserDir(const char* variable, const char* fallbackUnderHome) {
+    fs::path value = environment(variable);
+    if (value.is_absolute()) return value;
+    value = userDirFromConfig(variable);
+    return value.empty() ? userHome() / fallbackUnderHome : value;
+}
+
+std::optional<fs::path> testHome() {
+    std::string value = environment("VANTOR_HOME");
+    if (value.empty()) return std::nullopt;
+    std::error_code error;
+    fs::path absolute = fs::absolute(value, error);
+    return error ? fs::path(value) : absolute;
+}
+
+fs::path ensured(fs::path folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return folder;
+}
+
+} // namespace
+
+fs::path Directories::home() {
+    if (auto root = testHome()) return ensured(*root);
+    return ensured(xdgBase("XDG_DATA_HOME", ".local/share") / "vantor");
+}
+
+fs::path Directories::documents() {
+    return ensured(home() / "Documents");
+}
+
+fs::path Directories::applicationSupport() {
+    return ensured(home() / "Application Support");
+}
+
+fs::path Directories::temporary() {
+    if (auto root = testHome()) return ensured(*root / "tmp");
+    return ensured(xdgBase("XDG_CACHE_HOME", ".cache") / "vantor" / "tmp");
+}
+
+fs::path Directories::photoLibrary() {
+    if (auto root = testHome()) return ensured(*root / "Pictures" / "Vantor");
+    return ensured(xdgUserDir("XDG_PICTURES_DIR", "Pictures") / "Vantor");
+}
+
+fs::path Directories::music() {
+    if (auto root = testHome()) return ensured(*root / "Music");
+    return ensured(xdgUserDir("XDG_MUSIC_DIR", "Music"));
+}
+
+fs::path Directories::configFile() {
+    if (auto root = testHome()) return ensured(*root / "config") / "defaults.json";
+    return ensured(xdgBase("XDG_CONFIG_HOME", ".config") / "vantor") / "defaults.json";
+}
+
+fs::path Directories::dataDir() {
+    return ensured(home() / "data");
+}
+
+} // namespace platform

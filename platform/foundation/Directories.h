@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+
+namespace platform {
+
+// The application's folders. When VANTOR_HOME is set every one of them lives under it (tests move
+// it); otherwise they follow the XDG base and user directories. Each call re-reads the environment
+// and creates the folder when it is missing.
+class Directories {
+public:
+    // VANTOR_HOME, else $XDG_DATA_HOME/vantor (~/.local/share/vantor).
+    static std::filesystem::path home();
+    // The application's own album.
+    static std::filesystem::path documents();
+    static std::filesystem::path applicationSupport();
+    // Private scratch space that the application may empty ($XDG_CACHE_HOME/vantor/tmp).
+    static std::filesystem::path temporary();
+    // Where pictures and movies are copied for the user ($XDG_PICTURES_DIR/Vantor).
+    static std::filesystem::path photoLibrary();
+    // The user's music ($XDG_MUSIC_DIR).
+    static std::filesystem::path music();
+    // The user defaults file; its folder is created, the file is not.
+    static std::filesystem::path configFile();
+    // Logs and other data of the application's own.
+    static std::filesystem::path dataDir();
+};
+
+} // namespace platform

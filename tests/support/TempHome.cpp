@@ -1,0 +1,38 @@
+#include "tests/support/TempHome.h"
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/CrashReporter.h"
+#include "platform/services/RatingPrompt.h"
+#include "platform/services/UsageLog.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+TempHome::TempHome() {
+    std::string pattern = (fs::temp_directory_path() / "vantor-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("TempHome: cannot make a temporary folder");
+    path_ = pattern;
+    if (const char* old = std::getenv("VANTOR_HOME")) previous_ = old;
+    ::setenv("VANTOR_HOME", path_.c_str(), 1);
+    resetServices();
+}
+
+TempHome::~TempHome() {
+    resetServices();
+    if (previous_)
+        ::setenv("VANTOR_HOME", previous_->c_str(), 1);
+    else
+        ::unsetenv("VANTOR_HOME");
+    std::error_code error;
+    fs::remove_all(path_, error);
+}
+
+void TempHome::resetServices() {
+    platform::UserDefaults::resetStandardForTesting();
+    platform::CrashReporter::resetSharedForTesting();
+    platform::UsageLog::resetSharedForTesting();
+    platform::RatingPrompt::resetSharedForTesting();
+}
