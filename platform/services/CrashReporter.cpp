@@ -50,7 +50,7 @@ struct Shared {
     bool started = false;
 };
 
-Shared& shared() {
+Shared& reporterState() {
     static Shared* state = new Shared();
     return *state;
 }
@@ -190,7 +190,7 @@ CrashReporter& CrashReporter::shared() {
 }
 
 void CrashReporter::resetSharedForTesting() {
-    Shared& state = shared();
+    Shared& state = reporterState();
     std::lock_guard lock(state.mutex);
     removeHandlers();
     const int fd = signalState.logFd.exchange(-1);
@@ -203,7 +203,7 @@ void CrashReporter::resetSharedForTesting() {
 }
 
 void CrashReporter::start() {
-    Shared& state = shared();
+    Shared& state = reporterState();
     std::lock_guard lock(state.mutex);
     if (state.started) return;
     state.logFile = Directories::dataDir() / "crash.log";
@@ -225,13 +225,13 @@ void CrashReporter::start() {
 }
 
 bool CrashReporter::isStarted() const {
-    Shared& state = shared();
+    Shared& state = reporterState();
     std::lock_guard lock(state.mutex);
     return state.started;
 }
 
 void CrashReporter::leaveBreadcrumb(std::string_view text) {
-    Shared& state = shared();
+    Shared& state = reporterState();
     std::lock_guard lock(state.mutex);
     const std::string_view line = clipped(text);
     const std::size_t index = signalState.written.load() % ringCapacity;
@@ -242,7 +242,7 @@ void CrashReporter::leaveBreadcrumb(std::string_view text) {
 }
 
 void CrashReporter::setCustomKey(std::string_view key, std::string_view value) {
-    Shared& state = shared();
+    Shared& state = reporterState();
     std::lock_guard lock(state.mutex);
     state.customKeys.insert_or_assign(std::string(key), std::string(value));
     renderKeys(state.customKeys);
@@ -250,19 +250,19 @@ void CrashReporter::setCustomKey(std::string_view key, std::string_view value) {
 }
 
 void CrashReporter::recordError(std::string_view domain, std::string_view description) {
-    Shared& state = shared();
+    Shared& state = reporterState();
     std::lock_guard lock(state.mutex);
     appendLine("error", std::string(domain) + ": " + std::string(description));
 }
 
 void CrashReporter::debugLog(std::string_view text) {
-    Shared& state = shared();
+    Shared& state = reporterState();
     std::lock_guard lock(state.mutex);
     appendLine("debug", text);
 }
 
 std::vector<std::string> CrashReporter::breadcrumbs() const {
-    Shared& state = shared();
+    Shared& state = reporterState();
     std::lock_guard lock(state.mutex);
     std::vector<std::string> lines;
     const std::size_t written = signalState.written.load();
@@ -272,19 +272,19 @@ std::vector<std::string> CrashReporter::breadcrumbs() const {
 }
 
 std::map<std::string, std::string> CrashReporter::customKeys() const {
-    Shared& state = shared();
+    Shared& state = reporterState();
     std::lock_guard lock(state.mutex);
     return state.customKeys;
 }
 
 fs::path CrashReporter::logFile() const {
-    Shared& state = shared();
+    Shared& state = reporterState();
     std::lock_guard lock(state.mutex);
     return state.logFile.empty() ? Directories::dataDir() / "crash.log" : state.logFile;
 }
 
 void CrashReporter::writeCrashReport(int signalNumber) {
-    Shared& state = shared();
+    Shared& state = reporterState();
     std::lock_guard lock(state.mutex);
     writeReport(signalState.logFd.load(), signalNumber);
 }
