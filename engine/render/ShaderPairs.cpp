@@ -1,0 +1,81 @@
+#include "engine/render/ShaderPairs.h"
+
+const std::vector<ShaderPair>& shaderPairs() {
+    static const std::vector<ShaderPair> pairs = {
+        // Same-named pairs.
+        {"BlitSpin", "BlitSpin"},
+        {"BreakoutParticles", "BreakoutParticles"},
+        {"ColorMap", "ColorMap"},
+        {"Cubism", "Cubism"},
+        {"FruitParticles", "FruitParticles"},
+        {"GlassTile", "GlassTile"},
+        {"GlassesLensPlainColor", "GlassesLensPlainColor"},
+        {"GlassesLensTexture", "GlassesLensTexture"},
+        {"Halftone", "Halftone"},
+        {"Hide", "Hide"},
+        {"Mode", "Mode"},
+        {"MosaicZoomPlain", "MosaicZoomPlain"},
+        {"MotionBlur", "MotionBlur"},
+        {"MovingDots", "MovingDots"},
+        {"NoisePick", "NoisePick"},
+        {"Picture", "Picture"},
+        {"PlainColor", "PlainColor"},
+        {"Reflection", "Reflection"},
+        {"RepeatedTexture", "RepeatedTexture"},
+        {"ResetDisplacement", "ResetDisplacement"},
+        {"Shader", "Shader"},
+        {"SimpleTexture", "SimpleTexture"},
+        {"SimpleTextureWithColor", "SimpleTextureWithColor"},
+        {"Sketch", "Sketch"},
+        {"SpaceInvadersShields", "SpaceInvadersShields"},
+        {"Star", "Star"},
+        {"SwapColorsArray", "SwapColorsArray"},
+        {"Tunnel", "Tunnel"},
+        {"MultiplyTextures", "MultiplyTextures"},
+
+        // The shared texture vertex stage with whole-picture filters.
+        {"SimpleTexture", "SwapColors"},
+        {"SimpleTexture", "Pixelate"},
+        {"SimpleTexture", "Mosaic"},
+        {"SimpleTexture", "Halvric"},
+        {"SimpleTexture", "Saturate"},
+        {"SimpleTexture", "QuantizeColors"},
+        {"SimpleTexture", "HueShift"},
+        {"SimpleTexture", "HueSelect"},
+        {"SimpleTexture", "LumSelect"},
+        {"SimpleTexture", "Threshold"},
+        {"SimpleTexture", "MaxValue"},
+        {"SimpleTexture", "Emboss"},
+        {"SimpleTexture", "ColorSeparation"},
+        {"SimpleTexture", "Brelvo"},
+        {"SimpleTexture", "TapColor"},
+
+        // The unmapped texture coordinate for picture-space warps and tiles.
+        {"GlassTile", "Displacement"},
+        {"GlassTile", "Wavy"},
+        {"GlassTile", "Ripple"},
+        {"GlassTile", "Sphere"},
+        {"GlassTile", "TiledMatrix"},
+
+        // Sources that also need the position in effect units.
+        {"SimpleTextureWithPosition", "Rain"},
+        {"SimpleTextureWithPosition", "PolarPixelate"},
+        {"SimpleTextureWithPosition", "LitEmboss"},
+        {"SimpleTextureWithPosition", "Engraving"},
+        {"SimpleTextureWithPosition", "TV"},
+        {"SimpleTextureWithPosition", "Dither"},
+        {"SimplePosition", "Torvik"},
+
+        {"Star2", "Star"},
+        {"ColorMap", "ColorMapGray"},
+        {"Sketch", "ColorSketch2"},
+        {"MotionBlur", "MotionDetector"},
+        {"RepeatedTexture", "MosaicZoom"},
+        {"GlassesLensPlainColor", "GlassesLensCircles"},
+        {"GlassesLensPlainColor", "GlassesLensSpiral"},
+        {"GlassesLensPlainColor", "GlassesLensBall"},
+        {"ReflectionToroid", "Reflection"},
+        {"ReflectionToroid", "SimpleTextureWithColor"},
+    };
+    return pairs;
+}
