@@ -1,0 +1,19 @@
+#pragma once
+// libjpeg-turbo behind ImageCodec.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/media/Image.h"
+
+namespace platform {
+
+struct DecodeOptions;
+
+std::optional<Image> decodeJpeg(std::span<const std::uint8_t> bytes, const DecodeOptions& options, std::string& error);
+std::optional<std::vector<std::uint8_t>> encodeJpeg(const Image& image, float quality, std::string& error);
+
+} // namespace platform

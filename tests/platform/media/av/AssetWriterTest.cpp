@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "MovieSamples.h"
+#include "platform/media/av/AssetWriter.h"
+#include "platform/media/av/VideoFramePool.h"
+#include "tests/support/TempHome.h"
+
+using platform::AssetWriter;
+using Result = AssetWriter::AppendResult;
+namespace ms = moviesamples;
+
+namespace {
+
+class AssetWriterTest : public TempHomeTest {
+protected:
+    std::filesystem::path moviePath(const char* name = "movie.mov") const { return homePath() / name; }
+    static AssetWriter::VideoSettings video(int width, int height) {
+        return {width, height, width * 11.4 * height, platform::VideoFrame::Format::BGRA, 30};
+    }
+};
+
+struct TrackCase {
+    int width, height;
+    std::optional<int> channels;
+    int inputRate, inputChannels;
+};
+
+class AssetWriterTracks : public AssetWriterTest, public ::testing::WithParamInterface<TrackCase> {};
+
+TEST_P(AssetWriterTracks, WritesH264AndTheAskedSoundTrack) {
+    const TrackCase c = GetParam();
+    std::optional<AssetWriter::AudioSettings> audio;
+    if (c.channels) audio = AssetWriter::AudioSettings{*c.channels};
+    AssetWriter writer(moviePath(), video(c.width, c.height), audio);
+    ASSERT_TRUE(ms::writeMovie(writer, {10, 30, c.inputRate, c.inputChannels})) << writer.error() << writer.lastRefusal();
+
+    ms::Probe p = ms::probe(moviePath());
+    ASSERT_TRUE(p.opened);
+    EXPECT_NE(p.container.find("mov"), std::string::npos);
+    ASSERT_EQ(p.video.size(), 1u);
+    EXPECT_EQ(p.video[0].codec, "h264");
+    EXPECT_EQ(p.video[0].pixelFormat, "yuv420p");
+    EXPECT_EQ(p.video[0].width, c.width);
+    EXPECT_EQ(p.video[0].height, c.height);
+    ASSERT_EQ(p.video[0].packetTimes.size(), 10u);
+    EXPECT_NEAR(p.video[0].packetTimes.front(), 0.0, 1e-6) << "the session start is time zero";
+    for (std::size_t i = 1; i < p.video[0].packetTimes.size(); ++i) {
+        EXPECT_GT(p.video[0].packetTimes[i], p.video[0].packetTimes[i - 1]);
+        EXPECT_NEAR(p.video[0].packetTimes[i], i / 30.0, 1e-3);
+    }
+    if (!c.channels) {
+        EXPECT_TRUE(p.audio.empty());
+        return;
+    }
+    ASSERT_EQ(p.audio.size(), 1u);
+    EXPECT_EQ(p.audio[0].codec, "aac");
+    EXPECT_EQ(p.audio[0].sampleRate, 44100);
+    EXPECT_EQ(p.audio[0].channels, *c.channels);
+    EXPECT_GE(p.audio[0].packetTimes.size(), 10u) << "1/3 s of sound is about 14 AAC frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, AssetWriterTracks,
+                         ::testing::Values(TrackCase{64, 48, 2, 48000, 2}, TrackCase{64, 48, 1, 48000, 2},
+                                           TrackCase{160, 120, 1, 44100, 1}, TrackCase{160, 120, 2, 22050, 1},
+                                           TrackCase{64, 48, std::nullopt, 44100, 1}));
+
+TEST_F(AssetWriterTest, RefusesFramesWhoseTimeDoesNotIncrease) {
+    AssetWriter writer(moviePath(), video(64, 48), std::nullopt);
+    ASSERT_TRUE(writer.startWriting());
+    auto frame = writer.pixelBufferPool().frame();
+    ms::fillQuadrants(*frame);
+    struct Step {
+        double time;
+        Result expected;
+    };
+    const Step steps[] = {{1.0, Result::Appended}, {1.1, Result::Appended}, {1.1, Result::Refused},
+                          {1.05, Result::Refused}, {0.5, Result::Refused}, {1.2, Result::Appended}};
+    for (const Step& step : steps) {
+        EXPECT_EQ(writer.appendPixelBuffer(*frame, step.time), step.expected) << step.time;
+        if (step.expected == Result::Refused) EXPECT_NE(writer.lastRefusal().find("AssetWriter: refused a frame"), std::string::npos);
+    }
+    EXPECT_NE(writer.lastRefusal().find("before the session start"), std::string::npos) << writer.lastRefusal();
+    EXPECT_EQ(writer.status(), AssetWriter::Status::Writing) << "a refusal does not fail the movie";
+    ASSERT_TRUE(ms::finishAndWait(writer)) << writer.error();
+    ms::Probe p = ms::probe(moviePath());
+    ASSERT_EQ(p.video.size(), 1u);
+    ASSERT_EQ(p.video[0].packetTimes.size(), 3u);
+    EXPECT_NEAR(p.video[0].packetTimes[2], 0.2, 1e-3);
+}
+
+TEST_F(AssetWriterTest, TakesMediaTimesInAnyTimescale) {
+    AssetWriter writer(moviePath(), video(64, 48), std::nullopt);
+    ASSERT_TRUE(writer.startWriting());
+    writer.startSession(platform::MediaTime::make(600, 600));
+    auto frame = writer.pixelBufferPool().frame();
+    ms::fillQuadrants(*frame);
+    EXPECT_EQ(writer.appendPixelBuffer(*frame, 600, 600), Result::Appended);
+    EXPECT_EQ(writer.appendPixelBuffer(*frame, 1001, 1000), Result::Appended);
+    EXPECT_EQ(writer.appendPixelBuffer(*frame, platform::MediaTime{}), Result::Refused) << "invalid time";
+    EXPECT_EQ(writer.appendPixelBuffer(*frame, 61, 60), Result::Appended);
+    ASSERT_TRUE(ms::finishAndWait(writer)) << writer.error();
+    ms::Probe p = ms::probe(moviePath());
+    ASSERT_EQ(p.video[0].packetTimes.size(), 3u);
+    EXPECT_NEAR(p.video[0].packetTimes[1], 0.001, 1e-4);
+    EXPECT_NEAR(p.video[0].packetTimes[2], 1.0 / 60, 1e-4);
+}
+
+TEST_F(AssetWriterTest, RefusesSoundOutsideTheSessionOrGoingBack) {
+    AssetWriter writer(moviePath(), video(64, 48), AssetWriter::AudioSettings{2});
+    auto pcm = ms::sine(440, 44100, 1, 1024);
+    EXPECT_EQ(writer.appendAudio(pcm.data(), 1024, 44100, 1, 0.0), Result::Refused) << "not writing yet";
+    ASSERT_TRUE(writer.startWriting());
+    EXPECT_EQ(writer.appendAudio(pcm.data(), 1024, 44100, 1, 0.0), Result::Refused);
+    EXPECT_NE(writer.lastRefusal().find("session"), std::string::npos);
+    auto frame = writer.pixelBufferPool().frame();
+    ms::fillQuadrants(*frame);
+    ASSERT_EQ(writer.appendPixelBuffer(*frame, 2.0), Result::Appended);
+    EXPECT_EQ(writer.appendAudio(pcm.data(), 1024, 44100, 1, 2.0), Result::Appended);
+    EXPECT_EQ(writer.appendAudio(pcm.data(), 1024, 44100, 1, 2.0), Result::Refused);
+    EXPECT_NE(writer.lastRefusal().find("not later"), std::string::npos) << writer.lastRefusal();
+    EXPECT_EQ(writer.appendAudio(pcm.data(), 1024, 44100, 7, 3.0), Result::Appended) << "any channel count";
+    EXPECT_EQ(writer.appendAudio(pcm.data(), 0, 44100, 1, 4.0), Result::Refused) << "empty";
+    EXPECT_EQ(writer.appendAudio(pcm.data(), 1024, 0, 1, 4.0), Result::Refused) << "no rate";
+    ASSERT_TRUE(ms::finishAndWait(writer)) << writer.error();
+    ms::Probe p = ms::probe(moviePath());
+    ASSERT_EQ(p.audio.size(), 1u);
+    // The gap between 2.0 + 1024 samples and 3.0 is filled with silence: about a second of AAC frames.
+    EXPECT_GE(p.audio[0].packetTimes.size(), 43u);
+}
+
+TEST_F(AssetWriterTest, CancelDeletesTheHalfWrittenFile) {
+    AssetWriter writer(moviePath(), video(64, 48), AssetWriter::AudioSettings{1});
+    ASSERT_TRUE(writer.startWriting());
+    auto frame = writer.pixelBufferPool().frame();
+    ms::fillQuadrants(*frame);
+    ASSERT_EQ(writer.appendPixelBuffer(*frame, 0.0), Result::Appended);
+    ASSERT_TRUE(std::filesystem::exists(moviePath()));
+    writer.cancelWriting();
+    EXPECT_FALSE(std::filesystem::exists(moviePath()));
+    EXPECT_EQ(writer.status(), AssetWriter::Status::Cancelled);
+    EXPECT_EQ(writer.appendPixelBuffer(*frame, 1.0), Result::Refused);
+}
+
+TEST_F(AssetWriterTest, AWriterDroppedWhileWritingLeavesNoFile) {
+    {
+        AssetWriter writer(moviePath(), video(64, 48), std::nullopt);
+        ASSERT_TRUE(writer.startWriting());
+    }
+    EXPECT_FALSE(std::filesystem::exists(moviePath()));
+}
+
+TEST_F(AssetWriterTest, OddSizesLoseTheirLastColumnAndRow) {
+    AssetWriter writer(moviePath(), video(65, 49), std::nullopt);
+    EXPECT_EQ(writer.encodedWidth(), 64);
+    EXPECT_EQ(writer.encodedHeight(), 48);
+    EXPECT_EQ(writer.pixelBufferPool().width(), 65) << "the frames keep the caller's size";
+    ASSERT_TRUE(ms::writeMovie(writer, {5})) << writer.error();
+    ms::Probe p = ms::probe(moviePath());
+    ASSERT_EQ(p.video.size(), 1u);
+    EXPECT_EQ(p.video[0].width, 64);
+    EXPECT_EQ(p.video[0].height, 48);
+}
+
+TEST_F(AssetWriterTest, RefusesUnusableSettingsAtStart) {
+    struct Case {
+        int width, height, channels;
+    };
+    for (Case c : {Case{1, 1, 0}, Case{64, 0, 0}, Case{9000, 64, 0}, Case{64, 48, 3}}) {
+        std::optional<AssetWriter::AudioSettings> audio;
+        if (c.channels) audio = AssetWriter::AudioSettings{c.channels};
+        AssetWriter writer(moviePath(), video(c.width, c.height), audio);
+        EXPECT_FALSE(writer.startWriting());
+        EXPECT_EQ(writer.status(), AssetWriter::Status::Failed);
+        EXPECT_EQ(writer.error().rfind("AssetWriter: ", 0), 0u) << writer.error();
+        EXPECT_FALSE(std::filesystem::exists(moviePath()));
+    }
+}
+
+TEST_F(AssetWriterTest, AFrameOfAnotherSizeIsRefused) {
+    AssetWriter writer(moviePath(), video(64, 48), std::nullopt);
+    ASSERT_TRUE(writer.startWriting());
+    platform::VideoFrame wrongSize(32, 48, platform::VideoFrame::Format::BGRA);
+    platform::VideoFrame wrongFormat(64, 48, platform::VideoFrame::Format::RGBA);
+    EXPECT_EQ(writer.appendPixelBuffer(wrongSize, 0.0), Result::Refused);
+    EXPECT_EQ(writer.appendPixelBuffer(wrongFormat, 0.0), Result::Refused);
+    writer.cancelWriting();
+}
+
+TEST_F(AssetWriterTest, AFullDiskFailsWithTheSystemReason) {
+    // The link is removed by the writer's clean-up, never the device behind it.
+    std::filesystem::create_symlink("/dev/full", moviePath());
+    AssetWriter writer(moviePath(), video(160, 120), AssetWriter::AudioSettings{2});
+    ASSERT_TRUE(writer.startWriting()) << writer.error();
+    auto frame = writer.pixelBufferPool().frame();
+    std::uint32_t noise = 12345;
+    bool failed = false;
+    for (int i = 0; i < 60 && !failed; ++i) {
+        for (int b = 0; b < frame->bytesPerRow() * frame->height(); ++b) {
+            noise = noise * 1664525u + 1013904223u;
+            frame->data()[b] = std::uint8_t(noise >> 24);
+        }
+        while (!writer.isReadyForMoreVideoData() && writer.status() == AssetWriter::Status::Writing) {
+        }
+        failed = writer.appendPixelBuffer(*frame, i / 30.0) == Result::Failed;
+    }
+    ms::finishAndWait(writer);
+    EXPECT_EQ(writer.status(), AssetWriter::Status::Failed);
+    EXPECT_EQ(writer.errorCode(), ENOSPC);
+    EXPECT_EQ(writer.failureReason(), "No space left on device");
+    EXPECT_NE(writer.error().find("No space left on device"), std::string::npos) << writer.error();
+    writer.cancelWriting();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(moviePath())));
+    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+}
+
+TEST(VideoFramePool, ReusesReturnedFramesAndOutlivesItsFrames) {
+    std::shared_ptr<platform::VideoFrame> survivor;
+    {
+        platform::VideoFramePool pool(8, 4, platform::VideoFrame::Format::RGBA, 2);
+        const platform::VideoFrame* first = nullptr;
+        {
+            auto frame = pool.frame();
+            first = frame.get();
+            EXPECT_EQ(frame->bytesPerRow(), 32);
+        }
+        EXPECT_EQ(pool.idleFrameCount(), 1);
+        auto again = pool.frame();
+        EXPECT_EQ(again.get(), first);
+        auto a = pool.frame(), b = pool.frame(), c = pool.frame();
+        a.reset(), b.reset(), c.reset();
+        EXPECT_EQ(pool.idleFrameCount(), 2) << "the pool keeps at most its idle limit";
+        survivor = std::move(again);
+    }
+    survivor.reset(); // freed without the pool, no crash
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+#include "MovieSamples.h"
+
+#include <cmath>
+
+#include "platform/media/av/VideoFramePool.h"
+#include "platform/runloop/Semaphore.h"
+#include "platform/runloop/SerialQueue.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
+}
+
+namespace moviesamples {
+
+Rgb quadrantColour(int x, int y, int width, int height) {
+    int index = (x >= width / 2 ? 1 : 0) + (y >= height / 2 ? 2 : 0);
+    return kQuadrants[index];
+}
+
+void fillQuadrants(platform::VideoFrame& frame) {
+    const bool bgra = frame.format() == platform::VideoFrame::Format::BGRA;
+    for (int y = 0; y < frame.height(); ++y) {
+        std::uint8_t* row = frame.row(y);
+        for (int x = 0; x < frame.width(); ++x) {
+            Rgb c = quadrantColour(x, y, frame.width(), frame.height());
+            row[x * 4 + 0] = std::uint8_t(bgra ? c.b : c.r);
+            row[x * 4 + 1] = std::uint8_t(c.g);
+            row[x * 4 + 2] = std::uint8_t(bgra ? c.r : c.b);
+            row[x * 4 + 3] = 255;
+        }
+    }
+}
+
+Rgb pixelAt(const platform::VideoFrame& frame, int x, int y) {
+    const std::uint8_t* p = frame.row(y) + x * 4;
+    if (frame.format() == platform::VideoFrame::Format::BGRA) return {p[2], p[1], p[0]};
+    return {p[0], p[1], p[2]};
+}
+
+std::vector<std::int16_t> sine(double frequency, int rate, int channels, int frames, int startFrame) {
+    std::vector<std::int16_t> out(std::size_t(frames) * std::size_t(channels));
+    for (int i = 0; i < frames; ++i) {
+        double value = 12000.0 * std::sin(2 * M_PI * frequency * double(startFrame + i) / rate);
+        for (int c = 0; c < channels; ++c) out[std::size_t(i * channels + c)] = std::int16_t(std::lround(value));
+    }
+    return out;
+}
+
+double measuredFrequency(const std::vector<std::int16_t>& samples, int rate, int channels) {
+    std::size_t frames = samples.size() / std::size_t(channels);
+    int crossings = 0;
+    std::size_t first = 0, last = 0;
+    for (std::size_t i = 1; i < frames; ++i) {
+        if (samples[(i - 1) * std::size_t(channels)] < 0 && samples[i * std::size_t(channels)] >= 0) {
+            if (crossings == 0) first = i;
+            last = i;
+            ++crossings;
+        }
+    }
+    if (crossings < 2) return 0;
+    return double(crossings - 1) * rate / double(last - first);
+}
+
+bool finishAndWait(platform::AssetWriter& writer) {
+    auto queue = std::make_shared<platform::SerialQueue>("test.movie.finish");
+    platform::Semaphore done(0);
+    writer.finishWriting([&] { done.signal(); }, queue);
+    done.wait();
+    return writer.status() == platform::AssetWriter::Status::Completed;
+}
+
+bool writeMovie(platform::AssetWriter& writer, const WrittenMovie& movie) {
+    if (!writer.startWriting()) return false;
+    writer.startSession(5.0);
+    auto frame = writer.pixelBufferPool().frame();
+    fillQuadrants(*frame);
+    const int audioPerFrame = int(movie.audioRate / movie.frameRate);
+    for (int i = 0; i < movie.frames; ++i) {
+        double time = 5.0 + i / movie.frameRate;
+        if (writer.appendPixelBuffer(*frame, time) != platform::AssetWriter::AppendResult::Appended) return false;
+        if (writer.hasAudio()) {
+            auto pcm = sine(440, movie.audioRate, movie.audioChannelsIn, audioPerFrame, i * audioPerFrame);
+            if (writer.appendAudio(pcm.data(), audioPerFrame, movie.audioRate, movie.audioChannelsIn, time) !=
+                platform::AssetWriter::AppendResult::Appended)
+                return false;
+        }
+    }
+    return finishAndWait(writer);
+}
+
+Probe probe(const std::filesystem::path& path) {
+    Probe result;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return result;
+    if (avformat_find_stream_info(format, nullptr) < 0) {
+        avformat_close_input(&format);
+        return result;
+    }
+    result.opened = true;
+    result.container = format->iformat->name;
+    std::vector<Track*> byStream(format->nb_streams, nullptr);
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVCodecParameters* p = format->streams[i]->codecpar;
+        Track track;
+        track.codec = avcodec_get_name(p->codec_id);
+        if (p->codec_type == AVMEDIA_TYPE_VIDEO) {
+            track.width = p->width;
+            track.height = p->height;
+            const char* name = av_get_pix_fmt_name(AVPixelFormat(p->format));
+            track.pixelFormat = name ? name : "";
+            result.video.push_back(track);
+        } else if (p->codec_type == AVMEDIA_TYPE_AUDIO) {
+            track.sampleRate = p->sample_rate;
+            track.channels = p->ch_layout.nb_channels;
+            result.audio.push_back(track);
+        }
+    }
+    // Pointers only after both vectors stopped growing.
+    for (unsigned i = 0, v = 0, a = 0; i < format->nb_streams; ++i) {
+        auto type = format->streams[i]->codecpar->codec_type;
+        if (type == AVMEDIA_TYPE_VIDEO) byStream[i] = &result.video[v++];
+        else if (type == AVMEDIA_TYPE_AUDIO) byStream[i] = &result.audio[a++];
+    }
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(format, packet) >= 0) {
+        Track* track = byStream[std::size_t(packet->stream_index)];
+        if (track && packet->pts != AV_NOPTS_VALUE)
+            track->packetTimes.push_back(double(packet->pts) * av_q2d(format->streams[packet->stream_index]->time_base));
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&format);
+    return result;
+}
+
+} // namespace moviesamples
