@@ -1,0 +1,149 @@
+// A 1280 x 720 pass drawn into a render texture and read back, next to the same
+// textured-quad pass into a plain framebuffer as the baseline of this run.
+
+#include "engine/render/RenderTexture.h"
+#include "platform/gl/GLContext.h"
+#include "platform/gl/GLLock.h"
+
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+const char* const kVertex = R"(
+attribute vec4 position;
+attribute vec2 tcoord;
+varying vec2 tcoordVarying;
+void main() { gl_Position = position; tcoordVarying = tcoord; }
+)";
+
+const char* const kFragment = R"(
+precision mediump float;
+uniform sampler2D s_texture;
+varying vec2 tcoordVarying;
+void main() { gl_FragColor = texture2D(s_texture, tcoordVarying); }
+)";
+
+GLuint compile(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+// One headless context with a source picture and a textured-quad program, made once.
+struct PassSetup {
+    std::shared_ptr<platform::GLContext> context = platform::GLContext::create(platform::GLContext::Backend::Headless);
+    GLuint program = 0;
+    GLuint source = 0;
+
+    PassSetup() {
+        if (!context) return;
+        platform::GLLock lock(*context);
+        program = glCreateProgram();
+        GLuint vertex = compile(GL_VERTEX_SHADER, kVertex);
+        GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragment);
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glLinkProgram(program);
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        std::vector<std::uint8_t> pixels(size_t(kWidth) * kHeight * 4);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(i * 7);
+        glGenTextures(1, &source);
+        glBindTexture(GL_TEXTURE_2D, source);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+
+    void drawQuad() const {
+        static const GLfloat positions[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+        static const GLfloat tcoords[] = {0, 0, 1, 0, 0, 1, 1, 1};
+        glUseProgram(program);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, source);
+        glUniform1i(glGetUniformLocation(program, "s_texture"), 0);
+        const GLint position = glGetAttribLocation(program, "position");
+        const GLint tcoord = glGetAttribLocation(program, "tcoord");
+        glEnableVertexAttribArray(GLuint(position));
+        glVertexAttribPointer(GLuint(position), 2, GL_FLOAT, GL_FALSE, 0, positions);
+        glEnableVertexAttribArray(GLuint(tcoord));
+        glVertexAttribPointer(GLuint(tcoord), 2, GL_FLOAT, GL_FALSE, 0, tcoords);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+};
+
+PassSetup& setup() {
+    static PassSetup* instance = new PassSetup;  // kept: EGL tears itself down at exit
+    return *instance;
+}
+
+void TexturedQuadPassIntoPlainFramebuffer(benchmark::State& state) {
+    PassSetup& pass = setup();
+    if (!pass.context) return state.SkipWithError("no headless GL context");
+    platform::GLLock lock(*pass.context);
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glViewport(0, 0, kWidth, kHeight);
+    for (auto _ : state) {
+        pass.drawQuad();
+        glFinish();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+}
+BENCHMARK(TexturedQuadPassIntoPlainFramebuffer)->Unit(benchmark::kMillisecond);
+
+void TexturedQuadPassIntoRenderTexture(benchmark::State& state) {
+    PassSetup& pass = setup();
+    if (!pass.context) return state.SkipWithError("no headless GL context");
+    platform::GLLock lock(*pass.context);
+    RenderTexture target;
+    target.setSize({float(kWidth), float(kHeight)});
+    for (auto _ : state) {
+        target.saveAndBind();
+        pass.drawQuad();
+        target.restore();
+        glFinish();
+    }
+    target.flush();
+}
+BENCHMARK(TexturedQuadPassIntoRenderTexture)->Unit(benchmark::kMillisecond);
+
+void ReadPixelsOfRenderTexture(benchmark::State& state) {
+    PassSetup& pass = setup();
+    if (!pass.context) return state.SkipWithError("no headless GL context");
+    platform::GLLock lock(*pass.context);
+    RenderTexture target;
+    target.setSize({float(kWidth), float(kHeight)});
+    target.saveAndBind();
+    pass.drawQuad();
+    std::vector<std::uint8_t> pixels(size_t(kWidth) * kHeight * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (auto _ : state) {
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    target.restore();
+    target.flush();
+    state.SetBytesProcessed(state.iterations() * int64_t(pixels.size()));
+}
+BENCHMARK(ReadPixelsOfRenderTexture)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/foundation/Geometry.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+// An offscreen framebuffer whose colour attachment is a texture: a stage draws
+// into it, a later draw samples it through `name`. The framebuffer is made at
+// first use (`fb`, `bind`, `name`) and dropped by `flush`, which sets `flushed` so
+// that the owner knows its content is gone; the next use rebuilds it cleared.
+//
+// Colour storage by bytes per pixel: 1 red only (EXT_texture_rg), 2 RGBA 5551,
+// 4 RGBA8; any other value gives no storage. `depth` adds a 16-bit depth buffer.
+//
+// Scratch pool: short-lived render textures borrowed by exact match of size,
+// bytes per pixel and depth; taken out while in use, put back on release. A pooled
+// texture that nobody takes for scratchIdlePassLimit render passes is flushed and
+// dropped, so sizes the window no longer has do not hold GPU memory.
+//
+// All GL work needs the GL lock.
+class RenderTexture {
+public:
+    // About a second of frames.
+    static constexpr int scratchIdlePassLimit = 60;
+
+    RenderTexture();
+    virtual ~RenderTexture();
+    RenderTexture(const RenderTexture&) = delete;
+    RenderTexture& operator=(const RenderTexture&) = delete;
+
+    // A different size flushes first; the same size keeps the content.
+    void setSize(platform::Size size);
+    platform::Size size() const;
+
+    // Makes the framebuffer; false when the width or the height is 0.
+    virtual bool load();
+    virtual void flush();
+
+    // The lazy load: a render texture loads on the asking thread.
+    bool loaded();
+    // The colour texture (loads when needed), 0 when there is no storage.
+    unsigned name();
+    // The framebuffer (loads when needed), 0 when there is no storage.
+    unsigned fb();
+    // Viewport over the whole texture, then its framebuffer. Without storage it binds
+    // a framebuffer that draws nowhere, never the window's.
+    void bind();
+    void saveAndBind();
+    void restore();
+
+    bool flushed() const { return flushed_; }
+    void setFlushed(bool flushed) { flushed_ = flushed; }
+    bool scratchUsed() const { return scratchUsed_; }
+    void setScratchUsed(bool used) { scratchUsed_ = used; }
+    bool depth() const { return depth_; }
+    void setDepth(bool depth) { depth_ = depth; }
+    int bitsPerPixel() const { return bitsPerPixel_; }  // bytes per pixel, despite the name
+    void setBitsPerPixel(int bytesPerPixel) { bitsPerPixel_ = bytesPerPixel; }
+    bool inUse() const { return inUse_; }
+    void setInUse(bool inUse) { inUse_ = inUse; }
+    unsigned depthRenderbuffer() const;
+
+    static std::shared_ptr<RenderTexture> cachedRenderTexture();
+
+    // The spare pair that frame-accumulating effects exchange with their own history.
+    static void createScratchRenderTextures();
+    static std::shared_ptr<RenderTexture> sharedRenderTexture1();
+    static std::shared_ptr<RenderTexture> sharedRenderTexture2();
+    static void setSharedRenderTexture1(std::shared_ptr<RenderTexture> texture);
+    static void setSharedRenderTexture2(std::shared_ptr<RenderTexture> texture);
+
+    static std::shared_ptr<RenderTexture> scratchRenderTextureWithSize(platform::Size size, int bytesPerPixel,
+                                                                       bool depth = false);
+    static void releaseScratchRenderTexture(const std::shared_ptr<RenderTexture>& texture);
+    // At the start of every render pass; also drops long-idle pooled textures.
+    static void markScratchBuffersUnused();
+    // Flushes pooled textures not released since the last mark.
+    static void flushOldScratchBuffers();
+    // For tests: forgets the pool and the shared pair, as before the first pass.
+    static void resetScratchPoolForTesting();
+
+private:
+    friend class ScratchPool;
+
+    mutable std::recursive_mutex lock_;
+    platform::Size size_;
+    unsigned name_ = 0;
+    unsigned fb_ = 0;
+    unsigned depthRenderbuffer_ = 0;
+    bool loaded_ = false;
+    int bitsPerPixel_ = 4;
+    std::atomic<bool> inUse_{false};
+    std::atomic<bool> flushed_{false};
+    std::atomic<bool> scratchUsed_{false};
+    bool depth_ = false;
+    int savedFb_ = 0;
+    int savedVp_[4] = {};
+    int idlePasses_ = 0;  // guarded by the pool's lock
+};
