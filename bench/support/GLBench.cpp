@@ -1,0 +1,166 @@
+#include "bench/support/GLBench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "platform/gl/GLContext.h"
+
+namespace {
+
+const char* const vertexSource = R"(#version 100
+attribute vec2 position;
+attribute vec2 tcoord;
+varying vec2 v_tcoord;
+void main() {
+    v_tcoord = tcoord;
+    gl_Position = vec4(position, 0.0, 1.0);
+})";
+
+const char* const fragmentSource = R"(#version 100
+precision mediump float;
+uniform sampler2D s_texture;
+varying vec2 v_tcoord;
+void main() {
+    gl_FragColor = texture2D(s_texture, v_tcoord);
+})";
+
+GLuint compile(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (!compiled) {
+        char log[512] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::fprintf(stderr, "GLBench: shader does not compile: %s\n", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint linkProgram(const char* vertex, const char* fragment) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+    GLuint program = vs && fs ? glCreateProgram() : 0;
+    if (program) {
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            std::fprintf(stderr, "GLBench: program does not link\n");
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return program;
+}
+
+GLuint makeTexture(int width, int height, const void* pixels) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    return texture;
+}
+
+// Gradients with a checker, so that sampling reads varied memory as a camera picture would.
+std::vector<std::uint8_t> pattern(int width, int height) {
+    std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
+    std::uint8_t* p = pixels.data();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x, p += 4) {
+            p[0] = std::uint8_t(x * 255 / (width > 1 ? width - 1 : 1));
+            p[1] = std::uint8_t(y * 255 / (height > 1 ? height - 1 : 1));
+            p[2] = ((x / 16 + y / 16) % 2) ? 255 : 0;
+            p[3] = 255;
+        }
+    }
+    return pixels;
+}
+
+} // namespace
+
+const std::shared_ptr<platform::GLContext>& benchGLContext() {
+    // Never destroyed: a context torn down after Mesa's own exit handlers crashes.
+    static const auto* context =
+        new std::shared_ptr<platform::GLContext>(platform::GLContext::create(platform::GLContext::Backend::Headless));
+    return *context;
+}
+
+GLBenchScope::GLBenchScope(benchmark::State& state) {
+    if (!benchGLContext()) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    lock_.emplace(*benchGLContext());
+}
+
+TexturedQuadPass::TexturedQuadPass(int width, int height) : width_(width), height_(height) {
+    std::vector<std::uint8_t> source = pattern(width, height);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    source_ = makeTexture(width, height, source.data());
+    target_ = makeTexture(width, height, nullptr);
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        std::fprintf(stderr, "GLBench: the %d x %d target is incomplete\n", width, height);
+        return;
+    }
+    program_ = linkProgram(vertexSource, fragmentSource);
+    if (program_) {
+        position_ = glGetAttribLocation(program_, "position");
+        tcoord_ = glGetAttribLocation(program_, "tcoord");
+        sampler_ = glGetUniformLocation(program_, "s_texture");
+    }
+    pixels_.resize(std::size_t(width) * std::size_t(height) * 4);
+}
+
+TexturedQuadPass::~TexturedQuadPass() {
+    glDeleteProgram(program_);
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteTextures(1, &source_);
+    glDeleteTextures(1, &target_);
+}
+
+void TexturedQuadPass::bindTarget() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, width_, height_);
+}
+
+void TexturedQuadPass::draw() {
+    static const GLfloat positions[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    static const GLfloat tcoords[] = {0, 0, 1, 0, 0, 1, 1, 1};
+    bindTarget();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(program_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source_);
+    glUniform1i(sampler_, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glEnableVertexAttribArray(GLuint(position_));
+    glEnableVertexAttribArray(GLuint(tcoord_));
+    glVertexAttribPointer(GLuint(position_), 2, GL_FLOAT, GL_FALSE, 0, positions);
+    glVertexAttribPointer(GLuint(tcoord_), 2, GL_FLOAT, GL_FALSE, 0, tcoords);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray(GLuint(position_));
+    glDisableVertexAttribArray(GLuint(tcoord_));
+}
+
+void TexturedQuadPass::readPixels() {
+    bindTarget();
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+}
