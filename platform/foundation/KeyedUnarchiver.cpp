@@ -30,7 +30,12 @@ Int saturated(double value) {
 std::optional<double> anyNumber(const json& value) {
     if (value.is_boolean()) return value.get<bool>() ? 1.0 : 0.0;
     if (value.is_number()) return value.get<double>();
-    for (const char* tag : {archive::floatTag, archive::doubleTag, archive::int64Tag})
+    // A float entry holds the float's shortest digits; its value is that float, widened.
+    if (const json* inner = archive::tagged(value, archive::floatTag)) {
+        auto number = archive::numberFrom(*inner);
+        return number ? std::optional<double>(double(float(*number))) : std::nullopt;
+    }
+    for (const char* tag : {archive::doubleTag, archive::int64Tag})
         if (const json* inner = archive::tagged(value, tag)) return archive::numberFrom(*inner);
     return std::nullopt;
 }
