@@ -60,7 +60,8 @@ public:
     int storageWidth() const { return storageWidth_; }
     int storageHeight() const { return storageHeight_; }
 
-    // Headless: what the last present showed; empty before the first.
+    // Headless: what the last present showed; empty before the first. Presents
+    // replace it, so read it under the GL lock when passes run on another thread.
     const PresentedImage& lastPresentedImage() const { return lastPresented_; }
 
 private:
