@@ -53,6 +53,14 @@ using Job = std::variant<VideoJob, AudioJob, FinishJob>;
 
 int evenFloor(int value) { return value & ~1; }
 
+// Only the regular file (or the link) the writer wrote through is removed, never a device behind it.
+void removeWrittenFile(const std::filesystem::path& path) {
+    std::error_code ignored;
+    auto kind = std::filesystem::symlink_status(path, ignored).type();
+    if (kind == std::filesystem::file_type::regular || kind == std::filesystem::file_type::symlink)
+        std::filesystem::remove(path, ignored);
+}
+
 std::string secondsText(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6f", seconds);
@@ -65,6 +73,7 @@ struct AssetWriter::Engine {
     // Guarded by mutex: the status, the messages, the timing bookkeeping and the job queue.
     mutable std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable progressed; // a job finished or the status changed
     Status status = Status::Unknown;
     std::string error;
     int errorCode = 0;
@@ -124,6 +133,7 @@ struct AssetWriter::Engine {
     void failLocked(std::string text, int ffmpegCode) {
         if (status == Status::Failed || status == Status::Cancelled) return;
         status = Status::Failed;
+        progressed.notify_all();
         errorCode = errnoFromFFmpegError(ffmpegCode);
         error = "AssetWriter: " + text + (ffmpegCode ? ": " + ffmpegErrorText(ffmpegCode) : std::string());
     }
@@ -229,6 +239,7 @@ struct AssetWriter::Engine {
                 av_frame_free(&video->frame);
                 std::lock_guard lock(mutex);
                 --pendingVideo;
+                progressed.notify_all();
             } else if (auto* audio = std::get_if<AudioJob>(&job)) {
                 if (!failed()) {
                     audioBacklog.insert(audioBacklog.end(), audio->samples.begin(), audio->samples.end());
@@ -267,6 +278,7 @@ struct AssetWriter::Engine {
 
 AssetWriter::AssetWriter(std::filesystem::path path, VideoSettings video, std::optional<AudioSettings> audio)
     : path_(std::move(path)), video_(video), audio_(audio), engine_(std::make_unique<Engine>()) {
+    limitFFmpegLogging();
     engine_->encodedWidth = evenFloor(video_.width);
     engine_->encodedHeight = evenFloor(video_.height);
 }
@@ -360,9 +372,7 @@ bool AssetWriter::startWriting() {
     if (result < 0) {
         failStart("cannot write the movie header", result);
         avio_closep(&e.format->pb);
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path_, ignored)))
-            std::filesystem::remove(path_, ignored);
+        removeWrittenFile(path_);
         return false;
     }
     e.sws = sws_getContext(e.encodedWidth, e.encodedHeight,
@@ -403,6 +413,15 @@ bool AssetWriter::isReadyForMoreAudioData() const {
     std::lock_guard lock(engine_->mutex);
     return engine_->status == Status::Writing && !engine_->finishQueued && engine_->audioCodec &&
            engine_->pendingAudio < kMaxPendingAudioJobs;
+}
+
+bool AssetWriter::waitUntilReadyForMoreVideoData() {
+    std::unique_lock lock(engine_->mutex);
+    engine_->progressed.wait(lock, [&] {
+        return engine_->status != Status::Writing || engine_->finishQueued ||
+               engine_->pendingVideo < kMaxPendingVideoFrames;
+    });
+    return engine_->status == Status::Writing && !engine_->finishQueued;
 }
 
 AssetWriter::AppendResult AssetWriter::appendPixelBuffer(const VideoFrame& frame, MediaTime presentationTime) {
@@ -540,19 +559,14 @@ void AssetWriter::cancelWriting() {
         std::lock_guard lock(e.mutex);
         if (e.status == Status::Completed) return;
         e.status = Status::Cancelled;
+        e.progressed.notify_all();
         removeFile = e.fileCreated;
     }
     {
         std::lock_guard convertLock(e.convertMutex);
         e.release();
     }
-    if (removeFile) {
-        // Only the regular file (or the link) this writer made is removed, never a device it wrote to.
-        std::error_code ignored;
-        auto kind = std::filesystem::symlink_status(path_, ignored).type();
-        if (kind == std::filesystem::file_type::regular || kind == std::filesystem::file_type::symlink)
-            std::filesystem::remove(path_, ignored);
-    }
+    if (removeFile) removeWrittenFile(path_);
 }
 
 AssetWriter::Status AssetWriter::status() const {

@@ -72,6 +72,9 @@ public:
     // False while the encoder thread is behind (the caller drops the frame, as with a real-time input).
     bool isReadyForMoreVideoData() const;
     bool isReadyForMoreAudioData() const;
+    // Blocks until the encoder thread has room for another frame (offline recording, where no frame
+    // may be dropped); false when the writer is not writing.
+    bool waitUntilReadyForMoreVideoData();
 
     AppendResult appendPixelBuffer(const VideoFrame& frame, double presentationTime);
     AppendResult appendPixelBuffer(const VideoFrame& frame, MediaTime presentationTime);

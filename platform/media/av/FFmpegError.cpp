@@ -2,7 +2,10 @@
 
 extern "C" {
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 }
+
+#include <mutex>
 
 namespace platform {
 
@@ -16,6 +19,11 @@ int errnoFromFFmpegError(int code) {
     // AVERROR(e) is -e for POSIX codes; FFmpeg's own codes are large FourCC-based negatives.
     if (code < 0 && code > -4096) return -code;
     return 0;
+}
+
+void limitFFmpegLogging() {
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
 }
 
 } // namespace platform

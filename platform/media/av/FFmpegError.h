@@ -10,4 +10,8 @@ std::string ffmpegErrorText(int code);
 // The POSIX errno an FFmpeg code stands for, or 0 when it is one of FFmpeg's own codes.
 int errnoFromFFmpegError(int code);
 
+// FFmpeg prints encoder statistics and per-packet warnings by default; the media layer reports its
+// own failures, so only FFmpeg's errors are kept. Safe to call from any thread, any number of times.
+void limitFFmpegLogging();
+
 } // namespace platform

@@ -22,17 +22,20 @@ void PcmConverter::reset() {
     swr_free(&swr_);
     inputRate_ = 0;
     inputChannels_ = 0;
+    inputFormat_ = -1;
 }
 
-bool PcmConverter::prepare(int inputRate, int inputChannels) {
+bool PcmConverter::prepare(int inputRate, int inputChannels, int inputSampleFormat) {
     if (inputRate <= 0 || inputRate > kMaxRate || inputChannels <= 0 || inputChannels > kMaxChannels) return false;
-    if (inputRate == inputRate_ && inputChannels == inputChannels_ && swr_) return true;
+    if (inputSampleFormat < 0 || inputSampleFormat >= AV_SAMPLE_FMT_NB) return false;
+    if (inputRate == inputRate_ && inputChannels == inputChannels_ && inputSampleFormat == inputFormat_ && swr_)
+        return true;
     reset();
     AVChannelLayout inLayout, outLayout;
     av_channel_layout_default(&inLayout, inputChannels);
     av_channel_layout_default(&outLayout, outputChannels_);
-    int result = swr_alloc_set_opts2(&swr_, &outLayout, AV_SAMPLE_FMT_S16, outputRate_, &inLayout, AV_SAMPLE_FMT_S16,
-                                     inputRate, 0, nullptr);
+    int result = swr_alloc_set_opts2(&swr_, &outLayout, AV_SAMPLE_FMT_S16, outputRate_, &inLayout,
+                                     AVSampleFormat(inputSampleFormat), inputRate, 0, nullptr);
     av_channel_layout_uninit(&inLayout);
     av_channel_layout_uninit(&outLayout);
     if (result < 0 || swr_init(swr_) < 0) {
@@ -41,6 +44,7 @@ bool PcmConverter::prepare(int inputRate, int inputChannels) {
     }
     inputRate_ = inputRate;
     inputChannels_ = inputChannels;
+    inputFormat_ = inputSampleFormat;
     return true;
 }
 
@@ -61,10 +65,15 @@ bool PcmConverter::convert(const std::int16_t* samples, int frames, int inputRat
         out.insert(out.end(), samples, samples + std::size_t(frames) * std::size_t(inputChannels));
         return true;
     }
-    if (!prepare(inputRate, inputChannels)) return false;
-    if (frames == 0) return true;
     const std::uint8_t* input = reinterpret_cast<const std::uint8_t*>(samples);
-    drain(&input, frames, out);
+    return convertPlanes(&input, frames, inputRate, inputChannels, AV_SAMPLE_FMT_S16, out);
+}
+
+bool PcmConverter::convertPlanes(const std::uint8_t* const* planes, int frames, int inputRate, int inputChannels,
+                                 int inputSampleFormat, std::vector<std::int16_t>& out) {
+    if (frames < 0 || (frames > 0 && !planes)) return false;
+    if (!prepare(inputRate, inputChannels, inputSampleFormat)) return false;
+    if (frames > 0) drain(planes, frames, out);
     return true;
 }
 

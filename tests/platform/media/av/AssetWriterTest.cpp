@@ -193,20 +193,19 @@ TEST_F(AssetWriterTest, AFullDiskFailsWithTheSystemReason) {
     // The link is removed by the writer's clean-up, never the device behind it.
     std::filesystem::create_symlink("/dev/full", moviePath());
     AssetWriter writer(moviePath(), video(160, 120), AssetWriter::AudioSettings{2});
-    ASSERT_TRUE(writer.startWriting()) << writer.error();
-    auto frame = writer.pixelBufferPool().frame();
-    std::uint32_t noise = 12345;
-    bool failed = false;
-    for (int i = 0; i < 60 && !failed; ++i) {
-        for (int b = 0; b < frame->bytesPerRow() * frame->height(); ++b) {
-            noise = noise * 1664525u + 1013904223u;
-            frame->data()[b] = std::uint8_t(noise >> 24);
+    // The header may already fail; otherwise the frames or the index do.
+    if (writer.startWriting()) {
+        auto frame = writer.pixelBufferPool().frame();
+        std::uint32_t noise = 12345;
+        for (int i = 0; i < 60 && writer.waitUntilReadyForMoreVideoData(); ++i) {
+            for (int b = 0; b < frame->bytesPerRow() * frame->height(); ++b) {
+                noise = noise * 1664525u + 1013904223u;
+                frame->data()[b] = std::uint8_t(noise >> 24);
+            }
+            if (writer.appendPixelBuffer(*frame, i / 30.0) == Result::Failed) break;
         }
-        while (!writer.isReadyForMoreVideoData() && writer.status() == AssetWriter::Status::Writing) {
-        }
-        failed = writer.appendPixelBuffer(*frame, i / 30.0) == Result::Failed;
+        EXPECT_FALSE(ms::finishAndWait(writer));
     }
-    ms::finishAndWait(writer);
     EXPECT_EQ(writer.status(), AssetWriter::Status::Failed);
     EXPECT_EQ(writer.errorCode(), ENOSPC);
     EXPECT_EQ(writer.failureReason(), "No space left on device");

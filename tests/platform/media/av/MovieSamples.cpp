@@ -78,6 +78,7 @@ bool writeMovie(platform::AssetWriter& writer, const WrittenMovie& movie) {
     const int audioPerFrame = int(movie.audioRate / movie.frameRate);
     for (int i = 0; i < movie.frames; ++i) {
         double time = 5.0 + i / movie.frameRate;
+        if (!writer.waitUntilReadyForMoreVideoData()) return false;
         if (writer.appendPixelBuffer(*frame, time) != platform::AssetWriter::AppendResult::Appended) return false;
         if (writer.hasAudio()) {
             auto pcm = sine(440, movie.audioRate, movie.audioChannelsIn, audioPerFrame, i * audioPerFrame);
