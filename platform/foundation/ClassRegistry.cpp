@@ -124,7 +124,7 @@ const std::any* ClassRegistry::findClassOperation(std::string_view className, st
     for (int depth = 0; depth < maxInheritanceDepth && !current.empty(); ++depth) {
         auto it = state_->classes.find(current);
         if (it == state_->classes.end()) return nullptr;
-        auto op = it->second.classOps.find(opName);
+        auto op = it->second.classOps.find(std::string(opName));
         if (op != it->second.classOps.end()) return &op->second;
         current = it->second.superclass;
     }
@@ -134,7 +134,7 @@ const std::any* ClassRegistry::findClassOperation(std::string_view className, st
 std::string ClassRegistry::classDefiningOperation(std::string_view className, std::string_view opName) const {
     for (const std::string& name : superclassChain(className)) {
         const ClassInfo* info = find(name);
-        if (info && info->classOps.find(opName) != info->classOps.end()) return name;
+        if (info && info->classOps.count(std::string(opName)) > 0) return name;
     }
     return {};
 }

@@ -31,7 +31,7 @@ struct ClassInfo {
     // Empty for abstract classes.
     std::function<std::shared_ptr<Object>()> factory;
     // Class-level operations this class defines itself (not the inherited ones), by name.
-    std::map<std::string, std::any, std::less<>> classOps;
+    std::map<std::string, std::any> classOps;
 };
 
 // Process-wide registry of classes by name. Classes register once, from their own .cpp, with

@@ -86,8 +86,12 @@ fs::path Directories::applicationSupport() {
 }
 
 fs::path Directories::temporary() {
-    if (auto root = testHome()) return ensured(*root / "tmp");
-    return ensured(xdgBase("XDG_CACHE_HOME", ".cache") / "vantor" / "tmp");
+    fs::path folder = testHome() ? *testHome() / "tmp" : xdgBase("XDG_CACHE_HOME", ".cache") / "vantor" / "tmp";
+    ensured(folder);
+    // Half-written movies and pictures are nobody else's business.
+    std::error_code error;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+    return folder;
 }
 
 fs::path Directories::photoLibrary() {

@@ -63,10 +63,13 @@ std::optional<json> objectValue(const std::shared_ptr<Object>& object, int depth
         std::fprintf(stderr, "KeyedArchiver: %s nested too deep, left out\n", object->className().c_str());
         return std::nullopt;
     }
+    const std::string name = object->className();
+    if (!ClassRegistry::shared().contains(name))
+        std::fprintf(stderr, "KeyedArchiver: %s is not registered; it will not decode\n", name.c_str());
     KeyedArchiver nested;
     nested.setDepthForNesting(depth + 1);
     coding->encodeWithCoder(nested);
-    return json{{archive::classTag, object->className()}, {archive::valuesTag, std::move(nested.impl().values)}};
+    return json{{archive::classTag, name}, {archive::valuesTag, std::move(nested.impl().values)}};
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace fs = std::filesystem;
@@ -33,6 +34,9 @@ TEST_F(DirectoriesTest, EveryFolderLivesUnderVantorHomeAndIsCreated) {
             seen.push_back(path);
         }
     }
+    EXPECT_EQ(fs::status(Directories::temporary()).permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none)
+        << "the scratch folder is private";
     const fs::path config = Directories::configFile();
     EXPECT_TRUE(fs::is_directory(config.parent_path()));
     EXPECT_FALSE(fs::exists(config)) << "the file itself is made by the user defaults";
