@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/media/capture/CaptureDevice.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One V4L2 capture node. Its frame sizes are those it lists for the formats this layer turns into
+// NV12 (NV12 itself, YUYV, MJPEG); a still is a frame at the largest of them. Flash, torch,
+// focus and exposure map onto the node's controls where it has them; a point of interest never
+// exists on V4L2.
+class V4L2CaptureDevice final : public CaptureDevice {
+public:
+    struct Format {
+        std::uint32_t fourcc = 0;
+        std::vector<PixelSize> sizes;
+    };
+
+    // nullptr when the node is not a streaming video capture device with a usable format.
+    static std::shared_ptr<V4L2CaptureDevice> probe(const std::string& path);
+
+    V4L2CaptureDevice(std::string path, std::string card, std::string busInfo, std::vector<Format> formats,
+                      Capabilities capabilities, bool exposureAperturePriority);
+
+    std::string uniqueID() const override { return busInfo_.empty() ? path_ : busInfo_; }
+    std::string localizedName() const override { return card_; }
+    MediaType mediaType() const override { return MediaType::Video; }
+    CaptureDevicePosition position() const override { return CaptureDevicePosition::Front; }
+    std::vector<PixelSize> frameSizes() const override;
+    PixelSize stillImageSize() const override;
+    std::vector<PixelFormat> stillPixelFormats() const override;
+    std::optional<CaptureError> checkAccess() const override;
+    std::unique_ptr<CaptureDeviceStream> openStream(const CaptureStreamRequest& request,
+                                                    std::shared_ptr<CaptureStreamSink> sink,
+                                                    CaptureError* error) override;
+
+    const std::string& path() const { return path_; }
+    const std::vector<Format>& formats() const { return formats_; }
+    // The fourcc to stream a size with: NV12 when listed, else YUYV for small sizes and MJPEG for
+    // large ones (webcams send large YUYV slowly); 0 when no format lists the size.
+    std::uint32_t formatFor(PixelSize size) const;
+
+protected:
+    bool applyFlashMode(FlashMode mode) override;
+    bool applyTorchMode(TorchMode mode) override;
+    bool applyFocus(FocusMode mode, Point point) override;
+    bool applyExposure(ExposureMode mode, Point point) override;
+
+private:
+    bool setControl(std::uint32_t id, std::int32_t value) const;
+
+    std::string path_, card_, busInfo_;
+    std::vector<Format> formats_;
+    bool exposureAperturePriority_;
+};
+
+} // namespace platform
