@@ -323,24 +323,51 @@ TEST_F(KeyedArchiverTest, DeepNestingStopsAtTheLimit) {
     EXPECT_NE(hostile->decodeObject("o"), nullptr);
 }
 
-TEST_F(KeyedArchiverTest, NumbersAreWrittenInTheCLocaleWhateverTheGlobalLocale) {
-    std::locale previous;
-    try {
-        std::locale::global(std::locale("de_DE.UTF-8"));
-    } catch (const std::runtime_error&) {
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
-    }
+namespace {
+
+struct CommaDecimals : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+void expectCLocaleNumbers() {
     KeyedArchiver archiver;
     archiver.encodeFloat(1.5f, "float");
     archiver.encodeDouble(2.25, "double");
+    archiver.encodeInt32(1234567, "int");
     archiver.encodePoint({0.5f, -1.5f}, "point");
     const std::string text = archiver.toString();
-    auto decoded = KeyedUnarchiver::fromString(text);
-    std::locale::global(previous);
     EXPECT_NE(text.find("1.5"), std::string::npos) << text;
     EXPECT_EQ(text.find("1,5"), std::string::npos) << text;
+    EXPECT_NE(text.find("1234567"), std::string::npos) << text;
+    auto decoded = KeyedUnarchiver::fromString(text);
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(decoded->decodeFloat("float"), 1.5f);
     EXPECT_EQ(decoded->decodeDouble("double"), 2.25);
+    EXPECT_EQ(decoded->decodeInt32("int"), 1234567);
     EXPECT_EQ(decoded->decodePoint("point"), (Point{0.5f, -1.5f}));
+}
+
+// Puts the previous global locale (C++ and C) back however the test ends.
+struct GlobalLocaleScope {
+    std::locale previous = std::locale::global(std::locale::classic());
+    ~GlobalLocaleScope() { std::locale::global(previous); std::setlocale(LC_ALL, "C"); }
+};
+
+} // namespace
+
+TEST_F(KeyedArchiverTest, NumbersAreWrittenInTheCLocaleWhateverTheGlobalLocale) {
+    {
+        GlobalLocaleScope scope;
+        std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
+        expectCLocaleNumbers();
+    }
+    GlobalLocaleScope scope;
+    try {
+        std::locale::global(std::locale("de_DE.UTF-8"));
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed; checked with a comma-decimal C++ locale only";
+    }
+    expectCLocaleNumbers();
 }
