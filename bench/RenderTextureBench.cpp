@@ -108,7 +108,7 @@ void TexturedQuadPassIntoPlainFramebuffer(benchmark::State& state) {
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &texture);
 }
-BENCHMARK(TexturedQuadPassIntoPlainFramebuffer)->Unit(benchmark::kMillisecond);
+BENCHMARK(TexturedQuadPassIntoPlainFramebuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void TexturedQuadPassIntoRenderTexture(benchmark::State& state) {
     PassSetup& pass = setup();
@@ -124,7 +124,7 @@ void TexturedQuadPassIntoRenderTexture(benchmark::State& state) {
     }
     target.flush();
 }
-BENCHMARK(TexturedQuadPassIntoRenderTexture)->Unit(benchmark::kMillisecond);
+BENCHMARK(TexturedQuadPassIntoRenderTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ReadPixelsOfRenderTexture(benchmark::State& state) {
     PassSetup& pass = setup();
@@ -144,6 +144,6 @@ void ReadPixelsOfRenderTexture(benchmark::State& state) {
     target.flush();
     state.SetBytesProcessed(state.iterations() * int64_t(pixels.size()));
 }
-BENCHMARK(ReadPixelsOfRenderTexture)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadPixelsOfRenderTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -52,13 +52,18 @@ std::string keyPart(const Shader::Source& code, const Shader::Source& name) {
 
 void debugLog(const std::string& text) { platform::CrashReporter::shared().debugLog(text); }
 
+std::string trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
 std::string shaderInfoLog(GLuint shader) {
     GLint length = 0;
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     if (length <= 1) return {};
     std::vector<char> text(static_cast<size_t>(length));
     glGetShaderInfoLog(shader, length, nullptr, text.data());
-    return std::string(text.data());
+    return trimmed(text.data());
 }
 
 std::string programInfoLog(GLuint program) {
@@ -67,7 +72,7 @@ std::string programInfoLog(GLuint program) {
     if (length <= 1) return {};
     std::vector<char> text(static_cast<size_t>(length));
     glGetProgramInfoLog(program, length, nullptr, text.data());
-    return std::string(text.data());
+    return trimmed(text.data());
 }
 
 std::string describeSource(const Shader::Source& file, const Shader::Source& code) {

@@ -39,6 +39,7 @@ protected:
     void SetUp() override {
         HeadlessGLTest::SetUp();
         Shader::resetCacheForTesting();
+        platform::CrashReporter::shared().start();  // the debug log goes to its file from here on
     }
 
     std::string debugLogText() const {
