@@ -14,7 +14,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/avstring.h>
-#include <libavutil/display.h>
 #include <libswscale/swscale.h>
 }
 
@@ -466,16 +465,8 @@ AffineTransform AssetReader::preferredTransform() const {
 }
 
 double AssetReader::rotationDegrees() const {
-    const Demuxer& d = *demuxer_;
-    if (d.firstVideoStream < 0) return 0;
-    std::size_t size = 0;
-    const std::uint8_t* data =
-        av_stream_get_side_data(d.format->streams[d.firstVideoStream], AV_PKT_DATA_DISPLAYMATRIX, &size);
-    if (!data || size < 9 * sizeof(std::int32_t)) return 0;
-    std::int32_t matrix[9];
-    std::memcpy(matrix, data, sizeof matrix);
-    double degrees = av_display_rotation_get(matrix);
-    return std::isfinite(degrees) ? degrees : 0;
+    AffineTransform t = preferredTransform();
+    return std::atan2(double(t.b), double(t.a)) * 180.0 / M_PI;
 }
 
 double AssetReader::nominalFrameRate() const {
@@ -541,13 +532,21 @@ bool AssetReader::startReading() {
 
 std::shared_ptr<VideoFrame> AssetReader::copyNextVideoFrame() {
     Demuxer& d = *demuxer_;
-    if (!d.video.codec || d.video.done || !d.reading()) return nullptr;
+    if (!d.video.codec || !d.reading()) return nullptr;
+    if (d.video.done) {
+        d.updateCompletion();
+        return nullptr;
+    }
     return d.nextVideoFrame();
 }
 
 std::optional<PcmBuffer> AssetReader::copyNextAudioBuffer() {
     Demuxer& d = *demuxer_;
-    if (!d.audio.codec || d.audio.done || !d.reading()) return std::nullopt;
+    if (!d.audio.codec || !d.reading()) return std::nullopt;
+    if (d.audio.done) {
+        d.updateCompletion();
+        return std::nullopt;
+    }
     return d.nextAudioBuffer();
 }
 

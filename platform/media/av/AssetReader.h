@@ -40,7 +40,8 @@ public:
     int naturalHeight() const;
     // The picture track's display matrix (a, b, c, d, tx, ty); identity without one.
     AffineTransform preferredTransform() const;
-    // The turn the display matrix applies, in degrees counter-clockwise (0 without one).
+    // The turn the display matrix applies, in degrees clockwise as seen with rows top first: 90 for a
+    // movie filmed with a phone upright (b = 1, c = -1); 0 without a matrix.
     double rotationDegrees() const;
     double nominalFrameRate() const;
     std::string containerName() const;

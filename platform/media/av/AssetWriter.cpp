@@ -105,6 +105,8 @@ struct AssetWriter::Engine {
     AVPacket* packet = nullptr;
     std::vector<std::int16_t> audioBacklog;
     std::int64_t audioEncodedFrames = 0;
+    std::int64_t previousVideoPts = AV_NOPTS_VALUE;
+    std::int64_t videoInterval = kVideoTimeScale / 30;
     bool fileCreated = false;
     std::thread worker;
 
@@ -146,11 +148,22 @@ struct AssetWriter::Engine {
         return status != Status::Writing;
     }
 
+    // The movie's last frame lasts as long as the frame before it; without a duration the track
+    // would end where the last frame begins and players would leave it out.
+    void giveFrameDuration(AVPacket* videoPacket) {
+        if (videoPacket->duration > 0 || videoPacket->pts == AV_NOPTS_VALUE) return;
+        if (previousVideoPts != AV_NOPTS_VALUE && videoPacket->pts > previousVideoPts)
+            videoInterval = videoPacket->pts - previousVideoPts;
+        previousVideoPts = videoPacket->pts;
+        videoPacket->duration = videoInterval;
+    }
+
     int writePackets(AVCodecContext* codec, AVStream* stream) {
         for (;;) {
             int result = avcodec_receive_packet(codec, packet);
             if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return 0;
             if (result < 0) return result;
+            if (codec == videoCodec) giveFrameDuration(packet);
             av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
             packet->stream_index = stream->index;
             result = av_interleaved_write_frame(format, packet);
@@ -384,6 +397,7 @@ bool AssetWriter::startWriting() {
     const int* bt601 = sws_getCoefficients(SWS_CS_ITU601);
     sws_setColorspaceDetails(e.sws, bt601, 1, bt601, 0, 0, 1 << 16, 1 << 16);
     e.packet = av_packet_alloc();
+    e.videoInterval = kVideoTimeScale / h264.nominalFrameRate;
 
     std::lock_guard lock(e.mutex);
     e.status = Status::Writing;

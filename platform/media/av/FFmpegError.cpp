@@ -23,7 +23,7 @@ int errnoFromFFmpegError(int code) {
 
 void limitFFmpegLogging() {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
+    std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
 }
 
 } // namespace platform

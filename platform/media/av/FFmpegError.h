@@ -11,7 +11,7 @@ std::string ffmpegErrorText(int code);
 int errnoFromFFmpegError(int code);
 
 // FFmpeg prints encoder statistics and per-packet warnings by default; the media layer reports its
-// own failures, so only FFmpeg's errors are kept. Safe to call from any thread, any number of times.
+// own failures (a broken import is an answer, not a log line), so only fatal messages are kept. Safe to call from any thread, any number of times.
 void limitFFmpegLogging();
 
 } // namespace platform

@@ -48,11 +48,17 @@ std::vector<std::int16_t> sine(double frequency, int rate, int channels, int fra
 }
 
 double measuredFrequency(const std::vector<std::int16_t>& samples, int rate, int channels) {
+    // Upward crossings with hysteresis, so codec noise around silence does not count.
+    constexpr int kThreshold = 2000;
     std::size_t frames = samples.size() / std::size_t(channels);
     int crossings = 0;
     std::size_t first = 0, last = 0;
-    for (std::size_t i = 1; i < frames; ++i) {
-        if (samples[(i - 1) * std::size_t(channels)] < 0 && samples[i * std::size_t(channels)] >= 0) {
+    bool below = false;
+    for (std::size_t i = 0; i < frames; ++i) {
+        int value = samples[i * std::size_t(channels)];
+        if (value < -kThreshold) below = true;
+        if (below && value > kThreshold) {
+            below = false;
             if (crossings == 0) first = i;
             last = i;
             ++crossings;
