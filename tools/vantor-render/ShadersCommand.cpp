@@ -1,0 +1,149 @@
+#include "ShadersCommand.h"
+
+#include "engine/render/ShaderLibrary.h"
+#include "engine/render/ShaderPairs.h"
+#include "platform/gl/GLContext.h"
+#include "platform/gl/GLLock.h"
+
+#include <GLES2/gl2.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <system_error>
+
+namespace {
+
+// GL logs span several lines; a failure is reported on one.
+std::string oneLine(std::string log) {
+    while (!log.empty() && (log.back() == '\n' || log.back() == ' ')) log.pop_back();
+    for (char& c : log)
+        if (c == '\n') c = ' ';
+    return log;
+}
+
+std::string shaderLog(GLuint shader) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string log(std::size_t(length > 0 ? length : 1), '\0');
+    glGetShaderInfoLog(shader, GLsizei(log.size()), nullptr, log.data());
+    return oneLine(log.c_str());
+}
+
+std::string programLog(GLuint program) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::string log(std::size_t(length > 0 ? length : 1), '\0');
+    glGetProgramInfoLog(program, GLsizei(log.size()), nullptr, log.data());
+    return oneLine(log.c_str());
+}
+
+bool isVertexKey(const std::string& key) { return key.ends_with(".vsh"); }
+
+class ShaderCheck {
+public:
+    explicit ShaderCheck(std::ostream& out) : out_(out) {}
+    ~ShaderCheck() {
+        for (const auto& [key, shader] : compiled_) glDeleteShader(shader);
+    }
+
+    void compileAll() {
+        for (const auto& [key, text] : ShaderLibrary::entries()) compile(key, text);
+    }
+
+    void linkAll() {
+        for (const ShaderPair& pair : shaderPairs()) link(std::string(pair.vertex) + ".vsh", std::string(pair.fragment) + ".fsh");
+    }
+
+    int compiledCount() const { return int(compiled_.size()); }
+    int failureCount() const { return failures_; }
+
+private:
+    void compile(const std::string& key, const std::string& text) {
+        GLuint shader = glCreateShader(isVertexKey(key) ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+        const char* source = text.c_str();
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        GLint status = GL_FALSE;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+        if (status == GL_TRUE) {
+            compiled_.emplace(key, shader);
+            return;
+        }
+        fail(key + " does not compile: " + shaderLog(shader));
+        glDeleteShader(shader);
+    }
+
+    void link(const std::string& vertexKey, const std::string& fragmentKey) {
+        const std::string pairName = vertexKey + " with " + fragmentKey;
+        for (const std::string& key : {vertexKey, fragmentKey}) {
+            if (compiled_.count(key)) continue;
+            fail("cannot link " + pairName + ": " + key +
+                 (ShaderLibrary::textFor(key) ? " did not compile" : " is not in the library"));
+            return;
+        }
+        GLuint program = glCreateProgram();
+        glAttachShader(program, compiled_.at(vertexKey));
+        glAttachShader(program, compiled_.at(fragmentKey));
+        glLinkProgram(program);
+        GLint status = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &status);
+        if (status != GL_TRUE) fail("cannot link " + pairName + ": " + programLog(program));
+        glDeleteProgram(program);
+    }
+
+    void fail(const std::string& message) {
+        out_ << "Shaders: " << message << '\n';
+        ++failures_;
+    }
+
+    std::ostream& out_;
+    std::map<std::string, GLuint> compiled_;
+    int failures_ = 0;
+};
+
+bool writeFileAtomically(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!(file << text) || !file.flush()) return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    return !error;
+}
+
+} // namespace
+
+int runShadersCommand(std::ostream& out, std::ostream& err) {
+    auto context = platform::GLContext::create(platform::GLContext::Backend::Headless);
+    if (!context) {
+        err << "Shaders: no headless GL context\n";
+        return 1;
+    }
+    platform::GLLock lock(*context);
+    ShaderCheck check(out);
+    check.compileAll();
+    check.linkAll();
+    out << check.compiledCount() << " compiled, " << check.failureCount() << " failed\n";
+    return check.failureCount() == 0 ? 0 : 1;
+}
+
+int runDumpShadersCommand(const std::string& directory, std::ostream& out, std::ostream& err) {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (error) {
+        err << "Shaders: cannot create " << directory << ": " << error.message() << '\n';
+        return 1;
+    }
+    for (const auto& [key, text] : ShaderLibrary::entries()) {
+        if (!writeFileAtomically(std::filesystem::path(directory) / key, text)) {
+            err << "Shaders: cannot write " << key << " to " << directory << '\n';
+            return 1;
+        }
+    }
+    out << "Shaders: wrote " << ShaderLibrary::entries().size() << " sources to " << directory << '\n';
+    return 0;
+}
