@@ -9,8 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
-#include <ostream>
 #include <system_error>
 
 namespace {
@@ -103,6 +103,15 @@ private:
     int failures_ = 0;
 };
 
+constexpr int exitOk = 0;
+constexpr int exitFailure = 1;
+constexpr int exitUsage = 2;
+
+int usageError(const char* problem) {
+    std::cerr << "vantor-render: " << problem << '\n';
+    return exitUsage;
+}
+
 bool writeFileAtomically(const std::filesystem::path& path, const std::string& text) {
     std::filesystem::path temporary = path;
     temporary += ".tmp";
@@ -117,33 +126,36 @@ bool writeFileAtomically(const std::filesystem::path& path, const std::string& t
 
 } // namespace
 
-int runShadersCommand(std::ostream& out, std::ostream& err) {
+int shadersCommand(std::span<char* const> arguments) {
+    if (!arguments.empty()) return usageError("--shaders takes no arguments");
     auto context = platform::GLContext::create(platform::GLContext::Backend::Headless);
     if (!context) {
-        err << "Shaders: no headless GL context\n";
-        return 1;
+        std::cerr << "vantor-render: no headless GL context\n";
+        return exitFailure;
     }
     platform::GLLock lock(*context);
-    ShaderCheck check(out);
+    ShaderCheck check(std::cout);
     check.compileAll();
     check.linkAll();
-    out << check.compiledCount() << " compiled, " << check.failureCount() << " failed\n";
-    return check.failureCount() == 0 ? 0 : 1;
+    std::cout << check.compiledCount() << " compiled, " << check.failureCount() << " failed\n";
+    return check.failureCount() == 0 ? exitOk : exitFailure;
 }
 
-int runDumpShadersCommand(const std::string& directory, std::ostream& out, std::ostream& err) {
+int dumpShadersCommand(std::span<char* const> arguments) {
+    if (arguments.size() != 1) return usageError("--dump-shaders takes one directory");
+    const std::filesystem::path directory = arguments[0];
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (error) {
-        err << "Shaders: cannot create " << directory << ": " << error.message() << '\n';
-        return 1;
+        std::cerr << "vantor-render: cannot create " << directory.string() << ": " << error.message() << '\n';
+        return exitFailure;
     }
     for (const auto& [key, text] : ShaderLibrary::entries()) {
-        if (!writeFileAtomically(std::filesystem::path(directory) / key, text)) {
-            err << "Shaders: cannot write " << key << " to " << directory << '\n';
-            return 1;
+        if (!writeFileAtomically(directory / key, text)) {
+            std::cerr << "vantor-render: cannot write " << (directory / key).string() << '\n';
+            return exitFailure;
         }
     }
-    out << "Shaders: wrote " << ShaderLibrary::entries().size() << " sources to " << directory << '\n';
-    return 0;
+    std::cout << "Shaders: wrote " << ShaderLibrary::entries().size() << " sources to " << directory.string() << '\n';
+    return exitOk;
 }

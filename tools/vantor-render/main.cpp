@@ -9,6 +9,7 @@
 
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
+#include "ShadersCommand.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ int printHelp(Arguments arguments);
 constexpr Command commands[] = {
     {"--version", "", "print the version", printVersion},
     {"--gl-info", "", "describe the headless EGL and OpenGL ES context", printGLInfo},
+    {"--shaders", "", "compile every library shader and link every shader pair", shadersCommand},
+    {"--dump-shaders", "DIR", "write every library shader text into DIR", dumpShadersCommand},
     {"--help", "", "show this text", printHelp},
 };
 
