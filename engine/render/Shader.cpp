@@ -6,6 +6,7 @@
 #include <GLES2/gl2.h>
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -22,9 +23,9 @@ struct SharedPrograms {
 struct ProgramCache {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<Shader>> programs;
-    std::array<unsigned, 3> sharedVertexShaders{};
+    std::array<unsigned, 3> sharedVertexShaders{};  // like the GL calls, only under the GL lock
     SharedPrograms shared;
-    bool libraryOpened = false;
+    std::atomic<bool> libraryOpened{false};
 };
 
 ProgramCache& cache() {
