@@ -7,6 +7,13 @@
 
 // The built-in GLSL ES 1.00 sources, each under its key: the shader's name and
 // ".vsh" or ".fsh". The table is made once, on first use, and never changes.
+//
+// Types the sources agree on, for literal sources that pair with them:
+// "positionVarying" is vec2 (the raw position's x and y), every texture
+// coordinate varying vec2, "normalVarying" and "reflectDirVarying" vec3,
+// "alphaVarying" and "multVarying" float, "colorVarying" vec4. A fragment
+// source declares highp every uniform that a vertex source also declares
+// (vertex stages default to highp and GL refuses differing precisions).
 class ShaderLibrary {
 public:
     // The text for `key`, or nullptr when the library has no such source.
