@@ -12,8 +12,8 @@
 // "positionVarying" is vec2 (the raw position's x and y), every texture
 // coordinate varying vec2, "normalVarying" and "reflectDirVarying" vec3,
 // "alphaVarying" and "multVarying" float, "colorVarying" vec4. A fragment
-// source declares highp every uniform that a vertex source also declares
-// (vertex stages default to highp and GL refuses differing precisions).
+// source declares highp every floating-point uniform that a vertex source also
+// declares (vertex stages default to highp; GL refuses differing precisions).
 class ShaderLibrary {
 public:
     // The text for `key`, or nullptr when the library has no such source.
