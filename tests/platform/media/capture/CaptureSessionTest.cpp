@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <semaphore>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -513,4 +514,31 @@ TEST_F(CaptureSessionTest, DeviceSettingsNeedTheConfigurationLockAndTheFeature)
     EXPECT_FALSE(back->lockForConfiguration(&error));
     EXPECT_EQ(error.code, CaptureError::DeviceLocked);
     EXPECT_FALSE(back->setTorchMode(CaptureDevice::TorchMode::Off));
+}
+
+TEST_F(CaptureSessionTest, OwnThreadPumpsFramesWhenTheClockMoves)
+{
+    SyntheticCamera::Configuration configuration;
+    configuration.pumpsOnOwnThread = true;
+    makeCamera(configuration);
+
+    struct SignallingDelegate : CaptureSampleBufferDelegate {
+        std::binary_semaphore arrived{0};
+        void captureOutput(CaptureOutput&, std::shared_ptr<SampleBuffer>, const std::shared_ptr<CaptureConnection>&) override
+        {
+            arrived.release();
+        }
+    };
+    auto signalling = std::make_shared<SignallingDelegate>();
+    auto session = CaptureSession::create();
+    CaptureError error;
+    session->addInput(CaptureDeviceInput::create(CaptureDevice::defaultDevice(MediaType::Video), &error));
+    videoOutput->setSampleBufferDelegate(signalling, queue);
+    session->addOutput(videoOutput);
+    session->startRunning();
+    clock->advance(configuration.startupDelay);
+    // Bounded so a broken pump fails the test instead of hanging it.
+    EXPECT_TRUE(signalling->arrived.try_acquire_for(std::chrono::seconds(10)));
+    session->stopRunning();
+    queue->drain();
 }
