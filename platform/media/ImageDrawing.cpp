@@ -84,11 +84,48 @@ public:
         const int storedAlongV = map_.swap ? image.width : image.height;
         const bool exact = storedAlongU == width && storedAlongV == height;
         nearest_ = exact || options.interpolation == Interpolation::None;
-        // Stored pixels that one output pixel covers, along stored x and y.
+        // Stored pixels that one output pixel covers, along u and along v.
         const double perU = static_cast<double>(storedAlongU) / width;
         const double perV = static_cast<double>(storedAlongV) / height;
-        stepX_ = map_.swap ? perV : perU;
-        stepY_ = map_.swap ? perU : perV;
+        averaging_ = !nearest_ && (perU > 1.0 || perV > 1.0);
+        if (averaging_) {
+            spansU_ = footprints(width, map_.flipU, storedAlongU, perU);
+            spansV_ = footprints(height, map_.flipV, storedAlongV, perV);
+        }
+    }
+
+    bool averaging() const { return averaging_; }
+
+    // The mean of the stored pixels under output pixel (u, v), written straight as bytes: the
+    // common path for large pictures, kept in integers.
+    void storeMean(int u, int v, BitmapLayout layout, std::uint8_t* out) const
+    {
+        const Span& along = spansU_[static_cast<std::size_t>(u)];
+        const Span& across = spansV_[static_cast<std::size_t>(v)];
+        const Span& xs = map_.swap ? across : along;
+        const Span& ys = map_.swap ? along : across;
+        std::uint64_t r = 0, g = 0, b = 0, a = 0;
+        for (int sy = ys.begin; sy < ys.end; ++sy) {
+            const std::uint8_t* p = image_.pixel(xs.begin, sy);
+            for (int sx = xs.begin; sx < xs.end; ++sx, p += 4) {
+                const unsigned int alpha = p[3];
+                r += p[0] * alpha;
+                g += p[1] * alpha;
+                b += p[2] * alpha;
+                a += alpha;
+            }
+        }
+        const std::uint64_t count = static_cast<std::uint64_t>(xs.end - xs.begin) * (ys.end - ys.begin);
+        const std::uint64_t colourScale = 255 * count;
+        if (layout == BitmapLayout::Grey8) {
+            const std::uint64_t weighted = 299 * r + 587 * g + 114 * b;
+            *out = static_cast<std::uint8_t>((weighted + colourScale * 500) / (colourScale * 1000));
+            return;
+        }
+        out[0] = static_cast<std::uint8_t>((r + colourScale / 2) / colourScale);
+        out[1] = static_cast<std::uint8_t>((g + colourScale / 2) / colourScale);
+        out[2] = static_cast<std::uint8_t>((b + colourScale / 2) / colourScale);
+        out[3] = static_cast<std::uint8_t>((a + count / 2) / count);
     }
 
     Premultiplied sample(int u, int v) const
@@ -99,12 +136,33 @@ public:
         y *= image_.height;
         if (nearest_)
             return nearest(x, y);
-        if (stepX_ > 1.0 || stepY_ > 1.0)
-            return mean(x, y);
         return bilinear(x, y);
     }
 
 private:
+    // Stored pixels [begin, end) along one axis that an output pixel covers.
+    struct Span {
+        int begin, end;
+    };
+
+    // The footprint of each of `count` output pixels on a stored axis of `length` pixels, of
+    // which each output pixel covers `per`: the pixels whose centres fall inside it.
+    static std::vector<Span> footprints(int count, bool flipped, int length, double per)
+    {
+        std::vector<Span> spans(static_cast<std::size_t>(count));
+        const double half = std::max(per, 1.0) / 2;
+        for (int i = 0; i < count; ++i) {
+            double centre = (i + 0.5) / count;
+            if (flipped)
+                centre = 1.0 - centre;
+            centre *= length;
+            const int begin = std::clamp(static_cast<int>(std::ceil(centre - half - 0.5)), 0, length - 1);
+            const int end = std::clamp(static_cast<int>(std::ceil(centre + half - 0.5)), begin + 1, length);
+            spans[static_cast<std::size_t>(i)] = {begin, end};
+        }
+        return spans;
+    }
+
     const std::uint8_t* at(int x, int y) const
     {
         return image_.pixel(std::clamp(x, 0, image_.width - 1), std::clamp(y, 0, image_.height - 1));
@@ -131,33 +189,12 @@ private:
         return colour;
     }
 
-    // The mean of the stored pixels whose centres fall inside the output pixel's footprint.
-    Premultiplied mean(double x, double y) const
-    {
-        const double halfX = std::max(stepX_, 1.0) / 2, halfY = std::max(stepY_, 1.0) / 2;
-        const int x0 = static_cast<int>(std::ceil(x - halfX - 0.5)), x1 = static_cast<int>(std::ceil(x + halfX - 0.5));
-        const int y0 = static_cast<int>(std::ceil(y - halfY - 0.5)), y1 = static_cast<int>(std::ceil(y + halfY - 0.5));
-        Premultiplied colour;
-        int count = 0;
-        for (int sy = y0; sy < std::max(y1, y0 + 1); ++sy) {
-            for (int sx = x0; sx < std::max(x1, x0 + 1); ++sx) {
-                colour.add(at(sx, sy), 1.0);
-                ++count;
-            }
-        }
-        const double scale = 1.0 / count;
-        colour.r *= scale;
-        colour.g *= scale;
-        colour.b *= scale;
-        colour.a *= scale;
-        return colour;
-    }
-
     const Image& image_;
     OrientationMap map_;
     int width_, height_;
     bool nearest_ = false;
-    double stepX_ = 1, stepY_ = 1;
+    bool averaging_ = false;
+    std::vector<Span> spansU_, spansV_;
 };
 
 // The common upload: same size, upright, only premultiplied.
@@ -199,8 +236,12 @@ std::vector<std::uint8_t> drawImage(const Image& image, int width, int height, B
     const Sampler sampler(image, width, height, options);
     std::uint8_t* pixel = out.data();
     for (int v = 0; v < height; ++v) {
-        for (int u = 0; u < width; ++u, pixel += bytesPerPixel)
-            store(sampler.sample(u, v), layout, pixel);
+        for (int u = 0; u < width; ++u, pixel += bytesPerPixel) {
+            if (sampler.averaging())
+                sampler.storeMean(u, v, layout, pixel);
+            else
+                store(sampler.sample(u, v), layout, pixel);
+        }
     }
     return out;
 }

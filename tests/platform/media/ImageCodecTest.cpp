@@ -117,13 +117,13 @@ TEST(ImageCodec, PixelLimitCountsAfterScaledDecoding)
     EXPECT_EQ(scaled->codedWidth, 400);
     EXPECT_EQ(scaled->codedHeight, 300);
 
-    // Never below what the fitted picture needs: 4000 x 3000 shown at 2048 x 1536 needs 5/8.
-    const auto big = ImageCodec::encodeJpeg(testpictures::quadrants(4000, 3000), 0.5f);
-    ASSERT_TRUE(big);
-    const auto fitted = ImageCodec::decode(*big, DecodeOptions{2048, platform::defaultImagePixelLimit});
+    // Never below what the fitted picture needs: 3000 wide shown at 2048 needs 6/8, not 4/8.
+    const auto wide = ImageCodec::encodeJpeg(testpictures::quadrants(3000, 160), 0.5f);
+    ASSERT_TRUE(wide);
+    const auto fitted = ImageCodec::decode(*wide, DecodeOptions{2048, platform::defaultImagePixelLimit});
     ASSERT_TRUE(fitted);
-    EXPECT_EQ(fitted->width, 2500);
-    EXPECT_EQ(fitted->height, 1875);
+    EXPECT_EQ(fitted->width, 2250);
+    EXPECT_EQ(fitted->height, 120);
 
     const auto png = ImageCodec::encodePng(testpictures::quadrants(100, 100));
     ASSERT_TRUE(png);
