@@ -1,5 +1,7 @@
 #include "engine/render/RenderTexture.h"
 
+#include "engine/render/TextureCache.h"
+
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
@@ -58,7 +60,7 @@ public:
     std::shared_ptr<RenderTexture> take(platform::Size size, int bytesPerPixel, bool depth) {
         std::lock_guard lock(mutex_);
         auto match = std::find_if(textures_.begin(), textures_.end(), [&](const auto& texture) {
-            return texture->size_ == size && texture->bitsPerPixel_ == bytesPerPixel && texture->depth_ == depth;
+            return texture->size() == size && texture->bitsPerPixel() == bytesPerPixel && texture->depth() == depth;
         });
         if (match == textures_.end()) return nullptr;
         std::shared_ptr<RenderTexture> taken = std::move(*match);
@@ -71,69 +73,91 @@ public:
         if (!exists_) return;  // before the first render pass there is no pool to return to
         texture->scratchUsed_ = true;
         texture->idlePasses_ = 0;
-        texture->inUse_ = false;
+        texture->setInUse(false);
         textures_.push_back(texture);
     }
 
+    // Flushing takes the GL lock, which is taken before the pool's lock, never after:
+    // the textures to flush are collected under the pool's lock and flushed outside it.
     void mark() {
-        std::lock_guard lock(mutex_);
-        exists_ = true;
-        std::erase_if(textures_, [](const auto& texture) {
-            texture->idlePasses_ = texture->scratchUsed_ ? 0 : texture->idlePasses_ + 1;
-            texture->scratchUsed_ = false;
-            if (texture->idlePasses_ < RenderTexture::scratchIdlePassLimit) return false;
-            texture->flush();
-            return true;
-        });
+        flushAll(dropIdle());
     }
 
     void flushOld() {
-        std::lock_guard lock(mutex_);
-        for (const auto& texture : textures_)
-            if (!texture->scratchUsed_) texture->flush();
+        std::vector<std::shared_ptr<RenderTexture>> old;
+        {
+            std::lock_guard lock(mutex_);
+            for (const auto& texture : textures_)
+                if (!texture->scratchUsed_) old.push_back(texture);
+        }
+        flushAll(old);
     }
 
     void reset() {
-        std::lock_guard lock(mutex_);
-        for (const auto& texture : textures_) texture->flush();
-        textures_.clear();
-        exists_ = false;
-        shared1_.reset();
-        shared2_.reset();
+        std::vector<std::shared_ptr<RenderTexture>> all;
+        {
+            std::lock_guard lock(mutex_);
+            all.swap(textures_);
+            exists_ = false;
+            shared1_.reset();
+            shared2_.reset();
+        }
+        flushAll(all);
     }
 
     std::recursive_mutex mutex_;
     std::shared_ptr<RenderTexture> shared1_, shared2_;  // guarded by mutex_
 
 private:
+    std::vector<std::shared_ptr<RenderTexture>> dropIdle() {
+        std::lock_guard lock(mutex_);
+        exists_ = true;
+        std::vector<std::shared_ptr<RenderTexture>> idle;
+        std::erase_if(textures_, [&](const auto& texture) {
+            texture->idlePasses_ = texture->scratchUsed_ ? 0 : texture->idlePasses_ + 1;
+            texture->scratchUsed_ = false;
+            if (texture->idlePasses_ < RenderTexture::scratchIdlePassLimit) return false;
+            idle.push_back(texture);
+            return true;
+        });
+        return idle;
+    }
+
+    static void flushAll(const std::vector<std::shared_ptr<RenderTexture>>& textures) {
+        for (const auto& texture : textures) texture->flush();
+    }
+
     bool exists_ = false;
     std::vector<std::shared_ptr<RenderTexture>> textures_;
 };
 
-RenderTexture::RenderTexture() = default;
+RenderTexture::RenderTexture() { setSynchronous(true); }
 
 // GL objects are freed by flush, under the GL lock; the last owner may let go
 // anywhere, where no context is current.
 RenderTexture::~RenderTexture() = default;
 
 void RenderTexture::setSize(platform::Size size) {
-    std::lock_guard lock(lock_);
+    GLScope gl(*this);
+    std::lock_guard lock(textureLock());
     if (size == size_) return;
     flush();
     size_ = size;
 }
 
 platform::Size RenderTexture::size() const {
-    std::lock_guard lock(lock_);
+    std::lock_guard lock(textureLock());
     return size_;
 }
 
 unsigned RenderTexture::depthRenderbuffer() const {
-    std::lock_guard lock(lock_);
+    std::lock_guard lock(textureLock());
     return depthRenderbuffer_;
 }
 
 bool RenderTexture::load() {
+    GLScope gl(*this);
+    std::lock_guard lock(textureLock());
     const int width = pixels(size_.width);
     const int height = pixels(size_.height);
     if (width <= 0 || height <= 0) return false;
@@ -142,10 +166,12 @@ bool RenderTexture::load() {
 
     glActiveTexture(GL_TEXTURE1);
     glGenFramebuffers(1, &fb_);
-    glGenTextures(1, &name_);
-    glBindTexture(GL_TEXTURE_2D, name_);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    setGLName(texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (const ColourFormat colour = colourFormat(bitsPerPixel_); colour.format != 0)
+    if (const ColourFormat colour = colourFormat(bitsPerPixel()); colour.format != 0)
         glTexImage2D(GL_TEXTURE_2D, 0, GLint(colour.format), width, height, 0, colour.format, colour.type, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -153,7 +179,7 @@ bool RenderTexture::load() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
     glBindFramebuffer(GL_FRAMEBUFFER, fb_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name_, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     if (depth_) {
         glGenRenderbuffers(1, &depthRenderbuffer_);
         glBindRenderbuffer(GL_RENDERBUFFER, depthRenderbuffer_);
@@ -168,35 +194,20 @@ bool RenderTexture::load() {
 }
 
 void RenderTexture::flush() {
-    std::lock_guard lock(lock_);
-    loaded_ = false;
+    GLScope gl(*this);
+    std::lock_guard lock(textureLock());
     if (fb_ != 0) glDeleteFramebuffers(1, &fb_);
-    if (name_ != 0) glDeleteTextures(1, &name_);
     if (depthRenderbuffer_ != 0) glDeleteRenderbuffers(1, &depthRenderbuffer_);
     fb_ = 0;
-    name_ = 0;
     depthRenderbuffer_ = 0;
+    Texture::flush();  // the colour texture and the loaded state
     flushed_ = true;
 }
 
-bool RenderTexture::loaded() {
-    std::lock_guard lock(lock_);
-    if (!loaded_) loaded_ = load();
-    // A render texture loads synchronously: it answers loaded even when the load
-    // failed, and then has no names.
-    return true;
-}
-
-unsigned RenderTexture::name() {
-    inUse_ = true;
-    std::lock_guard lock(lock_);
-    loaded();
-    return name_;
-}
-
 unsigned RenderTexture::fb() {
-    std::lock_guard lock(lock_);
+    // A synchronous texture has loaded (or failed to, leaving no framebuffer) when this answers.
     loaded();
+    std::lock_guard lock(textureLock());
     return fb_;
 }
 
@@ -205,7 +216,7 @@ void RenderTexture::bind() {
     glViewport(0, 0, pixels(extent.width), pixels(extent.height));
     const unsigned framebuffer = fb();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer != 0 ? framebuffer : sinkFramebuffer());
-    inUse_ = true;
+    setInUse(true);
 }
 
 void RenderTexture::saveAndBind() {
@@ -219,7 +230,11 @@ void RenderTexture::restore() {
     glViewport(savedVp_[0], savedVp_[1], savedVp_[2], savedVp_[3]);
 }
 
-std::shared_ptr<RenderTexture> RenderTexture::cachedRenderTexture() { return std::make_shared<RenderTexture>(); }
+std::shared_ptr<RenderTexture> RenderTexture::cachedRenderTexture() {
+    auto texture = std::make_shared<RenderTexture>();
+    if (auto cache = TextureCache::theCache()) cache->add(texture);
+    return texture;
+}
 
 void RenderTexture::createScratchRenderTextures() {
     ScratchPool& pool = ScratchPool::shared();

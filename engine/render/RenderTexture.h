@@ -1,13 +1,14 @@
 #pragma once
 
+#include "engine/render/Texture.h"
 #include "platform/foundation/Geometry.h"
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 
 // An offscreen framebuffer whose colour attachment is a texture: a stage draws
-// into it, a later draw samples it through `name`. The framebuffer is made at
+// into it, a later draw samples it through the inherited `name`. It is a
+// synchronous Texture, so the TextureCache may flush it like any other. The framebuffer is made at
 // first use (`fb`, `bind`, `name`) and dropped by `flush`, which sets `flushed` so
 // that the owner knows its content is gone; the next use rebuilds it cleared.
 //
@@ -20,28 +21,23 @@
 // dropped, so sizes the window no longer has do not hold GPU memory.
 //
 // All GL work needs the GL lock.
-class RenderTexture {
+class RenderTexture : public Texture {
 public:
     // About a second of frames.
     static constexpr int scratchIdlePassLimit = 60;
 
     RenderTexture();
-    virtual ~RenderTexture();
-    RenderTexture(const RenderTexture&) = delete;
-    RenderTexture& operator=(const RenderTexture&) = delete;
+    ~RenderTexture() override;
 
     // A different size flushes first; the same size keeps the content.
     void setSize(platform::Size size);
     platform::Size size() const;
 
     // Makes the framebuffer; false when the width or the height is 0.
-    virtual bool load();
-    virtual void flush();
+    bool load() override;
+    // Also deletes the framebuffer and the depth buffer, and sets `flushed`.
+    void flush() override;
 
-    // The lazy load: a render texture loads on the asking thread.
-    bool loaded();
-    // The colour texture (loads when needed), 0 when there is no storage.
-    unsigned name();
     // The framebuffer (loads when needed), 0 when there is no storage.
     unsigned fb();
     // Viewport over the whole texture, then its framebuffer. Without storage it binds
@@ -56,12 +52,9 @@ public:
     void setScratchUsed(bool used) { scratchUsed_ = used; }
     bool depth() const { return depth_; }
     void setDepth(bool depth) { depth_ = depth; }
-    int bitsPerPixel() const { return bitsPerPixel_; }  // bytes per pixel, despite the name
-    void setBitsPerPixel(int bytesPerPixel) { bitsPerPixel_ = bytesPerPixel; }
-    bool inUse() const { return inUse_; }
-    void setInUse(bool inUse) { inUse_ = inUse; }
     unsigned depthRenderbuffer() const;
 
+    // A new render texture registered in TextureCache::theCache (when there is one).
     static std::shared_ptr<RenderTexture> cachedRenderTexture();
 
     // The spare pair that frame-accumulating effects exchange with their own history.
@@ -84,14 +77,9 @@ public:
 private:
     friend class ScratchPool;
 
-    mutable std::recursive_mutex lock_;
-    platform::Size size_;
-    unsigned name_ = 0;
+    platform::Size size_;  // guarded by the texture lock, like the GL names
     unsigned fb_ = 0;
     unsigned depthRenderbuffer_ = 0;
-    bool loaded_ = false;
-    int bitsPerPixel_ = 4;
-    std::atomic<bool> inUse_{false};
     std::atomic<bool> flushed_{false};
     std::atomic<bool> scratchUsed_{false};
     bool depth_ = false;

@@ -1,8 +1,10 @@
 #include "engine/render/RenderTexture.h"
+#include "engine/render/TextureCache.h"
 #include "tests/support/HeadlessGL.h"
 
 #include <GLES2/gl2ext.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -235,6 +237,27 @@ TEST_F(RenderTextureTest, FlushedTextureIsRebuiltClearedAtItsNextBind) {
     EXPECT_NE(texture.fb(), 0u);
     expectPixelNear(2, 2, {0, 0, 0, 0}, 0);
     texture.flush();
+}
+
+TEST_F(RenderTextureTest, TextureCacheFlushBetweenPassesIsSeenByTheOwner) {
+    auto cache = TextureCache::create(sharedContext());
+    auto texture = RenderTexture::cachedRenderTexture();
+    const auto registered = cache->textures();
+    EXPECT_NE(std::find(registered.begin(), registered.end(), texture), registered.end());
+    texture->setSize({4, 4});
+    texture->bind();
+    clearTo(1, 0, 0, 1);
+    texture->setFlushed(false);
+
+    cache->flush(false);
+    EXPECT_FALSE(texture->flushed()) << "used in this pass";
+    cache->clearInUse();
+    cache->flush(false);
+
+    EXPECT_TRUE(texture->flushed());
+    texture->bind();
+    expectPixelNear(1, 1, {0, 0, 0, 0}, 0);
+    texture->flush();
 }
 
 TEST_F(RenderTextureTest, SaveAndBindThenRestoreGivesBackTheExactState) {
