@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <sys/random.h>
 
 namespace {
@@ -27,22 +28,26 @@ void seedFromEntropyOnce()
 
 } // namespace
 
-std::unique_lock<std::recursive_mutex> lockRandomGenerator()
+RandomGeneratorLock::RandomGeneratorLock()
 {
-    std::unique_lock<std::recursive_mutex> lock(generatorMutex());
+    generatorMutex().lock();
     seedFromEntropyOnce();
-    return lock;
+}
+
+RandomGeneratorLock::~RandomGeneratorLock()
+{
+    generatorMutex().unlock();
 }
 
 std::int32_t randomNext()
 {
-    auto lock = lockRandomGenerator();
+    RandomGeneratorLock lock;
     return static_cast<std::int32_t>(random());
 }
 
 void randomSeed(unsigned int seed)
 {
-    auto lock = lockRandomGenerator();
+    RandomGeneratorLock lock;
     srandom(seed);
 }
 

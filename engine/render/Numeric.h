@@ -2,7 +2,6 @@
 // Small numeric helpers shared by the whole system.
 
 #include <cstdint>
-#include <mutex>
 
 #include "platform/foundation/Geometry.h"
 
@@ -18,7 +17,13 @@ std::int32_t randomNext();
 void randomSeed(unsigned int seed);
 // Held across a reseed and the draws that must follow it without another thread's draws in
 // between (recursive: randomNext and randomSeed may be called while holding it).
-std::unique_lock<std::recursive_mutex> lockRandomGenerator();
+class RandomGeneratorLock {
+public:
+    RandomGeneratorLock();
+    ~RandomGeneratorLock();
+    RandomGeneratorLock(const RandomGeneratorLock&) = delete;
+    RandomGeneratorLock& operator=(const RandomGeneratorLock&) = delete;
+};
 
 platform::Point midPoint(platform::Point a, platform::Point b);
 float lerpFloat(float a, float b, float t);

@@ -23,7 +23,7 @@ bool RandomTexture::load()
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(side) * side);
     {
         // One run of the sequence, not interleaved with other threads' draws.
-        auto lock = lockRandomGenerator();
+        RandomGeneratorLock lock;
         for (auto& byte : bytes)
             byte = static_cast<std::uint8_t>(randomNext() & 0xFF);
     }

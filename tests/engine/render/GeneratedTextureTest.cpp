@@ -45,7 +45,7 @@ TEST_F(GeneratedTextureTest, RandomTextureHoldsTheGeneratorsLowBytesAndRenewsAft
     auto noise = RandomTexture::randomTexture();
     std::vector<std::uint8_t> expected;
     {
-        auto lock = lockRandomGenerator();
+        RandomGeneratorLock lock;
         randomSeed(5);
         for (int i = 0; i < 256 * 256; ++i)
             expected.push_back(static_cast<std::uint8_t>(randomNext() & 0xFF));
@@ -76,12 +76,13 @@ TEST_F(GeneratedTextureTest, BlockTextureAnswersWhatItsClosureAnswers)
     });
     // A synchronous load that failed still answers the name it made, but stays unloaded and is
     // tried again at the next use.
-    texture->name();
+    const unsigned leftOver = texture->name();
     EXPECT_FALSE(texture->loadedCheck());
     EXPECT_EQ(texture->nameCheck(), 0u);
     usable = true;
     const unsigned name = texture->name();
     EXPECT_NE(name, 0u);
+    EXPECT_EQ(name, leftOver) << "a retried load reuses its GL name instead of leaking one per try";
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(static_cast<unsigned>(boundDuringLoad), name);
     EXPECT_EQ(unitDuringLoad, GL_TEXTURE1);

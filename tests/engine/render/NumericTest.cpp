@@ -51,7 +51,7 @@ TEST(Numeric, RandomFloatStaysBelowOne)
 
 TEST(Numeric, ReseedingRepeatsTheSequence)
 {
-    auto lock = lockRandomGenerator();
+    RandomGeneratorLock lock;
     randomSeed(200);
     const std::int32_t first = randomNext(), second = randomNext();
     randomSeed(200);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "engine/render/BlockTexture.h"
 #include "engine/render/CircleFrameTexture.h"
 #include "engine/render/TextTexture.h"
@@ -70,6 +73,29 @@ TEST_F(TextureCacheTest, SharedAndFreshInstances)
     EXPECT_EQ(CircleFrameTexture::circleFrameTexture(), CircleFrameTexture::circleFrameTexture());
     EXPECT_NE(TextTexture::textTexture(), TextTexture::textTexture());
     EXPECT_EQ(TextureFile::cachedTextureFile("a.png")->description(), "TextureFile a.png");
+}
+
+// Finding and registering a file's texture is one step, so threads racing for a new file share
+// one texture.
+TEST_F(TextureCacheTest, ThreadsAskingForANewFileShareOneTexture)
+{
+    std::vector<std::shared_ptr<TextureFile>> answers(8);
+    const int depth = context().lockDepth();
+    for (int i = 0; i < depth; ++i)
+        context().unlock();
+    {
+        std::vector<std::jthread> threads;
+        for (auto& answer : answers)
+            threads.emplace_back([&answer] { answer = TextureFile::cachedTextureFile("raced.png"); });
+    }
+    for (int i = 0; i < depth; ++i)
+        context().lock();
+    for (const auto& answer : answers)
+        EXPECT_EQ(answer, answers.front());
+    int registered = 0;
+    for (const auto& texture : cache->textures())
+        registered += texture == answers.front();
+    EXPECT_EQ(registered, 1);
 }
 
 } // namespace

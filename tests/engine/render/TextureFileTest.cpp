@@ -66,32 +66,24 @@ TEST_F(TextureFileTest, MissingFileIsRetriedAfterABackOffOrAFlush)
 {
     auto texture = TextureFile::cachedTextureFile("later.png");
     EXPECT_EQ(loadNow(texture), 0u);
-    EXPECT_FALSE(texture->loading());
 
-    // Within the wait, asking again neither reads the file nor queues a load.
+    // Within the wait the file is not read again, even though it exists by now.
     writePng("later.png", testpictures::quadrants(4, 4));
-    EXPECT_EQ(texture->name(), 0u);
-    EXPECT_FALSE(texture->loading());
     clock.advance(0.5);
-    EXPECT_EQ(texture->name(), 0u);
-    EXPECT_FALSE(texture->loading());
-
-    // After it, the file written meanwhile loads.
+    EXPECT_EQ(loadNow(texture), 0u);
     clock.advance(0.6);
     EXPECT_NE(loadNow(texture), 0u);
 
     // A second failure waits twice as long; a flush lifts the wait at once.
-    auto other = TextureFile::cachedTextureFile("never.png");
+    auto other = TextureFile::cachedTextureFile("second.png");
     EXPECT_EQ(loadNow(other), 0u);
     clock.advance(1.1);
     EXPECT_EQ(loadNow(other), 0u);
+    writePng("second.png", testpictures::quadrants(4, 4));
     clock.advance(1.1);
-    other->name();
-    EXPECT_FALSE(other->loading());
+    EXPECT_EQ(loadNow(other), 0u);
     other->flush();
-    other->name();
-    EXPECT_TRUE(other->loading());
-    drainTextureQueue();
+    EXPECT_NE(loadNow(other), 0u);
 }
 
 TEST_F(TextureFileTest, SeparateAlphaComesFromTheRedOfTheSecondPicture)
