@@ -1,0 +1,3 @@
+#include "engine/effect/DirectionsEffect.h"
+
+VANTOR_REGISTER_CLASS(DirectionsEffect, StandardEffect);

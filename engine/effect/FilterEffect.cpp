@@ -1,0 +1,3 @@
+#include "engine/effect/FilterEffect.h"
+
+VANTOR_REGISTER_CLASS(FilterEffect, StandardEffect);

@@ -1,0 +1,3 @@
+#include "engine/effect/NormalEffect.h"
+
+VANTOR_REGISTER_CLASS(NormalEffect, StandardEffect);

@@ -1,0 +1,3 @@
+#include "engine/effect/PlainEffect.h"
+
+VANTOR_REGISTER_CLASS(PlainEffect, StandardEffect);
