@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+struct Image;
+}
+class ThumbnailTexture;
+
+// A store of the user's own pictures: one folder of numbered picture files ("%09d" and an
+// extension), each with a thumbnail ("thumb" + the picture's name), and a list of texture pairs
+// built from the folder when first asked for and dropped by every save and delete.
+//
+// Saves and deletes come from screens and picker callbacks; effects ask for the count and the
+// textures on the render queue. The store's recursive lock guards the numbering and the list.
+// Names that reach the folder from outside (restored state) are refused when they hold "/" or "..".
+class PhotoPickerDB {
+public:
+    static constexpr const char* alwaysUseCameraKey = "alwaysUseCamera";
+
+    // The process-wide stores "Images", "Backgrounds" and "Stickers" in Application Support.
+    static std::shared_ptr<PhotoPickerDB> thePhotoDB();
+    static std::shared_ptr<PhotoPickerDB> theBackgroundPhotoDB();
+    static std::shared_ptr<PhotoPickerDB> theStickerPhotoDB();
+    // For tests: the next use of each shared store makes it again (in the current VANTOR_HOME).
+    static void resetSharedStoresForTesting();
+
+    explicit PhotoPickerDB(std::string dirPrefix);
+
+    // The folder, made when missing.
+    std::filesystem::path directory() const;
+    const std::string& dirPrefix() const { return dirPrefix_; }
+
+    // Every picture name (not beginning with "thumb", not hidden), by its number, ascending.
+    std::vector<std::string> files() const;
+    // Every thumbnail name, by the number after "thumb".
+    std::vector<std::string> thumbs() const;
+    std::optional<std::string> fileAtIndex(std::int32_t index) const;
+    static bool isMovieForFile(const std::string& name);
+    std::filesystem::path thumbnailPathForFile(const std::string& pathOrName) const;
+    std::filesystem::path thumbnailPathForURL(const std::filesystem::path& url) const;
+    // The thumbnail's picture, else the file's own; none when neither decodes.
+    std::optional<platform::Image> thumbnailForFile(const std::string& name) const;
+    std::optional<platform::Image> lastImageThumbnail() const;
+
+    std::int32_t count();
+    // None outside 0 .. count - 1.
+    std::shared_ptr<ThumbnailTexture> textureForIndex(std::int32_t index);
+    std::shared_ptr<ThumbnailTexture> textureForFile(const std::string& name);
+    std::int32_t sequenceNumber() const;
+    bool alwaysUseCamera() const;
+    void setAlwaysUseCamera(bool always);
+    std::int32_t maxFileNumber() const;
+
+    void saveImage(const platform::Image& image, const platform::Image& thumb);
+    // JPEG at quality 1.0 for "jpg", PNG otherwise.
+    void saveImage(const platform::Image& image, const platform::Image& thumb, const std::string& extension);
+    // With data: the bytes unchanged as the next "gif" picture and a PNG thumbnail; without, as "jpg".
+    void saveImage(const platform::Image& image, const std::vector<std::uint8_t>* data, const platform::Image& thumb);
+    // A picture's or its thumbnail's name: removes both files.
+    void deleteFile(const std::string& name);
+    // Removes every entry of the folder; false when one could not be removed.
+    bool deleteAll();
+
+    // Takes the next number.
+    std::filesystem::path nextFileNameWithExtension(const std::string& extension);
+    // The thumbnail of the number taken last.
+    std::filesystem::path nextThumbNameWithExtension(const std::string& extension) const;
+    std::filesystem::path nextFileName();
+    std::filesystem::path nextThumbName() const;
+    std::filesystem::path nextMovieURL();
+
+    // The integer value of a name's leading digits (0 when it has none).
+    static std::int64_t numberOfName(const std::string& name);
+    static bool isSafeName(const std::string& name);
+
+private:
+    struct Paths {
+        std::filesystem::path picture;
+        std::filesystem::path thumbnail;
+    };
+    // The picture and thumbnail paths of one new number, taken in one step.
+    Paths nextPaths(const std::string& extension);
+    void getInfo();
+    void dropTextureList();
+
+    const std::string dirPrefix_;
+    mutable std::recursive_mutex lock_;
+    std::int32_t maxFileNumber_ = 0;
+    std::string maxFile_;
+    bool listBuilt_ = false;
+    std::vector<std::string> listNames_;
+    std::vector<std::shared_ptr<ThumbnailTexture>> textureCache_;
+    std::int32_t sequenceNumber_ = 0;
+    bool alwaysUseCamera_ = false;
+};
