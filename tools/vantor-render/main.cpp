@@ -9,6 +9,7 @@
 
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
+#include "EffectCommands.h"
 #include "ShadersCommand.h"
 
 namespace {
@@ -35,6 +36,9 @@ constexpr Command commands[] = {
     {"--gl-info", "", "describe the headless EGL and OpenGL ES context", printGLInfo},
     {"--shaders", "", "compile every library shader and link every shader pair", shadersCommand},
     {"--dump-shaders", "DIR", "write every library shader text into DIR", dumpShadersCommand},
+    {"--list", "", "list the effects that can be made by name", listCommand},
+    {"--effect", "NAME ...", "draw an effect over a picture into a PNG (see the manual)", effectCommand},
+    {"--bench", "NAME ...", "time an effect's pass against the plain textured quad", benchCommand},
     {"--help", "", "show this text", printHelp},
 };
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <span>
+
+// `--list`: one line per effect class that can be made by name.
+int listCommand(std::span<char* const> arguments);
+
+// `--effect NAME [--child N] [--size WxH] [--frames N] [--mods key=value,...] --in PICTURE --out OUT.png`:
+// draws the effect over a still picture on a headless context and writes the result as PNG.
+int effectCommand(std::span<char* const> arguments);
+
+// `--bench NAME [--size WxH] [--frames N] [--in PICTURE]`: the time per pass of the effect and of
+// the plain textured quad, drawn alike.
+int benchCommand(std::span<char* const> arguments);
