@@ -21,7 +21,8 @@ public:
         const std::size_t position = readBytes_ / 2;
         const std::size_t pieceEnd = std::min(input_.size(), (position / piece_ + 1) * piece_);
         const std::size_t bytes = std::min(length, (pieceEnd - position) * 2 - readBytes_ % 2);
-        std::memcpy(destination, reinterpret_cast<const unsigned char*>(input_.data()) + readBytes_, bytes);
+        if (bytes > 0)
+            std::memcpy(destination, reinterpret_cast<const unsigned char*>(input_.data()) + readBytes_, bytes);
         readBytes_ += bytes;
         return bytes;
     }
