@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/foundation/Geometry.h"
+#include "platform/ui/ViewController.h"
+
+namespace platform {
+
+class Button;
+class Label;
+
+// A stack of controllers of which the top one is shown below a bar with its title and, when there
+// is one to go back to, a "Back" button.
+class NavigationController : public ViewController {
+public:
+    static constexpr float barHeight = 44;
+
+    NavigationController() = default;
+    static std::shared_ptr<NavigationController> withRoot(std::shared_ptr<ViewController> root);
+
+    // Replaces the stack without transitions.
+    void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers);
+    const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return stack_; }
+    std::shared_ptr<ViewController> topViewController() const;
+    // The new controller slides in from the right (animated); the old one disappears.
+    void pushViewController(std::shared_ptr<ViewController> controller, bool animated);
+    // Answers the controller taken off, or nullptr when only the root is left.
+    std::shared_ptr<ViewController> popViewController(bool animated);
+    void popToRootViewController(bool animated);
+
+    bool isNavigationBarHidden() const { return barHidden_; }
+    void setNavigationBarHidden(bool hidden);
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    Rect contentFrame();
+    void show(const std::shared_ptr<ViewController>& incoming, const std::shared_ptr<ViewController>& outgoing,
+              bool forward, bool animated, std::vector<std::shared_ptr<ViewController>> removed);
+    void updateBar();
+
+    std::vector<std::shared_ptr<ViewController>> stack_;
+    std::shared_ptr<View> bar_;
+    std::shared_ptr<Label> titleLabel_;
+    std::shared_ptr<Button> backButton_;
+    bool barHidden_ = false;
+    bool transitioning_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,273 @@
+#include "platform/ui/UIRenderer.h"
+
+#include <GLES2/gl2.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <unordered_map>
+
+#include "platform/gl/DrawableLayer.h"
+#include "platform/gl/GLContext.h"
+#include "platform/gl/GLLock.h"
+#include "platform/media/TextRasterizer.h"
+#include "platform/ui/UISnapshot.h"
+
+namespace platform {
+
+namespace {
+
+// Glyphs are rasterised once at this size and scaled for every text size.
+constexpr float atlasFontSize = 48;
+// A picture not drawn for this many frames gives its texture back.
+constexpr std::uint64_t textureIdleFrames = 120;
+// Latin-1, general punctuation (dashes, quotes, ellipsis) and the euro sign.
+constexpr ImWchar glyphRanges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x20AC, 0x20AC, 0};
+
+ImU32 packed(const Color& c) {
+    auto channel = [](float v) { return int(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return IM_COL32(channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+}
+
+ImVec2 vec(Point p) { return {p.x, p.y}; }
+
+// The stored picture's texture coordinates at the drawn top-left, top-right, bottom-right and
+// bottom-left corners: how an EXIF orientation turns the stored pixels upright.
+void orientedCorners(ImageOrientation orientation, ImVec2 uv[4]) {
+    static const ImVec2 table[8][4] = {
+        {{0, 0}, {1, 0}, {1, 1}, {0, 1}},  // Up
+        {{1, 0}, {0, 0}, {0, 1}, {1, 1}},  // UpMirrored
+        {{1, 1}, {0, 1}, {0, 0}, {1, 0}},  // Down
+        {{0, 1}, {1, 1}, {1, 0}, {0, 0}},  // DownMirrored
+        {{0, 0}, {0, 1}, {1, 1}, {1, 0}},  // LeftMirrored
+        {{0, 1}, {0, 0}, {1, 0}, {1, 1}},  // Right
+        {{1, 1}, {1, 0}, {0, 0}, {0, 1}},  // RightMirrored
+        {{1, 0}, {1, 1}, {0, 1}, {0, 0}},  // Left
+    };
+    int index = std::clamp(int(orientation) - 1, 0, 7);
+    for (int i = 0; i < 4; ++i) uv[i] = table[index][i];
+}
+
+} // namespace
+
+struct UIRenderer::State {
+    ImGuiContext* imgui = nullptr;
+    bool ready = false;
+    bool failed = false;
+    ImFont* font = nullptr;
+    struct Texture {
+        std::weak_ptr<const Image> image;
+        GLuint id = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    std::unordered_map<const Image*, Texture> textures;
+    std::uint64_t frame = 0;
+    bool warnedTooLarge = false;
+
+    GLuint textureFor(const std::shared_ptr<const Image>& image);
+    void releaseIdleTextures();
+    void drawCommand(ImDrawList& list, const DrawCommand& command);
+};
+
+UIRenderer::UIRenderer(std::shared_ptr<GLContext> context) : context_(std::move(context)) {}
+
+UIRenderer::~UIRenderer() {
+    if (!state_ || !state_->imgui) return;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(state_->imgui);
+    if (auto context = context_.lock()) {
+        GLLock lock(*context);
+        for (auto& [address, texture] : state_->textures) glDeleteTextures(1, &texture.id);
+        if (state_->ready) ImGui_ImplOpenGL3_Shutdown();
+    }
+    ImGui::DestroyContext(state_->imgui);
+    ImGui::SetCurrentContext(previous == state_->imgui ? nullptr : previous);
+}
+
+void UIRenderer::submit(std::shared_ptr<const UISnapshot> snapshot) {
+    std::lock_guard lock(mutex_);
+    latest_ = std::move(snapshot);
+}
+
+std::shared_ptr<const UISnapshot> UIRenderer::latest() const {
+    std::lock_guard lock(mutex_);
+    return latest_;
+}
+
+void UIRenderer::attach(DrawableLayer& layer) {
+    std::weak_ptr<UIRenderer> weak = weak_from_this();
+    layer.setOverlayHook([weak] {
+        if (auto renderer = weak.lock()) renderer->drawLatest();
+    });
+}
+
+std::size_t UIRenderer::textureCount() const { return state_ ? state_->textures.size() : 0; }
+
+bool UIRenderer::setUp() {
+    state_->imgui = ImGui::CreateContext();
+    ImGui::SetCurrentContext(state_->imgui);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini in the working folder
+    io.LogFilename = nullptr;
+    std::filesystem::path fontPath = TextRasterizer::shared().fontFile("Helvetica");
+    if (!fontPath.empty()) {
+        ImFontConfig config;
+        config.OversampleH = 2;
+        state_->font = io.Fonts->AddFontFromFileTTF(fontPath.c_str(), atlasFontSize, &config, glyphRanges);
+    }
+    if (!state_->font) {
+        std::fprintf(stderr, "UIRenderer: no sans-serif font found; using ImGui's own\n");
+        state_->font = io.Fonts->AddFontDefault();
+    }
+    if (!ImGui_ImplOpenGL3_Init("#version 100")) {
+        std::fprintf(stderr, "UIRenderer: ImGui's GL backend cannot start; the interface is not drawn\n");
+        state_->failed = true;
+        return false;
+    }
+    state_->ready = true;
+    return true;
+}
+
+bool UIRenderer::drawLatest() {
+    auto snapshot = latest();
+    if (!snapshot) return true;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    return draw(*snapshot, viewport[2], viewport[3]);
+}
+
+bool UIRenderer::draw(const UISnapshot& snapshot, int pixelWidth, int pixelHeight) {
+    if (pixelWidth <= 0 || pixelHeight <= 0) return false;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    if (!state_) {
+        state_ = std::make_unique<State>();
+        setUp();
+    }
+    if (state_->failed) {
+        ImGui::SetCurrentContext(previous);
+        return false;
+    }
+    ImGui::SetCurrentContext(state_->imgui);
+    ImGuiIO& io = ImGui::GetIO();
+    Size points = snapshot.size;
+    if (points.width <= 0 || points.height <= 0) points = {float(pixelWidth), float(pixelHeight)};
+    io.DisplaySize = {points.width, points.height};
+    io.DisplayFramebufferScale = {float(pixelWidth) / points.width, float(pixelHeight) / points.height};
+    io.DeltaTime = 1.0f / 60.0f;
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    ++state_->frame;
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    for (const DrawCommand& command : snapshot.commands) state_->drawCommand(list, command);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    state_->releaseIdleTextures();
+    ImGui::SetCurrentContext(previous);
+    return true;
+}
+
+GLuint UIRenderer::State::textureFor(const std::shared_ptr<const Image>& image) {
+    auto found = textures.find(image.get());
+    if (found != textures.end()) {
+        if (found->second.image.lock() == image) {
+            found->second.lastUsed = frame;
+            return found->second.id;
+        }
+        glDeleteTextures(1, &found->second.id);  // another picture now lives at that address
+        textures.erase(found);
+    }
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (image->width > maxSize || image->height > maxSize ||
+        image->pixels.size() < std::size_t(image->width) * std::size_t(image->height) * 4) {
+        if (!warnedTooLarge)
+            std::fprintf(stderr, "UIRenderer: a %d × %d picture cannot be a texture here; it is not drawn\n",
+                         image->width, image->height);
+        warnedTooLarge = true;
+        return 0;
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image->pixels.data());
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    textures[image.get()] = {image, id, frame};
+    return id;
+}
+
+void UIRenderer::State::releaseIdleTextures() {
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.image.expired() || frame - it->second.lastUsed > textureIdleFrames) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void UIRenderer::State::drawCommand(ImDrawList& list, const DrawCommand& command) {
+    if (command.clipped) {
+        if (command.clip.isEmpty()) return;
+        list.PushClipRect(vec(command.clip.origin), {command.clip.maxX(), command.clip.maxY()}, true);
+    }
+    // Primitives go in in the view's own coordinates; their vertices are then carried to the window.
+    int firstVertex = list.VtxBuffer.Size;
+    const Rect& r = command.rect;
+    ImU32 colour = packed(command.color);
+    switch (command.kind) {
+    case DrawCommand::Kind::FillRect: list.AddRectFilled({r.minX(), r.minY()}, {r.maxX(), r.maxY()}, colour); break;
+    case DrawCommand::Kind::StrokeRect:
+        list.AddRect({r.minX(), r.minY()}, {r.maxX(), r.maxY()}, colour, 0, 0, command.lineWidth);
+        break;
+    case DrawCommand::Kind::FillEllipse: {
+        float radius = std::max(r.width(), r.height()) * 0.5f;
+        list.AddCircleFilled({r.midX(), r.midY()}, radius, colour, 32);
+        float sx = radius > 0 ? r.width() * 0.5f / radius : 1, sy = radius > 0 ? r.height() * 0.5f / radius : 1;
+        for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) {
+            ImVec2& p = list.VtxBuffer[i].pos;
+            p = {r.midX() + (p.x - r.midX()) * sx, r.midY() + (p.y - r.midY()) * sy};
+        }
+        break;
+    }
+    case DrawCommand::Kind::Image: {
+        if (!command.image) break;
+        GLuint id = textureFor(command.image);
+        if (!id) break;
+        ImVec2 uv[4];
+        orientedCorners(command.image->orientation, uv);
+        list.AddImageQuad(ImTextureID(std::intptr_t(id)), {r.minX(), r.minY()}, {r.maxX(), r.minY()},
+                          {r.maxX(), r.maxY()}, {r.minX(), r.maxY()}, uv[0], uv[1], uv[2], uv[3], colour);
+        break;
+    }
+    case DrawCommand::Kind::Text: {
+        // No culling against the window's clip: the positions are not window positions yet.
+        const ImVec4 everywhere(-1e9f, -1e9f, 1e9f, 1e9f);
+        font->RenderText(&list, command.lineHeight, vec(command.origin), colour, everywhere, command.text.data(),
+                         command.text.data() + command.text.size());
+        break;
+    }
+    }
+    const AffineTransform& t = command.transform;
+    if (!t.isIdentity()) {
+        for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) {
+            ImVec2& p = list.VtxBuffer[i].pos;
+            Point mapped = t.apply({p.x, p.y});
+            p = {mapped.x, mapped.y};
+        }
+    }
+    if (command.clipped) list.PopClipRect();
+}
+
+} // namespace platform

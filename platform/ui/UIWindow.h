@@ -1,0 +1,77 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/View.h"
+
+namespace platform {
+
+class DisplayLink;
+class GestureRecognizer;
+enum class GestureState;
+class TouchInput;
+class UIRenderer;
+class ViewController;
+struct UISnapshot;
+
+// The top of the view tree: it holds the root view controller's view (and the views of controllers
+// presented over it), routes touches through the tree and hands snapshots of it to the renderer.
+// Main thread only.
+class UIWindow : public View {
+public:
+    explicit UIWindow(Rect frame);
+    ~UIWindow() override;
+
+    // The last window made key, or nullptr.
+    static std::shared_ptr<UIWindow> keyWindow();
+
+    const std::shared_ptr<ViewController>& rootViewController() const { return rootViewController_; }
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+    // Shows the window: the root controller appears, and when a renderer is set a snapshot is
+    // handed to it at every display refresh.
+    void makeKeyAndVisible();
+    bool isVisible() const { return visible_; }
+
+    // Touches in window points. A touch belongs to the view hit where it came down for its whole
+    // life; gesture recognisers of that view and its ancestors see it first.
+    void sendTouchEvent(const TouchEvent& event);
+    void sendGestureEvent(const GestureEvent& gesture);
+    // Hands the touch input's touches and gestures to this window.
+    void attachInput(TouchInput& input);
+    // The view a held touch belongs to (nullptr when none or unknown).
+    std::shared_ptr<View> viewForTouch(std::uintptr_t identity) const;
+
+    void setRenderer(std::shared_ptr<UIRenderer> renderer) { renderer_ = std::move(renderer); }
+    const std::shared_ptr<UIRenderer>& renderer() const { return renderer_; }
+    // Lays out, moves animations to now and takes a snapshot.
+    std::shared_ptr<const UISnapshot> snapshot();
+    // snapshot() handed to the renderer, if any.
+    void commit();
+
+private:
+    struct TrackedTouch {
+        Touch touch;
+        std::shared_ptr<View> view;
+        std::vector<std::shared_ptr<GestureRecognizer>> recognizers;
+        bool claimed = false;  // a recogniser took it from the view
+    };
+
+    void beginTouches(const std::vector<Touch>& touches);
+    std::vector<std::shared_ptr<GestureRecognizer>> recognizersFor(const std::shared_ptr<View>& view) const;
+    void deliverToRecognizers(const TouchEvent& event, const UIEvent& all);
+    void resolveRecognizers(const UIEvent& all);
+    void deliverToViews(const TouchEvent& event, const UIEvent& all);
+    void forgetEndedTouches(const TouchEvent& event);
+    UIEvent currentEvent() const;
+
+    std::shared_ptr<ViewController> rootViewController_;
+    bool visible_ = false;
+    std::map<std::uintptr_t, TrackedTouch> touches_;
+    std::map<const GestureRecognizer*, GestureState> statesBefore_;
+    std::shared_ptr<UIRenderer> renderer_;
+    std::unique_ptr<DisplayLink> commitLink_;
+};
+
+} // namespace platform
