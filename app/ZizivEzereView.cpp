@@ -186,7 +186,8 @@ void ZizivEzereView::chooseTarget(const std::shared_ptr<Scene>& drawScene) {
         deleteFramebuffer();
     }
     setFramebuffer();
-    if (drawScene) drawScene->setSceneSize({float(framebufferWidth()), float(framebufferHeight())});
+    if (drawScene && framebufferWidth() > 0 && framebufferHeight() > 0)
+        drawScene->setSceneSize({float(framebufferWidth()), float(framebufferHeight())});
 }
 
 void ZizivEzereView::drawFrame() {

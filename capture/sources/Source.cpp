@@ -19,6 +19,7 @@
 #include <GLES2/gl2ext.h>
 
 #include <cmath>
+#include <limits>
 
 VANTOR_REGISTER_ROOT_CLASS(Source);
 
@@ -28,12 +29,14 @@ std::atomic<int> deliveredFrames{0};
 std::atomic<bool> photoPromptWasShown{false};
 std::atomic<bool> audioPromptWasShown{false};
 
+// Far enough outside that one wrap cannot bring it back.
+constexpr int outsideCoordinate = std::numeric_limits<int>::min() / 2;
+
 // Truncates toward zero like the pixel lookup expects, without the undefined behaviour of casting
 // a NaN or an out-of-range float to int.
 int truncatedCoordinate(float normalised, int size) {
     const double scaled = double(normalised) * size;
-    if (!std::isfinite(scaled)) return -1;
-    if (scaled <= -2.0 * size || scaled >= 2.0 * size) return -1;
+    if (!std::isfinite(scaled) || scaled <= -2.0 * size || scaled >= 2.0 * size) return outsideCoordinate;
     return static_cast<int>(scaled);
 }
 

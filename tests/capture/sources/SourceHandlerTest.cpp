@@ -121,7 +121,8 @@ TEST_F(SourceHandlerTest, UseCameraKeepsARunningCameraAndReplacesAnyOtherSource)
     EXPECT_EQ(aspectNotifications(), 1);
 }
 
-TEST_F(SourceHandlerTest, WithoutACameraClassUseCameraKeepsTheSource) {
+TEST_F(SourceHandlerTest, WithoutACameraUseCameraKeepsTheSource) {
+    SourceHandler::setCameraSourceFactory([] { return nullptr; });
     auto handler = SourceHandler::theHandler();
     auto picture = std::make_shared<TestSource>();
     handler->setMainSource(picture);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+
+#include "app/MainViewControllerInterface.h"
+#include "app/ZizivEzereView.h"
+#include "capture/sources/SourceHandler.h"
+#include "platform/gl/DrawableLayer.h"
+#include "platform/runloop/RunLoop.h"
+#include "tests/app/FrameLoopFakes.h"
+#include "tests/support/HeadlessGL.h"
+#include "tests/support/ManualClockScope.h"
+#include "tests/support/TempHome.h"
+
+// A GL view of 64 x 48 points on the headless context, with a test source as the main source, a
+// recording scene, the controller fake and a manual clock.
+class GLViewTest : public HeadlessGLTest {
+protected:
+    void SetUp() override {
+        HeadlessGLTest::SetUp();
+        SourceHandler::resetForTesting();
+        controller->safeRect = platform::Rect::make(0, 0, 64, 48);
+        controller->orientation = 3;
+        MainViewControllerInterface::install(controller);
+        view = std::make_shared<ZizivEzereView>();
+        view->setContext(sharedContext());
+        view->setBounds(platform::Rect::make(0, 0, 64, 48));
+        view->awakeFromNib();
+        SourceHandler::theHandler()->setMainSource(source);
+        source->setView(view);
+        view->setScene(scene);
+    }
+
+    void TearDown() override {
+        source->stop();
+        {
+            platform::GLLock lock(context());
+            source->flushTexture();
+        }
+        source->setView(nullptr);
+        view->deleteFramebuffer();
+        SourceHandler::resetForTesting();
+        MainViewControllerInterface::install(nullptr);
+        ZizivEzereView::setPictureWriterFactory(nullptr);
+        platform::RunLoop::main().discardPending();
+        HeadlessGLTest::TearDown();
+    }
+
+    // One pass as a display-link pass runs it; answers whether the view accepted it.
+    bool pass(bool forPicture = false) {
+        if (!view->startFrameForPicture(forPicture)) return false;
+        view->drawFrame();
+        view->presentFrame();
+        return true;
+    }
+
+    const platform::PresentedImage& presented() const { return view->layer().lastPresentedImage(); }
+
+    static void expectRgb(const std::uint8_t* pixel, Rgba expected, int tolerance = 3) {
+        EXPECT_NEAR(pixel[0], expected.r, tolerance);
+        EXPECT_NEAR(pixel[1], expected.g, tolerance);
+        EXPECT_NEAR(pixel[2], expected.b, tolerance);
+    }
+
+    TempHome home;
+    ManualClockScope clock;
+    std::shared_ptr<FakeController> controller = std::make_shared<FakeController>();
+    std::shared_ptr<ZizivEzereView> view;
+    std::shared_ptr<TestSource> source = std::make_shared<TestSource>();
+    std::shared_ptr<RecordingScene> scene = std::make_shared<RecordingScene>();
+};

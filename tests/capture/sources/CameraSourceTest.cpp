@@ -1,0 +1,387 @@
+// The camera source on the synthetic camera, driven by a manual clock: capture states, stills,
+// access failures and where the camera picture lands.
+#include "capture/sources/CameraSource.h"
+
+#include "capture/sources/CameraAlertPresenter.h"
+#include "capture/sources/CameraTextureMatrix.h"
+#include "engine/render/RenderTexture.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/media/capture/CaptureBackend.h"
+#include "platform/media/capture/CaptureDevice.h"
+#include "platform/media/capture/CaptureDeviceInput.h"
+#include "platform/media/capture/CaptureSession.h"
+#include "platform/media/capture/CaptureStillImageOutput.h"
+#include "platform/media/capture/SyntheticCamera.h"
+#include "platform/media/capture/SyntheticTestPicture.h"
+#include "platform/runloop/SerialQueue.h"
+#include "tests/app/GLViewTestFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::SyntheticCamera;
+
+class FakeAlertPresenter : public CameraAlertPresenter {
+public:
+    void showAlert(Alert alert) override { alerts.push_back(std::move(alert)); }
+    void openURL(const std::string& url) override { opened.push_back(url); }
+
+    std::vector<Alert> alerts;
+    std::vector<std::string> opened;
+};
+
+// Lets the render and capture queues take the GL lock that the fixture holds on the test thread.
+class ReleasedGLLock {
+public:
+    explicit ReleasedGLLock(platform::GLContext& context) : context_(context), depth_(context.lockDepth()) {
+        for (int i = 0; i < depth_; ++i) context_.unlock();
+    }
+    ~ReleasedGLLock() {
+        for (int i = 0; i < depth_; ++i) context_.lock();
+    }
+
+private:
+    platform::GLContext& context_;
+    int depth_;
+};
+
+class CameraSourceTest : public GLViewTest {
+protected:
+    void SetUp() override {
+        GLViewTest::SetUp();
+        CameraSource::resetRunStateForTesting();
+        CameraAlertPresenter::install(alerts);
+        makeCamera(smallCamera());
+    }
+
+    // Small frames and stills keep the GL work quick on a software renderer.
+    static platform::SyntheticCameraConfiguration smallCamera() {
+        platform::SyntheticCameraConfiguration configuration;
+        configuration.frameSizes = {{64, 48}};
+        configuration.stillSize = {128, 96};
+        configuration.startupDelay = 0.5;
+        configuration.stillDelay = 0.3;
+        return configuration;
+    }
+
+    void TearDown() override {
+        if (camera) {
+            camera->stop();
+            finishWork();
+            camera->setView(nullptr);
+        }
+        CameraAlertPresenter::install(nullptr);
+        platform::CaptureBackend::setCurrent(nullptr);
+        CameraSource::resetRunStateForTesting();
+        GLViewTest::TearDown();
+    }
+
+    void makeCamera(platform::SyntheticCameraConfiguration configuration) {
+        synthetic = SyntheticCamera::create(configuration);
+        platform::CaptureBackend::setCurrent(synthetic);
+        camera = std::make_shared<CameraSource>();
+        camera->setView(view);
+        SourceHandler::theHandler()->setMainSource(camera);
+    }
+
+    // Runs what the queues and the main loop hold, with the GL lock let go.
+    void finishWork() {
+        ReleasedGLLock released(context());
+        for (int round = 0; round < 3; ++round) {
+            SourceHandler::theHandler()->startStopQueue().drain();
+            synthetic->pump();
+            synthetic->deliverFrame();
+            SourceHandler::theHandler()->dispatchQueue().drain();
+            platform::CaptureStillImageOutput::completionQueue()->drain();
+            SourceHandler::theHandler()->dispatchQueue().drain();
+            platform::RunLoop::main().runOnce();
+        }
+    }
+
+    // Starts the camera and lets its first frame arrive.
+    void startRunning() {
+        camera->start();
+        finishWork();
+        clock.advance(0.6);
+        finishWork();
+        ASSERT_EQ(camera->state(), CameraCaptureState::running);
+    }
+
+    platform::CaptureDevicePosition sessionCameraPosition() const {
+        for (auto& input : camera->captureSession()->inputs())
+            if (input->device()->mediaType() == platform::MediaType::Video) return input->device()->position();
+        return platform::CaptureDevicePosition::Unspecified;
+    }
+
+    std::shared_ptr<FakeAlertPresenter> alerts = std::make_shared<FakeAlertPresenter>();
+    std::shared_ptr<SyntheticCamera> synthetic;
+    std::shared_ptr<CameraSource> camera;
+};
+
+} // namespace
+
+TEST_F(CameraSourceTest, FirstFrameStartsRunningAndFramesRenderPassesOfTheSourceSize) {
+    camera->start();
+    EXPECT_EQ(camera->state(), CameraCaptureState::starting);
+    finishWork();
+    EXPECT_EQ(camera->state(), CameraCaptureState::starting) << "the camera is still warming up";
+    EXPECT_FALSE(camera->readyToTakePicture());
+
+    clock.advance(0.6);
+    finishWork();
+    EXPECT_EQ(camera->state(), CameraCaptureState::running);
+    EXPECT_TRUE(camera->readyToTakePicture());
+    EXPECT_EQ(camera->sourceWidth(), 64);
+    EXPECT_EQ(camera->sourceHeight(), 48);
+    EXPECT_GE(camera->frameNumber(), 1);
+    // The recording scene needs source data: the read-back copy is there, with the picture's average.
+    EXPECT_TRUE(camera->gotSourceData());
+    EXPECT_EQ(camera->dataWidth(), 128);
+    EXPECT_GT(camera->average(), 0.05f);
+    EXPECT_GE(scene->draws, 1);
+    EXPECT_TRUE(camera->skipBlankFrame()) << "display-link passes add nothing while frames flow";
+}
+
+TEST_F(CameraSourceTest, SwitchingToVideoModeReconfiguresThenSettlesForAQuarterSecond) {
+    startRunning();
+    std::vector<const void*> senders;
+    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe(
+        "audioCaptureStartedStopped", [&](const platform::Notification& n) { senders.push_back(n.sender); });
+
+    camera->setCaptureAudio(true);
+    EXPECT_EQ(camera->state(), CameraCaptureState::reconfiguring);
+    {
+        ReleasedGLLock released(context());
+        SourceHandler::theHandler()->startStopQueue().drain();
+    }
+    EXPECT_EQ(camera->state(), CameraCaptureState::settling);
+    platform::RunLoop::main().runOnce();
+    ASSERT_FALSE(senders.empty());
+    EXPECT_EQ(senders.back(), camera.get()) << "the rebuilt session names its source";
+    EXPECT_FALSE(camera->canTakePicture());
+
+    clock.advance(0.2);
+    camera->queueDisplay();
+    EXPECT_EQ(camera->state(), CameraCaptureState::settling);
+    clock.advance(0.1);
+    camera->queueDisplay();
+    EXPECT_EQ(camera->state(), CameraCaptureState::running);
+}
+
+TEST_F(CameraSourceTest, SwapWhileStartingOnlyTogglesTheSideAndALaterCameraOpensTheSwappedSide) {
+    EXPECT_TRUE(camera->front()) << "two cameras: a new camera source opens the front one";
+    camera->start();
+    finishWork();
+    ASSERT_EQ(camera->state(), CameraCaptureState::starting);
+    camera->swapCameras();
+    finishWork();
+    EXPECT_FALSE(camera->front());
+    EXPECT_EQ(sessionCameraPosition(), platform::CaptureDevicePosition::Front) << "the session keeps its camera";
+
+    // Running: the swap replaces the camera, settles, and is remembered for the run.
+    clock.advance(0.6);
+    finishWork();
+    camera->stop();
+    finishWork();
+    startRunning();
+    EXPECT_EQ(sessionCameraPosition(), platform::CaptureDevicePosition::Back);
+    camera->swapCameras();
+    {
+        ReleasedGLLock released(context());
+        SourceHandler::theHandler()->startStopQueue().drain();
+    }
+    EXPECT_EQ(camera->state(), CameraCaptureState::settling);
+    EXPECT_EQ(sessionCameraPosition(), platform::CaptureDevicePosition::Front);
+    EXPECT_TRUE(std::make_shared<CameraSource>()->front());
+    clock.advance(0.3);
+    camera->queueDisplay();
+    ASSERT_EQ(camera->state(), CameraCaptureState::running);
+    camera->swapCameras();
+    finishWork();
+    EXPECT_FALSE(std::make_shared<CameraSource>()->front()) << "the last swap chose the back camera";
+}
+
+TEST_F(CameraSourceTest, RefusedAccessShowsTheAlertOnceAndOtherInputErrorsNone) {
+    struct Case {
+        SyntheticCamera::Fault fault;
+        std::size_t alertsAfterTwoStarts;
+    };
+    for (Case c : {Case{SyntheticCamera::Fault::InputError, 0}, Case{SyntheticCamera::Fault::AccessRefused, 1}}) {
+        SCOPED_TRACE(int(c.fault));
+        CameraSource::resetRunStateForTesting();
+        alerts->alerts.clear();
+        synthetic->setFault(c.fault, true);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            camera->start();
+            finishWork();
+            EXPECT_EQ(camera->state(), CameraCaptureState::stopped);
+            EXPECT_FALSE(camera->captureSession()->isRunning());
+            camera->stop();
+            finishWork();
+        }
+        ASSERT_EQ(alerts->alerts.size(), c.alertsAfterTwoStarts);
+        synthetic->setFault(c.fault, false);
+    }
+    const auto& alert = alerts->alerts.front();
+    EXPECT_EQ(alert.title, "Can't Use Camera");
+    EXPECT_EQ(alert.message, "This app has been denied access to your camera.  Please go to the Settings app and "
+                             "select Privacy, then Camera, then grant Vantor access.");
+    EXPECT_EQ(alert.cancelButton, "OK");
+    ASSERT_EQ(alert.otherButtons, std::vector<std::string>{"Help"});
+    alert.completion(-1);
+    EXPECT_TRUE(alerts->opened.empty());
+    alert.completion(0);
+    ASSERT_EQ(alerts->opened.size(), 1u);
+    EXPECT_TRUE(alerts->opened[0].ends_with("/apps/VantorBooth/photos.html"));
+}
+
+TEST_F(CameraSourceTest, NoCameraAtAllStaysStoppedWithoutAnAlert) {
+    camera.reset();
+    auto configuration = smallCamera();
+    configuration.cameraCount = 0;
+    makeCamera(configuration);
+    EXPECT_FALSE(CameraSource::hasTwoCameras());
+    camera->start();
+    finishWork();
+    EXPECT_EQ(camera->state(), CameraCaptureState::stopped);
+    EXPECT_TRUE(alerts->alerts.empty());
+}
+
+TEST_F(CameraSourceTest, PhotoModeOnTheBackCameraTakesStillsAndShrinksThemToTheNeededSize) {
+    camera.reset();
+    auto configuration = smallCamera();
+    configuration.stillSize = {3264, 2448};
+    makeCamera(configuration);
+    camera->setFront(false);
+    startRunning();
+    ASSERT_TRUE(camera->canTakePicture());
+    EXPECT_EQ(camera->stillSize(), (platform::Size{3264, 2448})) << "no 1920 x 1080 listed: the preset fell back";
+
+    camera->setStillSizeNeeded({1632, 1224});
+    view->setPictureState(ZizivEzereView::stillRequested);
+    ASSERT_TRUE(camera->takePicture());
+    clock.advance(0.3);
+    {
+        ReleasedGLLock released(context());
+        synthetic->pump();
+        platform::CaptureStillImageOutput::completionQueue()->drain();
+    }
+    EXPECT_EQ(camera->sourceWidth(), 1632);
+    EXPECT_EQ(camera->sourceHeight(), 1224);
+    EXPECT_EQ(CameraSource::conversionRenderTexture()->size(), (platform::Size{1632, 1224}));
+    EXPECT_FALSE(camera->metadata().empty()) << "the still's attachments";
+    EXPECT_EQ(view->pictureState(), ZizivEzereView::stillRequested) << "the picture pass waits 0.2 s";
+    clock.advance(0.2);
+    finishWork();
+    EXPECT_NE(view->pictureState(), ZizivEzereView::stillRequested);
+}
+
+TEST_F(CameraSourceTest, FrontCameraAndVideoModeTakeNoStills) {
+    startRunning();
+    EXPECT_TRUE(camera->front());
+    EXPECT_FALSE(camera->canTakePicture());
+    EXPECT_FALSE(camera->takePicture());
+    EXPECT_EQ(camera->stillSize(), (platform::Size{3264, 2448}));
+}
+
+TEST_F(CameraSourceTest, AFailedStillLeavesThePictureStateIdle) {
+    camera->setFront(false);
+    startRunning();
+    synthetic->setFault(SyntheticCamera::Fault::NoStill, true);
+    view->setPictureState(ZizivEzereView::stillRequested);
+    ASSERT_TRUE(camera->takePicture());
+    clock.advance(0.3);
+    finishWork();
+    EXPECT_EQ(view->pictureState(), ZizivEzereView::pictureIdle);
+    EXPECT_TRUE(view->readyForFrame()) << "live frames flow again";
+}
+
+TEST_F(CameraSourceTest, FlashModeReportsTorchWhateverTheFlashSays) {
+    camera->setFront(false);
+    EXPECT_TRUE(camera->hasFlash());
+    camera->setFlashMode(1);
+    EXPECT_EQ(camera->flashMode(), 1);
+    camera->setFlashMode(3);
+    EXPECT_EQ(camera->flashMode(), 3);
+    camera->setFlashMode(2);
+    EXPECT_EQ(camera->flashMode(), 2);
+    EXPECT_TRUE(camera->focusOnPoint({0.25f, 0.75f}));
+    camera->setFront(true);
+    EXPECT_FALSE(camera->hasFlash());
+    EXPECT_FALSE(camera->focusOnPoint({0.5f, 0.5f})) << "the synthetic front camera has no focus point";
+}
+
+TEST_F(CameraSourceTest, WaitingPictureShowsUntilFramesFlow) {
+    camera->start();
+    finishWork();
+    camera->startFrame();
+    EXPECT_TRUE(camera->fillerFrame());
+    EXPECT_NE(camera->textureName(), 0u);
+    EXPECT_FLOAT_EQ(camera->fillerFrameRatio(), 480.0f / 360.0f);
+    clock.advance(0.6);
+    finishWork();
+    camera->startFrame();
+    EXPECT_FALSE(camera->fillerFrame());
+}
+
+// The converted frame drawn through the camera's texture matrix: the white orientation mark of the
+// picture's top-left corner lands where the inverse of the matrix puts it.
+TEST_F(CameraSourceTest, OrientationMarkLandsWhereTheTextureMatrixSays) {
+    const char* vertex = R"(
+attribute vec2 position;
+attribute vec2 tcoord;
+uniform mat3 textureBaseMatrix;
+varying vec2 t;
+void main() { t = (textureBaseMatrix * vec3(tcoord, 1.0)).xy; gl_Position = vec4(position, 0.0, 1.0); })";
+    const char* fragment = R"(
+precision mediump float;
+uniform sampler2D picture;
+varying vec2 t;
+void main() { gl_FragColor = texture2D(picture, t); })";
+    struct Case {
+        bool front;
+        int width, height, orientation;
+    };
+    // Views of the picture's own aspect, so that no part of it is cropped away.
+    const Case cases[] = {{false, 64, 48, 3}, {true, 64, 48, 3}, {false, 48, 64, 1}, {true, 48, 64, 1}};
+    const int mark = platform::SyntheticTestPicture::markSize(64, 48);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "front " << c.front << " " << c.width << "x" << c.height);
+        camera->stop();
+        finishWork();
+        camera->setFront(c.front);
+        controller->orientation = c.orientation;
+        startRunning();
+
+        std::array<float, 9> m{};
+        camera->loadMatrix(m, {float(c.width), float(c.height)});
+        EXPECT_EQ(camera->dataRotated(), c.orientation == 1);
+        GLuint program = compileProgram(vertex, fragment);
+        RenderTarget target(c.width, c.height);
+        glUseProgram(program);
+        glUniformMatrix3fv(glGetUniformLocation(program, "textureBaseMatrix"), 1, GL_FALSE, m.data());
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, CameraSource::conversionRenderTexture()->name());
+        glUniform1i(glGetUniformLocation(program, "picture"), 0);
+        drawFullScreenQuad(program);
+
+        // Texture coordinates: the converted picture's first row (t = 0) is the picture's top row.
+        auto viewPointFor = [&](float s, float t) {
+            const float det = m[0] * m[4] - m[3] * m[1];
+            const float ds = s - m[6], dt = t - m[7];
+            const float u = (m[4] * ds - m[3] * dt) / det, v = (m[0] * dt - m[1] * ds) / det;
+            return std::pair{int(u * c.width), int(v * c.height)};
+        };
+        const float markS = 0.5f * mark / 64, markT = 0.5f * mark / 48;
+        const auto [mx, my] = viewPointFor(markS, markT);
+        const Rgba onMark = pixelAt(mx, my);
+        EXPECT_GT(onMark.r + onMark.g + onMark.b, 3 * 200) << "mark expected at " << mx << ", " << my;
+        // The same corner mirrored left-right is the black top band.
+        const auto [ox, oy] = viewPointFor(1 - markS, markT);
+        const Rgba offMark = pixelAt(ox, oy);
+        EXPECT_LT(offMark.r + offMark.g + offMark.b, 3 * 60) << "band expected at " << ox << ", " << oy;
+        glDeleteProgram(program);
+    }
+}
