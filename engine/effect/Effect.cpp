@@ -16,7 +16,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 
-VANTOR_REGISTER_ROOT_CLASS(Effect);
+VANTOR_REGISTER_ABSTRACT_CLASS(Effect, platform::Object);
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "library/ResolutionSettingsViewController.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/support/HeadlessGL.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -38,10 +39,19 @@ TEST(ResolutionSettingsViewControllerTest, LevelsByMachineTextureSizeAndStoredCa
     }
 }
 
-class ResolutionSettingsClassTest : public TempHomeTest {
+// The set-up reads the texture size of the current context, as it does inside a picture pass.
+class ResolutionSettingsClassTest : public HeadlessGLTest {
 protected:
-    void SetUp() override { Controller::resetForTesting(); }
-    void TearDown() override { Controller::resetForTesting(); }
+    void SetUp() override {
+        HeadlessGLTest::SetUp();
+        Controller::resetForTesting();
+    }
+    void TearDown() override {
+        Controller::resetForTesting();
+        HeadlessGLTest::TearDown();
+    }
+
+    TempHome home;
 };
 
 TEST_F(ResolutionSettingsClassTest, CurrentCapIsReadOnceFromTheUserDefault) {
@@ -55,7 +65,7 @@ TEST_F(ResolutionSettingsClassTest, CurrentCapIsReadOnceFromTheUserDefault) {
 TEST_F(ResolutionSettingsClassTest, LabelsMarkTheFirstAndLastListedLevels) {
     Controller::currentMP();
     const auto list = Controller::settingList();
-    if (list.size() < 3) GTEST_SKIP() << "no texture size known without a GL context";
+    ASSERT_GE(list.size(), 3u);
     EXPECT_EQ(list.front(), "<.5 MP (faster)");
     EXPECT_EQ(list[1], ".7 MP");
     EXPECT_EQ(list.back(), ">" + std::string(list.size() == 4 ? "2 MP" : "1 MP") + " (slower)");
@@ -65,7 +75,7 @@ TEST_F(ResolutionSettingsClassTest, LabelsMarkTheFirstAndLastListedLevels) {
 TEST_F(ResolutionSettingsClassTest, SettingTheLastLevelLiftsTheCap) {
     Controller::currentMP();
     const int count = static_cast<int>(Controller::settingList().size());
-    if (count < 2) GTEST_SKIP() << "no texture size known without a GL context";
+    ASSERT_GE(count, 2);
     Controller::setIndex(0);
     EXPECT_FLOAT_EQ(Controller::currentMP(), 0.5f);
     EXPECT_FLOAT_EQ(platform::UserDefaults::standard().floatForKey(Controller::defaultsKey), 0.5f);

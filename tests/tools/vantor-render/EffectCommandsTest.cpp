@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/media/ImageCodec.h"
+#include "tests/support/TempHome.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The tool is built next to the test binary: <build>/tests/vantor_tests, <build>/tools/vantor-render.
+fs::path toolPath() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : self.parent_path().parent_path() / "tools" / "vantor-render";
+}
+
+struct ToolRun {
+    int status = -1;
+    std::string output;
+};
+
+ToolRun run(const std::string& arguments) {
+    ToolRun result;
+    const std::string command = "VANTOR_HEADLESS=1 '" + toolPath().string() + "' " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+platform::Image pattern() {
+    platform::Image picture = platform::Image::blank(48, 32);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            std::uint8_t* p = picture.pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(x * 5);
+            p[1] = static_cast<std::uint8_t>(y * 8);
+            p[2] = static_cast<std::uint8_t>((x + y) % 2 * 200);
+            p[3] = 255;
+        }
+    return picture;
+}
+
+class EffectCommandsTest : public TempHomeTest {
+protected:
+    void SetUp() override {
+        if (!fs::exists(toolPath())) GTEST_SKIP() << "vantor-render is not built";
+        auto png = platform::ImageCodec::encodePng(pattern());
+        ASSERT_TRUE(png);
+        FILE* file = std::fopen(in.c_str(), "wb");
+        ASSERT_TRUE(file);
+        std::fwrite(png->data(), 1, png->size(), file);
+        std::fclose(file);
+    }
+
+    const fs::path in = homePath() / "in.png";
+    const fs::path out = homePath() / "out.png";
+};
+
+TEST_F(EffectCommandsTest, NormalEffectReproducesThePicture) {
+    const platform::Image picture = pattern();
+
+    const ToolRun result = run("--effect NormalEffect --in '" + in.string() + "' --out '" + out.string() + "'");
+    ASSERT_EQ(result.status, 0) << result.output;
+    auto drawn = platform::ImageCodec::decodeFile(out);
+    ASSERT_TRUE(drawn);
+    ASSERT_EQ(drawn->width, picture.width);
+    ASSERT_EQ(drawn->height, picture.height);
+    int worst = 0;
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+        worst = std::max(worst, std::abs(int(picture.pixels[i]) - int(drawn->pixels[i])));
+    EXPECT_LE(worst, 1);
+}
+
+TEST_F(EffectCommandsTest, ListNamesTheEffectClasses) {
+    const ToolRun result = run("--list");
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("NormalEffect\n"), std::string::npos);
+    EXPECT_NE(result.output.find("StandardEffect\n"), std::string::npos);
+}
+
+TEST_F(EffectCommandsTest, RefusesWhatItCannotDraw) {
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--effect NoSuchEffect", 1, "no effect named NoSuchEffect"},
+        {"--effect NormalEffect --size 0x5", 2, "bad value for --size"},
+        {"--effect NormalEffect --mods glow=1", 1, "unknown adjustment glow"},
+        {"--effect NormalEffect --child 2", 1, "has no child 2"},
+        {"--effect NormalEffect --frames 0", 2, "bad value for --frames"},
+    };
+    const std::string files = " --in '" + in.string() + "' --out '" + out.string() + "'";
+    for (const Case& c : cases) {
+        const ToolRun result = run(c.arguments + files);
+        EXPECT_EQ(result.status, c.status) << c.arguments << "\n" << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+        EXPECT_FALSE(fs::exists(out));
+    }
+    const ToolRun missing = run("--effect NormalEffect --in /nonexistent.png --out '" + out.string() + "'");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.output.find("cannot read /nonexistent.png"), std::string::npos) << missing.output;
+}
+
+} // namespace
