@@ -104,6 +104,8 @@ std::vector<EffectEnvironment::Face> EffectEnvironment::faceFeatures() const {
     return faces;
 }
 
+std::shared_ptr<GlobalMods> EffectEnvironment::globalMods() const { return ::globalMods(); }
+
 bool EffectEnvironment::hasGlobalMods() const { return globalMods() != nullptr; }
 
 int EffectEnvironment::largeRotation() const {

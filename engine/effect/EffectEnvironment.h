@@ -6,6 +6,8 @@
 #include "engine/render/Matrix.h"
 #include "platform/foundation/Geometry.h"
 
+class GlobalMods;
+
 // What an effect reads of the frame loop while it draws and takes touches: the main source's
 // picture mapping and brightness, the framebuffer of the current pass, the source handler's global
 // mods and the GL view's touch rectangle. The answers here come from SourceHandler's main source,
@@ -45,6 +47,8 @@ public:
 
     // The source handler's global mods; without them no quarter turns and no flips.
     virtual bool hasGlobalMods() const;
+    // The source handler's global mods themselves; nullptr without them.
+    virtual std::shared_ptr<GlobalMods> globalMods() const;
     virtual int largeRotation() const;
     virtual int flipHorizontal() const;
     virtual int flipVertical() const;

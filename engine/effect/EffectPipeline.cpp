@@ -1,18 +1,156 @@
+#include <GLES2/gl2.h>
+
+#include <cmath>
+
 #include "engine/effect/Effect.h"
+#include "engine/effect/EffectEnvironment.h"
+#include "engine/effect/EffectMods.h"
+#include "engine/effect/GaussianBlurEffect.h"
+#include "engine/effect/GlobalMods.h"
+#include "engine/effect/PipelineStageEffects.h"
+#include "engine/effect/PlainColorMapEffect.h"
+#include "engine/effect/StickerDrawing.h"
+#include "engine/layers/Background.h"
+#include "engine/layers/VignetteFrame.h"
+#include "engine/render/RenderTexture.h"
 
-// The stages of the layered pipeline in their plainest form: no second effect, background,
-// adjustment or blur stage is drawn yet, so every stage comes down to the effect's own draw.
+// The layered drawing pipeline: each stage draws the stages inside it into a scratch render
+// texture only when it has work, then draws that texture (unit 3) through its own effect; a stage
+// without work calls the next one straight into the target.
 
-void Effect::processWithEmbed(bool /*embed*/, bool background, bool blur, bool adjustments) {
+namespace {
+
+constexpr float vignetteThreshold = 0.2f;
+
+// A scratch texture of the viewport's size, bound and cleared; with a depth buffer when the
+// drawing effect tests depth, so that a 3D effect occludes inside every stage.
+std::shared_ptr<RenderTexture> beginStage(Effect& effect, bool depth) {
+    auto texture = RenderTexture::scratchRenderTextureWithSize(effect.renderTargetSize(), 4, depth);
+    if (!texture) return nullptr;
+    texture->saveAndBind();
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));
+    return texture;
+}
+
+void bindOnUnit3(RenderTexture& texture) {
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, texture.name());
+}
+
+bool drawsIn3D(Effect& effect) { return effect.parentEffect().needsDepth(); }
+
+} // namespace
+
+void Effect::processWithEmbed(bool embed, bool background, bool blur, bool adjustments) {
+    const std::shared_ptr<EffectMods> mods = effectMods_;
+    const std::shared_ptr<Effect> second = mods ? mods->secondEffect() : nullptr;
+    if ((flags_ & flagDrawsSecondEffect) != 0 || !second || second.get() == this || !embed) {
+        processWithBackground(background, blur, adjustments);
+        if (embed) drawStickers();
+        return;
+    }
+    auto texture = beginStage(*this, drawsIn3D(*this) || drawsIn3D(*second));
+    if (!texture) return;
+    const platform::Size pixels = texture->size();
+    second->setFullSize(fullSize_);
+    second->setSize(pixels);
+    second->setStableSize(pixels);
+    second->setStableScaleFactor(1);
+    second->setScaleFactor(1);
+    second->setFullScreen(true);
+    second->setTapCount(0);
+    second->setSourceTextureUnit(sourceTextureUnit_);
+    second->draw();
+    texture->restore();
+    bindOnUnit3(*texture);
+    const unsigned savedUnit = sourceTextureUnit_;
+    sourceTextureUnit_ = 3;
     processWithBackground(background, blur, adjustments);
+    sourceTextureUnit_ = savedUnit;
+    RenderTexture::releaseScratchRenderTexture(texture);
+    drawStickers();
 }
 
-void Effect::processWithBackground(bool background, bool /*blur*/, bool adjustments) {
+void Effect::processWithBackground(bool background, bool blur, bool adjustments) {
+    const std::shared_ptr<EffectMods> mods = effectMods_;
+    const int type = mods ? mods->blurType() : 0;
+    // Without a blur effect of the type the picture is drawn sharp rather than not at all.
+    const std::shared_ptr<GaussianBlurEffect> blurEffect = blur && type != 0 ? blurStageEffect(type) : nullptr;
+    if (!blurEffect) {
+        processWithBackground(background, adjustments);
+        return;
+    }
+    auto texture = beginStage(*this, drawsIn3D(*this));
+    if (!texture) return;
     processWithBackground(background, adjustments);
+    texture->restore();
+    blurEffect->copySizeFrom(*this);
+    bindOnUnit3(*texture);
+    blurEffect->setSourceTextureUnit(3);
+    blurEffect->setEffectMods(mods);
+    blurEffect->draw();
+    RenderTexture::releaseScratchRenderTexture(texture);
 }
 
-void Effect::processWithBackground(bool background, bool /*adjustments*/) { processWithBackground(background); }
+void Effect::processWithBackground(bool background, bool adjustments) {
+    const std::shared_ptr<EffectMods> mods = effectMods_;
+    const std::shared_ptr<GlobalMods> global = EffectEnvironment::current()->globalMods();
+    const bool work = adjustments && !realEffect().isKindOfClass("ColorMapEffect") &&
+                      ((global && global->needsColorMap()) || (mods && mods->needsColorMap()));
+    if (work) {
+        auto texture = beginStage(*this, drawsIn3D(*this));
+        if (!texture) return;
+        processWithBackground(background);
+        texture->restore();
+        auto colourMap = colourStageEffect();
+        colourMap->setEffectMods(mods);
+        colourMap->copySizeFrom(*this);
+        bindOnUnit3(*texture);
+        colourMap->setSourceTextureUnit(3);
+        colourMap->processWithBackground(false, true);
+        RenderTexture::releaseScratchRenderTexture(texture);
+        return;
+    }
+    realEffect().setEffectMods(mods);
+    const bool blend = (mods && mods->background()) || realEffect().defaultBackground();
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    processWithBackground(background);
+    glDisable(GL_BLEND);
+}
 
-void Effect::processWithBackground(bool /*background*/) { draw(); }
+void Effect::processWithBackground(bool background) {
+    const std::shared_ptr<EffectMods> mods = effectMods_;
+    if (background) {
+        std::shared_ptr<Background> behind = mods ? mods->background() : nullptr;
+        if (!behind) behind = defaultBackground();
+        if (!behind) behind = Background::blackBackground();
+        if (behind) {
+            behind->setBackgroundMenu(false);
+            behind->setSize(size_);
+            behind->setEffectMods(mods);
+            behind->advanceTime(dt_, timeFrame_);
+            behind->draw();
+        }
+    }
+    draw();
+    const float vignette = mods ? mods->vignetteValue() : 0.0f;
+    if (std::fabs(vignette) >= vignetteThreshold) {
+        auto frame = adjustmentsVignette();
+        frame->setVignette(vignette);
+        frame->copySizeFrom(*this);
+        frame->draw();
+    }
+}
 
-void Effect::drawStickers() {}
+void Effect::drawStickers() {
+    const std::shared_ptr<EffectMods> mods = effectMods_;
+    const StickerDrawer& drawer = stickerDrawer();
+    if (!mods || !drawer) return;
+    std::lock_guard lock(mods->stickersLock());
+    for (const auto& sticker : mods->stickers())
+        if (sticker) drawer(sticker, *this);
+}

@@ -1,0 +1,99 @@
+#include "engine/effect/GaussianBlurEffect.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/effect/GaussianBlurKernel.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+
+VANTOR_REGISTER_CLASS(GaussianBlurEffect, StandardEffect);
+
+namespace {
+
+void linearFiltering() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+// A reduced side of at least one pixel: an empty scratch texture has nothing to draw into.
+float reducedSide(float side, float reduction) {
+    const float reduced = reduction > 0 ? std::floor(side / reduction) : side;
+    return std::max(1.0f, reduced);
+}
+
+} // namespace
+
+std::string GaussianBlurEffect::vertexShaderForOptimizedBlurOfRadius(unsigned radius, double sigma) {
+    return blurVertexShaderText(static_cast<int>(radius), sigma);
+}
+
+std::string GaussianBlurEffect::fragmentShaderForOptimizedBlurOfRadius(unsigned radius, double sigma) {
+    return blurFragmentShaderText(static_cast<int>(radius), sigma);
+}
+
+void GaussianBlurEffect::createShader() {
+    const double sigma = blurRadius();
+    const auto radius = static_cast<unsigned>(GaussianBlurKernel::sampleRadius(sigma));
+    setShader(Shader::shaderWithVertexName(std::nullopt, vertexShaderForOptimizedBlurOfRadius(radius, sigma),
+                                           std::nullopt, fragmentShaderForOptimizedBlurOfRadius(radius, sigma)));
+    createCombineShader();
+}
+
+void GaussianBlurEffect::loadAttribsForCombineShader() {
+    if (combineShader_) loadAttribsForShader(*combineShader_);
+}
+
+void GaussianBlurEffect::draw() {
+    const std::shared_ptr<Shader> blur = shader();
+    const std::shared_ptr<Shader> simple = Shader::simpleTextureShader();
+    if (!blur || !simple) return;
+    loadAttribs();
+    const platform::Size reduced{reducedSide(size().width, blurReduction()), reducedSide(size().height, blurReduction())};
+    auto a = RenderTexture::scratchRenderTextureWithSize(reduced, 4);
+    auto b = RenderTexture::scratchRenderTextureWithSize(reduced, 4);
+    if (!a || !b) {
+        if (a) RenderTexture::releaseScratchRenderTexture(a);
+        if (b) RenderTexture::releaseScratchRenderTexture(b);
+        return;
+    }
+
+    a->saveAndBind();
+    loadAttribsForShader(*simple);
+    standardDraw();
+    a->restore();
+
+    auto blurPass = [&](RenderTexture& from, RenderTexture& into, float dx, float dy) {
+        into.saveAndBind();
+        loadAttribsForShader(*blur);
+        readFromRenderTexture(from, *blur);
+        glUniform1f(blur->uniformWithNameQuiet("texelWidthOffset"), dx);
+        glUniform1f(blur->uniformWithNameQuiet("texelHeightOffset"), dy);
+        linearFiltering();
+        standardDraw();
+        into.restore();
+    };
+    blurPass(*a, *b, 1 / reduced.width, 0);
+    blurPass(*b, *a, 0, 1 / reduced.height);
+
+    Shader& combine = combineShader_ ? *combineShader_ : *simple;
+    if (combineShader_)
+        loadAttribsForCombineShader();
+    else
+        loadAttribsForShader(combine);
+    if (combine.uniformWithNameQuiet("s_blurTexture") >= 0) {
+        glUniform1i(combine.uniformWithNameQuiet("s_texture"), static_cast<GLint>(sourceTextureUnit()));
+        glUniform1i(combine.uniformWithNameQuiet("s_blurTexture"), 1);
+    } else {
+        glUniform1i(combine.uniformWithNameQuiet("s_texture"), 1);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, a->name());
+    linearFiltering();
+    standardDraw();
+
+    RenderTexture::releaseScratchRenderTexture(a);
+    RenderTexture::releaseScratchRenderTexture(b);
+}

@@ -1,0 +1,6 @@
+#include "engine/effect/StickerDrawing.h"
+
+StickerDrawer& stickerDrawer() {
+    static StickerDrawer drawer;
+    return drawer;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/effect/StandardEffect.h"
+#include "platform/ui/Color.h"
+
+// What is drawn behind the current effect, where the effect leaves the picture transparent or
+// uncovered. Without overrides a background draws the live picture like a standard effect.
+//
+// Class side: the registry, one process-wide ordered list of backgrounds made once from a table of
+// spec strings "ClassName(argument)[options]" (options ignored); each entry's restore key is its
+// spec string. The list is guarded by a lock and handed out as snapshots, because render passes
+// read it while the main thread adds or removes user pictures.
+class Background : public StandardEffect {
+public:
+    static constexpr int groupCount = 5;
+
+    // Kinds with user-changeable colours store the colour; nothing here.
+    virtual void setColor(const platform::Color& /*color*/, int /*index*/) {}
+    virtual std::optional<platform::Color> getColorForIndex(int /*index*/) { return std::nullopt; }
+    bool userDefined() const { return className() == "UserImageBackground"; }
+    // Takes this entry out of the registry.
+    virtual void remove();
+    virtual int colorChangeCount() { return 0; }
+
+    // Registry entries 0 and 1; none while the registry has not been built (never builds it).
+    static std::shared_ptr<Background> blackBackground();
+    static std::shared_ptr<Background> whiteBackground();
+    // The registry, built on the first call.
+    static std::vector<std::shared_ptr<Background>> backgrounds();
+    // A new background from a spec string; none when it names no background class.
+    static std::shared_ptr<Background> createBackgroundFromString(const std::string& spec);
+    // The first entry of exactly that class (subclasses do not count).
+    static std::shared_ptr<Background> backgroundByClassName(const std::string& className);
+    static std::shared_ptr<Background> backgroundByRestoreKey(const std::string& restoreKey);
+    static void removeBackground(const Background& background);
+    // The indices [low, high) of a menu group (0 to 4; other groups answer group 0). The last
+    // group reaches one past the end, for the menu's item that adds a picture.
+    static void getRangeForGroup(int group, int& low, int& high);
+    // For tests: forgets the registry.
+    static void resetForTesting();
+};

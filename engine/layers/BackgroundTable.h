@@ -1,0 +1,7 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+// The registry's spec strings in menu order; "newgroup" rows end the groups and make no entry.
+std::span<const std::string_view> backgroundTable();
