@@ -22,6 +22,10 @@ class Scene;
 class Shader;
 class TextureInterface;
 class VideoWriterInterface;
+struct PictureTakingState;
+namespace platform {
+struct Image;
+}
 
 // The one GL view of the main screen. Every picture that reaches the screen, the picture writer or
 // the movie writer is drawn by one render pass of this view, called by the main source on
@@ -75,6 +79,23 @@ public:
     void setPictureState(int state);
     // Back to idle from any state, when a still never arrives or the picture cannot be made.
     void pictureFailed();
+
+    // --- taking pictures and the self-timer (main thread; ZizivEzereViewPictureTaking.cpp)
+    void takePicture();
+    void startStopTimer();
+    void showTimer();
+    void runTimer();
+    void stopTimer();
+    bool timerRunning() const;
+    int timerValue() const;
+    // From the picture writer when the files are written.
+    void pictureWritten(std::shared_ptr<platform::Image> picture);
+    // From the picture writer, or the still's time-out, when no picture could be made: idle again
+    // and the controls that "photoSaving" disabled are enabled ("photoNotSaved").
+    void pictureNotWritten();
+    void makeFlyingPhotoImage(std::shared_ptr<platform::Image> image);
+    void setLastPhoto(std::shared_ptr<platform::Image> image);
+    bool canAutorotate() const;
     bool needsShutterSound() const { return needsShutterSound_; }
     void setNeedsShutterSound(bool needs) { needsShutterSound_ = needs; }
     std::shared_ptr<PictureWriterInterface> picWriter() const { return picWriter_; }
@@ -210,4 +231,5 @@ private:
     std::vector<std::shared_ptr<OverlayView>> subviews_;
     std::weak_ptr<OverlayView> selectedView_;
     platform::ObserverToken resignActiveObserver_;
+    std::shared_ptr<PictureTakingState> pictureTaking_;  // main thread
 };

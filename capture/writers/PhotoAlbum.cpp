@@ -1,0 +1,214 @@
+#include "capture/writers/PhotoAlbum.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <system_error>
+
+#include "platform/foundation/Directories.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/media/ImageCodec.h"
+#include "platform/services/CrashReporter.h"
+
+namespace fs = std::filesystem;
+
+VANTOR_REGISTER_ROOT_CLASS(PhotoAlbum);
+
+namespace {
+
+std::mutex singletonMutex;
+std::shared_ptr<PhotoAlbum> singleton;
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+bool isAlbumFileName(std::string_view name) {
+    return name.rfind("thumb", 0) != 0 && (endsWith(name, ".mov") || endsWith(name, ".jpg"));
+}
+
+std::string numbered(int number, std::string_view extension) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%09d.", number);
+    return std::string(text) + std::string(extension);
+}
+
+// Moves `from` to `to` only when `to` does not exist yet; errno tells why not.
+bool renameWithoutReplacing(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // File systems without the flag: a hard link fails on an existing name as well.
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
+std::shared_ptr<platform::Image> imageOfFile(const fs::path& path) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return nullptr;
+    auto image = platform::ImageCodec::decodeFile(path);
+    return image ? std::make_shared<platform::Image>(std::move(*image)) : nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<PhotoAlbum> PhotoAlbum::thePhotoAlbum() {
+    std::lock_guard guard(singletonMutex);
+    if (!singleton) singleton = std::make_shared<PhotoAlbum>();
+    return singleton;
+}
+
+void PhotoAlbum::resetForTesting() {
+    std::lock_guard guard(singletonMutex);
+    singleton.reset();
+}
+
+fs::path PhotoAlbum::directory() { return platform::Directories::documents(); }
+
+bool PhotoAlbum::hasFiles() {
+    std::error_code error;
+    fs::directory_iterator it(directory(), error);
+    return !error && it != fs::directory_iterator();
+}
+
+long long PhotoAlbum::leadingNumber(std::string_view name) {
+    long long value = 0;
+    for (char c : name) {
+        if (c < '0' || c > '9') break;
+        int digit = c - '0';
+        if (value > (LLONG_MAX - digit) / 10) return LLONG_MAX;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+PhotoAlbum::PhotoAlbum() {
+    for (const std::string& name : files()) {
+        long long number = leadingNumber(name);
+        // A number the counter could not go past is no basis for the next one.
+        if (number >= INT_MAX) continue;
+        if (number > maxFileNumber_) {
+            maxFileNumber_ = static_cast<int>(number);
+            maxFile_ = name;
+        }
+    }
+}
+
+std::vector<std::string> PhotoAlbum::files() const {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(directory(), error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (isAlbumFileName(name)) names.push_back(std::move(name));
+    }
+    if (error) return {};
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        long long na = leadingNumber(a), nb = leadingNumber(b);
+        return na != nb ? na < nb : a < b;
+    });
+    return names;
+}
+
+int PhotoAlbum::count() const { return static_cast<int>(files().size()); }
+
+void PhotoAlbum::deleteFile(std::string_view name) {
+    fs::path file = fs::path(name).filename();
+    std::error_code error;
+    fs::remove(directory() / file, error);
+    fs::remove(thumbnailPathForFile(file), error);
+}
+
+bool PhotoAlbum::deleteAll() {
+    platform::CrashReporter::shared().leaveBreadcrumb("deleteAll");
+    std::vector<fs::path> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(directory(), error), end; !error && it != end; it.increment(error)) {
+        // Files and links only: a link goes, never what it points to, and nothing is descended into.
+        fs::file_status status = it->symlink_status(error);
+        if (!error && (fs::is_regular_file(status) || fs::is_symlink(status))) entries.push_back(it->path());
+    }
+    if (error) return false;
+
+    bool failed = false;
+    for (const fs::path& entry : entries) {
+        std::error_code removeError;
+        if (!fs::remove(entry, removeError) && removeError) failed = true;
+    }
+    {
+        std::lock_guard guard(lock_);
+        maxFile_.reset();
+        if (failed) return false;
+        maxFileNumber_ = 1;
+    }
+    platform::NotificationCenter::defaultCenter().post(albumEmptyNotification);
+    return true;
+}
+
+int PhotoAlbum::takeNextNumber() {
+    std::lock_guard guard(lock_);
+    return ++maxFileNumber_;
+}
+
+fs::path PhotoAlbum::albumPath(int number, std::string_view extension) {
+    return directory() / numbered(number, extension);
+}
+
+fs::path PhotoAlbum::nextFileName() { return albumPath(takeNextNumber(), "jpg"); }
+
+fs::path PhotoAlbum::nextMovieURL() { return albumPath(takeNextNumber(), "mov"); }
+
+fs::path PhotoAlbum::temporaryPath(std::string_view extension) const {
+    static std::atomic<unsigned> serial{0};
+    std::string name = "incoming-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "." +
+                       std::string(extension) + temporarySuffix;
+    return directory() / name;
+}
+
+std::optional<fs::path> PhotoAlbum::moveIntoAlbum(const fs::path& temporary, std::string_view extension) {
+    // Every number skipped is one another writer took; a folder that keeps refusing is given up on.
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const int number = takeNextNumber();
+        // Pictures and movies share the numbers: one of the other kind takes it as well.
+        std::error_code ignored;
+        if (fs::exists(albumPath(number, "jpg"), ignored) || fs::exists(albumPath(number, "mov"), ignored)) continue;
+        fs::path target = albumPath(number, extension);
+        if (renameWithoutReplacing(temporary, target)) return target;
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<platform::Image> PhotoAlbum::lastImageThumbnail() const {
+    std::optional<std::string> last = maxFile();
+    return last ? thumbnailForFile(*last) : nullptr;
+}
+
+std::shared_ptr<platform::Image> PhotoAlbum::thumbnailForFile(std::string_view name) const {
+    if (auto thumbnail = imageOfFile(thumbnailPathForFile(name))) return thumbnail;
+    if (isMovieForFile(name)) return nullptr;
+    return imageOfFile(directory() / fs::path(name).filename());
+}
+
+fs::path PhotoAlbum::thumbnailPathForURL(const fs::path& url) const { return thumbnailPathForFile(url); }
+
+fs::path PhotoAlbum::thumbnailPathForFile(const fs::path& file) const {
+    return directory() / ("thumb" + file.stem().string() + ".jpg");
+}
+
+bool PhotoAlbum::isMovieForFile(std::string_view name) { return fs::path(name).extension() == ".mov"; }
+
+int PhotoAlbum::maxFileNumber() const {
+    std::lock_guard guard(lock_);
+    return maxFileNumber_;
+}
+
+std::optional<std::string> PhotoAlbum::maxFile() const {
+    std::lock_guard guard(lock_);
+    return maxFile_;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+// Copies an album file into the photo library (a folder under the user's Pictures) under its own
+// name, or with "-2", "-3" ... added when the name is taken there: a file copy, never a second
+// encode, and never over a file that is already there. The copy's path, or nothing on failure.
+std::optional<std::filesystem::path> copyIntoPhotoLibrary(const std::filesystem::path& file);

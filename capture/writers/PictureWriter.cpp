@@ -1,0 +1,317 @@
+#include "capture/writers/PictureWriter.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstdio>
+#include <ctime>
+#include <system_error>
+
+#include "app/DeviceQueries.h"
+#include "app/ZizivEzereView.h"
+#include "capture/sources/Source.h"
+#include "capture/sources/SourceHandler.h"
+#include "capture/writers/PhotoAlbum.h"
+#include "capture/writers/PictureLibraryCopy.h"
+#include "capture/writers/PictureSizing.h"
+#include "capture/writers/ShortSoundPlayer.h"
+#include "library/ResolutionSettingsViewController.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/media/ExifWriter.h"
+#include "platform/media/Image.h"
+#include "platform/media/ImageCodec.h"
+#include "platform/media/ImageDrawing.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/runloop/SerialQueue.h"
+#include "platform/services/CrashReporter.h"
+
+namespace fs = std::filesystem;
+
+VANTOR_REGISTER_ROOT_CLASS(PictureWriter);
+
+namespace {
+
+std::string localTimeText() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d:%02d:%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+std::string whole(int value) { return std::to_string(value); }
+
+// The read-back keeps whatever alpha the scene left; the picture is opaque.
+void makeOpaque(platform::Image& picture) {
+    std::uint8_t* p = picture.pixels.data();
+    for (std::size_t i = 3; i < picture.pixels.size(); i += 4) p[i] = 255;
+}
+
+void writeThumbnail(const platform::Image& picture, platform::Size size, const fs::path& path) {
+    const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+    if (w <= 0 || h <= 0) return;
+    platform::Image thumbnail;
+    thumbnail.width = thumbnail.codedWidth = w;
+    thumbnail.height = thumbnail.codedHeight = h;
+    thumbnail.pixels = platform::drawImage(picture, w, h, platform::BitmapLayout::Rgba8Premultiplied);
+    auto bytes = platform::ImageCodec::encodeJpeg(thumbnail, PictureWriter::thumbnailQuality);
+    // A missing thumbnail only means the album shows the picture itself.
+    if (bytes)
+        platform::writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
+} // namespace
+
+bool writeJPEGWithMetadata(const platform::Image& image, const platform::ImageProperties& metadata,
+                           const fs::path& path, float quality) {
+    return platform::writeJpegWithProperties(image, metadata, quality, path);
+}
+
+PictureWriter::PictureWriter() {
+    pictureTakingQueue();
+    if (auto player = shutterPlayer()) player->prepareToPlay();
+}
+
+PictureWriter::~PictureWriter() = default;
+
+platform::SerialQueue& PictureWriter::pictureTakingQueue() {
+    static platform::SerialQueue queue("Picture Taking Queue");
+    return queue;
+}
+
+std::shared_ptr<ShortSoundPlayer> PictureWriter::shutterPlayer() {
+    static std::shared_ptr<ShortSoundPlayer> player = [] {
+        std::string error;
+        auto loaded = ShortSoundPlayer::load("shutter", "aif", &error);
+        if (!loaded) platform::CrashReporter::shared().debugLog("PictureWriter: " + error);
+        return loaded;
+    }();
+    return player;
+}
+
+bool PictureWriter::copyToCameraRoll() {
+    return !platform::UserDefaults::standard().boolForKey("dontCopyToCameraRoll");
+}
+
+std::shared_ptr<ZizivEzereView> PictureWriter::view() const {
+    std::lock_guard lock(mutex_);
+    return view_.lock();
+}
+
+void PictureWriter::setView(const std::weak_ptr<ZizivEzereView>& view) {
+    std::lock_guard lock(mutex_);
+    view_ = view;
+}
+
+void PictureWriter::setWrittenHandler(WrittenHandler handler) {
+    std::lock_guard lock(mutex_);
+    writtenHandler_ = std::move(handler);
+}
+
+platform::Size PictureWriter::size() const { return {float(width_), float(height_)}; }
+
+platform::Size PictureWriter::viewArea(float scale) const {
+    auto v = view();
+    if (!v) return {};
+    platform::Size area = v->sizeWithCorrectAspect(v->bounds().size, true);
+    return {area.width * scale, area.height * scale};
+}
+
+void PictureWriter::createFb(bool still, bool depth) {
+    deleteFramebuffer();
+    PictureSizingInput input;
+    if (auto source = SourceHandler::currentMainSource()) {
+        input.sourceSize = {float(source->sourceWidth()), float(source->sourceHeight())};
+        input.stillSize = source->stillSize();
+        input.sourceIsImage = source->isImage();
+    }
+    input.still = still;
+    auto v = view();
+    input.viewArea = viewArea(v ? v->contentScaleFactor() : 1);
+    // Without a view the picture is the source's own.
+    if (!v) input.viewArea = still ? input.stillSize : input.sourceSize;
+    input.highResolution = highResolution_;
+    input.capMegapixels = ResolutionSettingsViewController::currentMP();
+    const platform::Size picture = pictureSizeFor(input);
+    width_ = static_cast<int>(picture.width);
+    height_ = static_cast<int>(picture.height);
+
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    if (width_ <= 0 || height_ <= 0 || width_ > maxSize || height_ > maxSize) {
+        platform::CrashReporter::shared().debugLog("PictureWriter: no framebuffer for a picture of that size");
+        makeStandInTarget();
+        return;
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glGenTextures(1, &renderTexture_);
+    glBindTexture(GL_TEXTURE_2D, renderTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // A texture left bound while the pass draws into it could be sampled by a scene: unbind it.
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    glGenFramebuffers(1, &fb_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, renderTexture_, 0);
+    if (depth) {
+        glGenRenderbuffers(1, &depthRenderbuffer_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthRenderbuffer_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width_, height_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRenderbuffer_);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        platform::CrashReporter::shared().debugLog("PictureWriter: the picture framebuffer is incomplete");
+        makeStandInTarget();
+        return;
+    }
+    glViewport(0, 0, width_, height_);
+}
+
+void PictureWriter::makeStandInTarget() {
+    deleteFramebuffer();
+    incomplete_ = true;
+    width_ = height_ = 1;
+    glGenTextures(1, &renderTexture_);
+    glBindTexture(GL_TEXTURE_2D, renderTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &fb_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, renderTexture_, 0);
+    glViewport(0, 0, 1, 1);
+}
+
+void PictureWriter::useFb() {
+    glBindFramebuffer(GL_FRAMEBUFFER, fb_);
+    glViewport(0, 0, width_, height_);
+}
+
+void PictureWriter::deleteFramebuffer() {
+    if (fb_) glDeleteFramebuffers(1, &fb_);
+    if (renderTexture_) glDeleteTextures(1, &renderTexture_);
+    if (depthRenderbuffer_) glDeleteRenderbuffers(1, &depthRenderbuffer_);
+    fb_ = renderTexture_ = depthRenderbuffer_ = 0;
+}
+
+void PictureWriter::discardFb() {
+    deleteFramebuffer();
+    incomplete_ = false;
+}
+
+void PictureWriter::readBack() {
+    auto picture = std::make_shared<platform::Image>();
+    picture->width = picture->codedWidth = width_;
+    picture->height = picture->codedHeight = height_;
+    picture->pixels.resize(picture->byteCount());
+    glBindFramebuffer(GL_FRAMEBUFFER, fb_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // The pass drew the picture's top row at y = 0, so the rows arrive top first.
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, picture->pixels.data());
+    pixels_ = std::move(picture);
+}
+
+void PictureWriter::finishPicture() {
+    const bool failed = incomplete_ || fb_ == 0 || width_ <= 0 || height_ <= 0;
+    incomplete_ = false;
+    if (!failed) readBack();
+    deleteFramebuffer();
+    auto picture = std::move(pixels_);
+    platform::dispatchAsyncMain([self = weak_from_this(), picture, failed] {
+        auto writer = self.lock();
+        if (!writer) return;
+        if (failed || !picture) writer->reportNotWritten();
+        else writer->finishTakingPicture2(picture);
+    });
+}
+
+platform::ImageProperties PictureWriter::pictureMetadata(const platform::ImageProperties& sourceMetadata, int width,
+                                                         int height) {
+    namespace K = platform::ImagePropertyKey;
+    platform::ImageProperties metadata = sourceMetadata;
+    metadata.erase(K::orientation);
+    const std::string now = localTimeText();
+    metadata[K::exifUserComment] = userComment;
+    metadata[K::exifDateTimeOriginal] = now;
+    metadata[K::exifDateTimeDigitized] = now;
+    metadata[K::exifPixelXDimension] = whole(width);
+    metadata[K::exifPixelYDimension] = whole(height);
+    return metadata;
+}
+
+void PictureWriter::finishTakingPicture2(std::shared_ptr<platform::Image> picture) {
+    platform::CrashReporter::shared().leaveBreadcrumb("finish taking picture in mt");
+    if (needsShutterSound_)
+        if (auto player = shutterPlayer()) player->play();
+
+    auto source = SourceHandler::currentMainSource();
+    platform::ImageProperties metadata =
+        pictureMetadata(source ? source->metadata() : platform::ImageProperties{}, picture->width, picture->height);
+    const bool copy = copyToCameraRoll();
+    const float box = isPhone() ? 160 : 292;
+    auto v = view();
+    const platform::Size base = v ? v->sizeWithCorrectAspect(v->bounds().size, true)
+                                  : platform::Size{float(picture->width), float(picture->height)};
+    const platform::Size thumbnailSize = thumbnailSizeForImageSize(base, {box, box});
+
+    pictureTakingQueue().async([self = weak_from_this(), picture, metadata, copy, thumbnailSize] {
+        std::string error;
+        auto album = PhotoAlbum::thePhotoAlbum();
+        auto file = writePictureFiles(*picture, metadata, thumbnailSize, *album, copy, &error);
+        if (!file) platform::CrashReporter::shared().recordError("PictureWriter", error);
+        platform::dispatchAsyncMain([self, picture, file] {
+            auto writer = self.lock();
+            if (!writer) return;
+            if (file) writer->reportWritten(picture, file);
+            else writer->reportNotWritten();
+        });
+    });
+}
+
+std::optional<fs::path> PictureWriter::writePictureFiles(platform::Image& picture,
+                                                         const platform::ImageProperties& metadata,
+                                                         platform::Size thumbnailSize, PhotoAlbum& album,
+                                                         bool copyToLibrary, std::string* error) {
+    makeOpaque(picture);
+    const fs::path temporary = album.temporaryPath("jpg");
+    std::error_code ignored;
+    if (!platform::writeJpegWithProperties(picture, metadata, jpegQuality, temporary, error)) {
+        fs::remove(temporary, ignored);
+        return std::nullopt;
+    }
+    auto file = album.moveIntoAlbum(temporary, "jpg");
+    if (!file) {
+        fs::remove(temporary, ignored);
+        if (error) *error = "PictureWriter: cannot move the picture into the album";
+        return std::nullopt;
+    }
+    writeThumbnail(picture, thumbnailSize, album.thumbnailPathForFile(*file));
+    if (copyToLibrary) copyIntoPhotoLibrary(*file);
+    return file;
+}
+
+void PictureWriter::reportWritten(std::shared_ptr<platform::Image> picture, const std::optional<fs::path>& file) {
+    if (auto v = view()) v->pictureWritten(std::move(picture));
+    WrittenHandler handler;
+    {
+        std::lock_guard lock(mutex_);
+        handler = writtenHandler_;
+    }
+    if (handler) handler(file);
+}
+
+void PictureWriter::reportNotWritten() {
+    if (auto v = view()) v->pictureNotWritten();
+    WrittenHandler handler;
+    {
+        std::lock_guard lock(mutex_);
+        handler = writtenHandler_;
+    }
+    if (handler) handler(std::nullopt);
+}

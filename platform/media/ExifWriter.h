@@ -1,0 +1,25 @@
+#pragma once
+// Writing pictures as JPEG files that carry their metadata as EXIF (libjpeg-turbo and libexif).
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/media/ImageProperties.h"
+
+namespace platform {
+
+struct Image;
+
+// The body of an APP1 marker ("Exif\0\0" ...) with the properties that have an EXIF tag; empty
+// when none has. Other properties are left out.
+std::vector<std::uint8_t> makeExifBlock(const ImageProperties& properties);
+
+// Writes a baseline JPEG of the picture (alpha dropped; quality 0 .. 1) with the EXIF block of the
+// properties straight to `path`. False with a message starting "ExifWriter:" when the picture is
+// empty or the file cannot be written; a partly written file is then removed.
+bool writeJpegWithProperties(const Image& image, const ImageProperties& properties, float quality,
+                             const std::filesystem::path& path, std::string* error = nullptr);
+
+} // namespace platform
