@@ -1,5 +1,6 @@
 #include "ImageReaders.h"
 
+#include <gif_lib.h>
 #include <jpeglib.h>
 #include <png.h>
 
@@ -46,6 +47,36 @@ Raster readJpeg(const std::vector<unsigned char>& bytes)
     return out;
 }
 
+// The first frame, with its transparent colour cleared.
+Raster readGif(const std::filesystem::path& path)
+{
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+    if (!gif || DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1) {
+        if (gif) DGifCloseFile(gif, &error);
+        throw std::runtime_error("ImageReaders: cannot decode " + path.string());
+    }
+    const SavedImage& frame = gif->SavedImages[0];
+    const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
+    GraphicsControlBlock gcb{};
+    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    DGifSavedExtensionToGCB(gif, 0, &gcb);
+    Raster out(gif->SWidth, gif->SHeight);
+    for (int y = 0; y < frame.ImageDesc.Height; ++y)
+        for (int x = 0; x < frame.ImageDesc.Width; ++x) {
+            const int index = frame.RasterBits[y * frame.ImageDesc.Width + x];
+            const int ox = x + frame.ImageDesc.Left, oy = y + frame.ImageDesc.Top;
+            if (!map || index >= map->ColorCount || ox >= out.width || oy >= out.height) continue;
+            std::uint8_t* p = out.at(ox, oy);
+            p[0] = map->Colors[index].Red;
+            p[1] = map->Colors[index].Green;
+            p[2] = map->Colors[index].Blue;
+            p[3] = index == gcb.TransparentColor ? 0 : 255;
+        }
+    DGifCloseFile(gif, &error);
+    return out;
+}
+
 } // namespace
 
 Raster readPicture(const std::filesystem::path& path)
@@ -55,7 +86,8 @@ Raster readPicture(const std::filesystem::path& path)
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8) return readJpeg(bytes);
     if (bytes.size() > 8 && bytes[0] == 0x89 && bytes[1] == 'P') return readPng(bytes, path);
-    throw std::runtime_error("ImageReaders: not a PNG or JPEG picture: " + path.string());
+    if (bytes.size() > 6 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F') return readGif(path);
+    throw std::runtime_error("ImageReaders: not a PNG, JPEG or GIF picture: " + path.string());
 }
 
 } // namespace art

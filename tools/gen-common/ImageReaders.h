@@ -6,7 +6,7 @@
 
 namespace art {
 
-// Reads a PNG or JPEG picture (picked by its first bytes) as straight RGBA; throws
+// Reads a PNG, JPEG or GIF (first frame) picture, picked by its first bytes, as straight RGBA; throws
 // std::runtime_error when it cannot.
 Raster readPicture(const std::filesystem::path& path);
 
