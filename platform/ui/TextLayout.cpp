@@ -102,7 +102,8 @@ private:
 std::string_view TextLayout::fontFor(std::string_view fontName) { return fontName.empty() ? systemFont : fontName; }
 
 float TextLayout::lineHeight(std::string_view fontName, float fontSize) {
-    return TextRasterizer::shared().measure("", fontFor(fontName), fontSize).height;
+    // Any text gives the font's line height; an empty one measures nothing.
+    return TextRasterizer::shared().measure(" ", fontFor(fontName), fontSize).height;
 }
 
 Size TextLayout::measure(std::string_view text, std::string_view fontName, float fontSize) {

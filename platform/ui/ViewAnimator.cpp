@@ -239,7 +239,8 @@ void ViewAnimator::update() {
 }
 
 void ViewAnimator::ensureDriving() {
-    if (!link_) link_ = std::make_unique<DisplayLink>([this] { update(); });
+    // A run loop that dropped its links (shutdown, tests) gets a new one.
+    if (!link_ || !link_->isValid()) link_ = std::make_unique<DisplayLink>([this] { update(); });
     link_->setPaused(false);
 }
 
