@@ -206,11 +206,6 @@ void UIWindow::forgetEndedTouches(const TouchEvent& event) {
     }
 }
 
-std::shared_ptr<View> UIWindow::viewForTouch(std::uintptr_t identity) const {
-    auto tracked = touches_.find(identity);
-    return tracked == touches_.end() ? nullptr : tracked->second.view;
-}
-
 void UIWindow::sendGestureEvent(const GestureEvent& gesture) {
     layoutIfNeeded();
     for (auto view = hitTest(convertPointFromView(gesture.location, nullptr)); view; view = view->superview())

@@ -40,8 +40,6 @@ public:
     void sendGestureEvent(const GestureEvent& gesture);
     // Hands the touch input's touches and gestures to this window.
     void attachInput(TouchInput& input);
-    // The view a held touch belongs to (nullptr when none or unknown).
-    std::shared_ptr<View> viewForTouch(std::uintptr_t identity) const;
 
     void setRenderer(std::shared_ptr<UIRenderer> renderer) { renderer_ = std::move(renderer); }
     const std::shared_ptr<UIRenderer>& renderer() const { return renderer_; }

@@ -84,12 +84,14 @@ TEST_F(AlertControllerTest, OnlyTheFirstChoiceCountsAndTheBackgroundTakesTaps) {
 TEST_F(AlertControllerTest, ThreeButtonsStackAndOneSpansTheBox) {
     for (std::size_t count : {1u, 3u}) {
         auto alert = std::make_shared<AlertController>("Title", "");
-        for (std::size_t i = 0; i < count; ++i) alert->addAction({"B" + std::to_string(i)});
+        for (std::size_t i = 0; i < count; ++i) alert->addAction({"B" + std::to_string(i), AlertActionStyle::Default, {}});
         alert->view();
         for (std::size_t i = 0; i < count; ++i) {
             auto frame = alert->buttonForAction(i)->frame();
             EXPECT_FLOAT_EQ(frame.width(), AlertController::boxWidth);
-            if (i > 0) EXPECT_FLOAT_EQ(frame.minY(), alert->buttonForAction(i - 1)->frame().maxY());
+            if (i > 0) {
+                EXPECT_FLOAT_EQ(frame.minY(), alert->buttonForAction(i - 1)->frame().maxY());
+            }
         }
         EXPECT_EQ(alert->buttonForAction(count), nullptr);
     }

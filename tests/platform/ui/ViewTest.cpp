@@ -98,6 +98,30 @@ TEST_F(ViewHitTest, ScrolledBoundsMoveTheSubviews) {
     EXPECT_EQ(item->convertPointToView({0, 0}, nullptr), (Point{30, 0}));
 }
 
+namespace {
+
+class PinchTaker : public View {
+public:
+    using View::View;
+    bool handleGesture(const platform::GestureEvent& gesture) override {
+        zoom *= gesture.value;
+        return true;
+    }
+    float zoom = 1;
+};
+
+} // namespace
+
+TEST_F(ViewHitTest, GesturesGoToTheViewUnderThePointerOrTheNearestAncestorTakingThem) {
+    auto taker = std::make_shared<PinchTaker>(Rect::make(0, 0, 200, 200));
+    window->addSubview(taker);
+    auto plain = makeView(Rect::make(50, 50, 50, 50));
+    taker->addSubview(plain);
+    window->sendGestureEvent({platform::GestureKind::Pinch, 1.1f, {60, 60}});  // on the plain child
+    window->sendGestureEvent({platform::GestureKind::Pinch, 2.0f, {300, 300}});  // outside the taker
+    EXPECT_FLOAT_EQ(taker->zoom, 1.1f);
+}
+
 TEST(ViewConversion, RoundTripsThroughScaledAndRotatedAncestors) {
     auto root = std::make_shared<View>(Rect::make(0, 0, 400, 400));
     auto scaled = std::make_shared<View>(Rect::make(100, 100, 100, 100));
