@@ -19,6 +19,7 @@
 #include "engine/effect/EffectMods.h"
 #include "engine/effect/NormalEffect.h"
 #include "engine/effect/StandardEffect.h"
+#include "engine/layers/Frame.h"
 #include "engine/render/Shader.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/ClassRegistry.h"
@@ -42,6 +43,7 @@ struct Options {
     int frames = 1;
     std::vector<std::pair<std::string, float>> mods;
     std::string in, out;
+    std::string frame;
 };
 
 int fail(std::string_view message, int status = exitFailure) {
@@ -96,6 +98,8 @@ std::optional<int> parseOptions(std::span<char* const> arguments, Options& optio
             options.in = value;
         else if (option == "--out")
             options.out = value;
+        else if (option == "--frame")
+            options.frame = value;
         else
             return fail("unknown option " + std::string(option), exitUsage);
         if (!ok) return fail("bad value for " + std::string(option) + ": " + std::string(value), exitUsage);
@@ -269,7 +273,8 @@ std::shared_ptr<Effect> makeEffect(const Options& options, int width, int height
 }
 
 // One pass as the effect scene draws it full screen.
-void drawPass(Effect& effect, const Target& target, const StillPictureSource& source, std::int64_t frame) {
+void drawPass(Effect& effect, const Target& target, const StillPictureSource& source, std::int64_t frame,
+              Frame* overlay = nullptr) {
     target.bind();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -277,6 +282,10 @@ void drawPass(Effect& effect, const Target& target, const StillPictureSource& so
     effect.setSourceTextureUnit(0);
     effect.advanceTime(frameSeconds, frame);
     effect.processWithEmbed(true, false, true, true);
+    if (overlay) {
+        overlay->copySizeFrom(effect);
+        overlay->draw();
+    }
     for (GLuint index = 0; index < 8; ++index) glDisableVertexAttribArray(index);
 }
 
@@ -317,7 +326,14 @@ int effectCommand(std::span<char* const> arguments) {
     Target target(session.width(), session.height());
     if (!target.complete()) return fail("cannot make a " + std::to_string(session.width()) + "x" +
                                         std::to_string(session.height()) + " framebuffer");
-    for (int frame = 1; frame <= options.frames; ++frame) drawPass(*effect, target, *session.source(), frame);
+    std::shared_ptr<Frame> overlay;
+    if (!options.frame.empty()) {
+        overlay = Frame::frameByRestoreKey(options.frame);
+        if (!overlay) overlay = Frame::createFrameFromString(options.frame);
+        if (!overlay) return fail("no frame " + options.frame);
+    }
+    for (int frame = 1; frame <= options.frames; ++frame)
+        drawPass(*effect, target, *session.source(), frame, overlay.get());
     if (!writePng(target.read(), options.out, problem)) return fail(problem);
     return exitOk;
 }

@@ -5,8 +5,9 @@
 // `--list`: one line per effect class that can be made by name.
 int listCommand(std::span<char* const> arguments);
 
-// `--effect NAME [--child N] [--size WxH] [--frames N] [--mods key=value,...] --in PICTURE --out OUT.png`:
-// draws the effect over a still picture on a headless context and writes the result as PNG.
+// `--effect NAME [--child N] [--size WxH] [--frames N] [--mods key=value,...] [--frame SPEC] --in PICTURE
+// --out OUT.png`: draws the effect over a still picture on a headless context and writes the result as PNG; a frame
+// (a frame spec string such as "VignetteFrame(3)") is drawn over it.
 int effectCommand(std::span<char* const> arguments);
 
 // `--bench NAME [--size WxH] [--frames N] [--in PICTURE]`: the time per pass of the effect and of

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "engine/effect/ColorMapEffect.h"
+#include "engine/effect/EffectMods.h"
+#include "engine/effect/GlobalMods.h"
+#include "engine/effect/LineBlurEffect.h"
+#include "tests/engine/effect/PipelineTestSupport.h"
+
+namespace {
+
+// A seeded look that notes where it is drawn.
+class RecordingLook : public ColorMapEffect {
+public:
+    void draw() override {
+        recordDraw(*this, draws);
+        ColorMapEffect::draw();
+    }
+    std::vector<DrawRecord> draws;
+};
+VANTOR_REGISTER_CLASS(RecordingLook, ColorMapEffect);
+
+std::vector<std::uint8_t> halves(int width, int height, Rgba left, Rgba right) {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgba c = x < width / 2 ? left : right;
+            pixels.insert(pixels.end(), {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                                         static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.a)});
+        }
+    return pixels;
+}
+
+std::vector<std::uint8_t> stripes(int width, int height) {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t v = (x / 2) % 2 ? 255 : 0;
+            pixels.insert(pixels.end(), {v, v, v, 255});
+        }
+    return pixels;
+}
+
+class EffectPipelineTest : public PipelineGLTest {};
+
+TEST_F(EffectPipelineTest, StagesTakeARenderTextureOnlyWithWork) {
+    struct Case {
+        const char* what;
+        std::function<void(EffectMods&)> adjust;
+        bool blur, adjustments;
+        bool intoTarget;
+    };
+    const Case cases[] = {
+        {"neutral", [](EffectMods&) {}, true, true, true},
+        {"brightness", [](EffectMods& m) { m.setBrightness(0.7f); }, true, true, false},
+        {"brightness without adjustments", [](EffectMods& m) { m.setBrightness(0.7f); }, true, false, true},
+        {"fade alone", [](EffectMods& m) { m.setFade(0.2f); }, true, true, true},
+        {"circle blur not asked for", [](EffectMods& m) { m.setBlurType(2); }, false, true, true},
+        {"band blur", [](EffectMods& m) { m.setBlurType(1); }, true, true, false},
+    };
+    RenderTarget target(16, 16);
+    setSource(16, 16, solidPixels(16, 16, {90, 90, 90, 255}));
+    for (const Case& c : cases) {
+        auto effect = makeEffect(target);
+        c.adjust(*effect->effectMods());
+        target.bind();
+        effect->processWithEmbed(true, false, c.blur, c.adjustments);
+        ASSERT_EQ(effect->draws.size(), 1u) << c.what;
+        EXPECT_EQ(effect->draws[0].framebuffer == static_cast<GLint>(target.framebuffer()), c.intoTarget) << c.what;
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        EXPECT_EQ(bound, static_cast<GLint>(target.framebuffer())) << c.what;
+    }
+}
+
+TEST_F(EffectPipelineTest, GlobalChangesNeedTheColourStageToo) {
+    RenderTarget target(16, 16);
+    setSource(16, 16, solidPixels(16, 16, {90, 90, 90, 255}));
+    environment->global = std::make_shared<GlobalMods>();
+    environment->global->changeFlipHorizontal();
+    auto effect = makeEffect(target);
+    effect->processWithEmbed(true, false, true, true);
+    ASSERT_EQ(effect->draws.size(), 1u);
+    EXPECT_NE(effect->draws[0].framebuffer, static_cast<GLint>(target.framebuffer()));
+}
+
+TEST_F(EffectPipelineTest, ALookGetsNoColourStageOfItsOwn) {
+    RenderTarget target(16, 16);
+    setSource(16, 16, solidPixels(16, 16, {90, 90, 90, 255}));
+    auto look = makeEffect<RecordingLook>(target);
+    look->effectMods()->setBrightness(0.8f);
+    look->processWithEmbed(true, false, true, true);
+    ASSERT_EQ(look->draws.size(), 1u);
+    EXPECT_EQ(look->draws[0].framebuffer, static_cast<GLint>(target.framebuffer()));
+}
+
+TEST_F(EffectPipelineTest, NeutralAdjustmentsThroughTheColourStageKeepThePicture) {
+    // A contrast a hair off neutral runs the colour stage, which must then keep the picture.
+    RenderTarget target(32, 32);
+    const auto picture = halves(32, 32, {200, 40, 90, 255}, {30, 160, 220, 255});
+    setSource(32, 32, picture);
+    auto effect = makeEffect(target);
+    effect->effectMods()->setContrast(0.5001f);
+    effect->processWithEmbed(true, false, true, true);
+    ASSERT_NE(effect->draws[0].framebuffer, static_cast<GLint>(target.framebuffer()));
+    for (auto [x, y] : {std::pair{4, 4}, {12, 28}, {20, 4}, {28, 28}}) {
+        const std::uint8_t* p = &picture[(y * 32 + x) * 4];
+        expectPixelNear(x, y, {p[0], p[1], p[2], 255}, 3);
+    }
+}
+
+TEST_F(EffectPipelineTest, ColourAdjustmentsMoveKnownPixels) {
+    struct Case {
+        const char* what;
+        std::function<void(EffectMods&)> adjust;
+        Rgba in, out;
+        int tolerance;
+    };
+    const Case cases[] = {
+        // 64 / 255 + 0.375.
+        {"brightness", [](EffectMods& m) { m.setBrightness(0.75f); }, {64, 64, 64, 255}, {160, 160, 160, 255}, 4},
+        // Saturation 0 leaves the value: the largest channel.
+        {"saturation 0", [](EffectMods& m) { m.setSaturation(0); }, {204, 51, 51, 255}, {204, 204, 204, 255}, 6},
+    };
+    RenderTarget target(16, 16);
+    for (const Case& c : cases) {
+        setSource(16, 16, solidPixels(16, 16, c.in));
+        auto effect = makeEffect(target);
+        c.adjust(*effect->effectMods());
+        target.bind();
+        effect->processWithEmbed(true, false, true, true);
+        SCOPED_TRACE(c.what);
+        expectPixelNear(8, 8, c.out, c.tolerance);
+    }
+}
+
+TEST_F(EffectPipelineTest, GlobalRotationAndFlipsMoveThePicture) {
+    struct Case {
+        const char* what;
+        float rotation;
+        int flipH, flipV;
+        int x, y;
+        Rgba expected;
+    };
+    const Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    // Red on the left, blue on the right; the probe pixel lies right of the centre, low down.
+    const Case cases[] = {
+        {"none", 0.5f, 1, 1, 20, 4, blue},
+        {"mirrored", 0.5f, -1, 1, 20, 4, red},
+        {"upside down keeps the sides", 0.5f, 1, -1, 20, 4, blue},
+        // Turned by 45 degrees the split runs along the falling diagonal.
+        {"turned", 1.0f, 1, 1, 20, 4, red},
+        {"turned, other side", 1.0f, 1, 1, 24, 24, blue},
+    };
+    RenderTarget target(32, 32);
+    setSource(32, 32, halves(32, 32, red, blue));
+    for (const Case& c : cases) {
+        environment->global = std::make_shared<GlobalMods>();
+        environment->global->setRotation(c.rotation);
+        environment->global->setFlipHorizontal(c.flipH);
+        environment->global->setFlipVertical(c.flipV);
+        auto effect = makeEffect(target);
+        target.bind();
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        effect->processWithEmbed(true, false, true, true);
+        SCOPED_TRACE(c.what);
+        expectPixelNear(c.x, c.y, c.expected, 3);
+    }
+}
+
+TEST_F(EffectPipelineTest, VerticalFlipTurnsThePictureUpsideDown) {
+    RenderTarget target(16, 16);
+    std::vector<std::uint8_t> picture;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) picture.insert(picture.end(), {static_cast<std::uint8_t>(y < 8 ? 255 : 0), 0, 0, 255});
+    setSource(16, 16, picture);
+    environment->global = std::make_shared<GlobalMods>();
+    environment->global->setFlipVertical(-1);
+    auto effect = makeEffect(target);
+    effect->processWithEmbed(true, false, true, true);
+    expectPixelNear(8, 2, {0, 0, 0, 255}, 2);
+    expectPixelNear(8, 13, {255, 0, 0, 255}, 2);
+}
+
+TEST_F(EffectPipelineTest, BandBlurKeepsTheBandSharpAndBlursAwayFromIt) {
+    RenderTarget target(64, 64);
+    setSource(64, 64, stripes(64, 64));
+    auto effect = makeEffect(target);
+    effect->effectMods()->setBlurType(1);
+    effect->effectMods()->setBlurValue(0.5f);
+    effect->processWithEmbed(true, false, true, true);
+    auto contrast = [](int y) {
+        const auto row = readPixels(0, y, 64, 1);
+        int lowest = 255, highest = 0;
+        for (int x = 8; x < 56; ++x) {
+            lowest = std::min<int>(lowest, row[x * 4]);
+            highest = std::max<int>(highest, row[x * 4]);
+        }
+        return highest - lowest;
+    };
+    EXPECT_GT(contrast(32), 200);
+    EXPECT_LT(contrast(1), 50);
+    EXPECT_LT(contrast(62), 50);
+}
+
+TEST_F(EffectPipelineTest, BlurValueZeroLeavesThePictureSharp) {
+    RenderTarget target(32, 32);
+    const auto picture = stripes(32, 32);
+    setSource(32, 32, picture);
+    auto effect = makeEffect(target);
+    effect->effectMods()->setBlurType(2);
+    effect->effectMods()->setBlurValue(0);
+    effect->processWithEmbed(true, false, true, true);
+    for (auto [x, y] : {std::pair{0, 0}, {3, 30}, {17, 9}, {30, 16}})
+        expectPixelNear(x, y, {picture[(y * 32 + x) * 4], picture[(y * 32 + x) * 4], picture[(y * 32 + x) * 4], 255}, 3);
+}
+
+TEST_F(EffectPipelineTest, VignetteDarkensTheCornersNotTheCentre) {
+    RenderTarget target(32, 32);
+    setSource(32, 32, solidPixels(32, 32, {255, 255, 255, 255}));
+    // Strength 1 darkens a corner of a square by about 9 %; 0.2 by well under 1 %.
+    struct Case {
+        float value;
+        int cornerLow, cornerHigh;
+    };
+    for (Case c : {Case{0.19f, 255, 255}, Case{0.2f, 251, 254}, Case{1.0f, 225, 238}}) {
+        auto effect = makeEffect(target);
+        effect->effectMods()->setVignetteValue(c.value);
+        target.bind();
+        effect->processWithEmbed(true, false, true, true);
+        EXPECT_GE(pixelAt(16, 16).r, 254) << c.value;
+        EXPECT_GE(pixelAt(0, 0).r, c.cornerLow) << c.value;
+        EXPECT_LE(pixelAt(0, 0).r, c.cornerHigh) << c.value;
+    }
+}
+
+} // namespace
