@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "capture/sources/MicrophoneSource.h"
+#include "capture/sources/SourceHandler.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/media/capture/CaptureBackend.h"
+#include "platform/media/capture/CaptureSession.h"
+#include "platform/media/capture/CaptureSessionNotifications.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/runloop/SerialQueue.h"
+#include "tests/support/TempHome.h"
+
+namespace {
+
+class MicrophoneSourceTest : public TempHomeTest {
+protected:
+    void SetUp() override {
+        SourceHandler::resetForTesting();
+        platform::CaptureBackend::setCurrent(platform::CaptureBackend::choose("synthetic"));
+        token = platform::NotificationCenter::defaultCenter().observe(
+            MicrophoneSource::audioCaptureStartedStoppedNotification,
+            [this](const platform::Notification& n) { senders.push_back(n.sender); });
+    }
+
+    void TearDown() override {
+        source->stop();
+        settle();
+        token.reset();
+        platform::CaptureBackend::setCurrent(nullptr);
+        SourceHandler::resetForTesting();
+        platform::RunLoop::main().discardPending();
+    }
+
+    void settle() {
+        SourceHandler::theHandler()->startStopQueue().drain();
+        platform::RunLoop::main().runOnce();
+    }
+
+    std::shared_ptr<MicrophoneSource> source = std::make_shared<MicrophoneSource>();
+    std::vector<const void*> senders;
+    platform::ObserverToken token;
+};
+
+TEST_F(MicrophoneSourceTest, PhotoModeRunsNoMicrophone) {
+    source->start();
+    settle();
+    EXPECT_TRUE(source->running());
+    EXPECT_EQ(source->captureSession(), nullptr);
+}
+
+TEST_F(MicrophoneSourceTest, VideoModeWithTheMicrophoneStartsTheSessionAndTellsOnceItRuns) {
+    source->start();
+    settle();
+    senders.clear();
+    source->setCaptureAudio(true);
+    settle();
+    auto session = source->captureSession();
+    ASSERT_NE(session, nullptr);
+    EXPECT_TRUE(session->hasInput(platform::MediaType::Audio));
+    EXPECT_TRUE(SourceHandler::theHandler()->canCaptureAudio());
+    ASSERT_FALSE(senders.empty());
+    EXPECT_EQ(senders.back(), source.get()) << "the notice after the rebuild names the source";
+
+    source->setCaptureAudio(false);
+    settle();
+    EXPECT_EQ(source->captureSession(), nullptr);
+    EXPECT_FALSE(session->isRunning());
+}
+
+TEST_F(MicrophoneSourceTest, OtherSoundSourcesStartNoMicrophone) {
+    for (int audioSource : {2, 3}) {
+        SourceHandler::theHandler()->setAudioSource(audioSource);
+        source->start();
+        senders.clear();
+        source->setCaptureAudio(true);
+        EXPECT_EQ(senders, std::vector<const void*>{nullptr}) << "told at once, without a source";
+        settle();
+        EXPECT_EQ(source->captureSession(), nullptr) << audioSource;
+        source->setCaptureAudio(false);
+        source->stop();
+        settle();
+    }
+}
+
+TEST_F(MicrophoneSourceTest, OnlyItsOwnSessionsErrorRestartsTheSource) {
+    source->setCaptureAudio(true);
+    source->start();
+    settle();
+    auto session = source->captureSession();
+    ASSERT_NE(session, nullptr);
+    auto other = platform::CaptureSession::create();
+    platform::NotificationCenter::defaultCenter().post(platform::CaptureSessionRuntimeErrorNotification, other.get());
+    EXPECT_FALSE(source->restartSessionRequested());
+    platform::NotificationCenter::defaultCenter().post(platform::CaptureSessionRuntimeErrorNotification, session.get());
+    EXPECT_TRUE(source->restartSessionRequested());
+}
+
+TEST_F(MicrophoneSourceTest, StopDropsTheSession) {
+    source->setCaptureAudio(true);
+    source->start();
+    settle();
+    ASSERT_NE(source->captureSession(), nullptr);
+    source->stop();
+    settle();
+    EXPECT_FALSE(source->running());
+    EXPECT_EQ(source->captureSession(), nullptr);
+}
+
+} // namespace
