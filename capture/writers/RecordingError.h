@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+// Why a step of a recording failed: our own description ("AssetWriter: …"), the POSIX error behind it
+// when there is one (ENOSPC for a full disk) and the system's words for that error.
+struct RecordingError {
+    RecordingError() = default;
+    RecordingError(std::string description, int underlyingCode = 0, std::string failureReason = {})
+        : description(std::move(description)), underlyingCode(underlyingCode), failureReason(std::move(failureReason)) {}
+
+    std::string description;
+    int underlyingCode = 0;
+    std::string failureReason;
+
+    bool empty() const { return description.empty() && underlyingCode == 0; }
+};
