@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "tests/resources/ResourceFiles.h"
 
@@ -104,4 +105,57 @@ TEST(UiIcons, CloseBoxIsADarkDiscWithALightCross)
     EXPECT_LT(disc[0], 60);
     EXPECT_GT(disc[3], 220);
     EXPECT_EQ(image.pixel(0, 0)[3], 0);
+}
+
+TEST(UiIcons, PhotoPlaceholdersKeepTheLabelBandPlain)
+{
+    // The "Add Photo" label is drawn over the tile between 50% and 65% of its height.
+    for (const char* name : {"photo_placeholder_iPhone.png", "photo_placeholder_iPad.png"}) {
+        SCOPED_TRACE(name);
+        const platform::Image image = picture(name);
+        ASSERT_EQ(image.width, image.height);
+        const std::uint8_t* reference = image.pixel(image.width / 2, image.height * 57 / 100);
+        EXPECT_EQ(reference[3], 255);
+        for (int y = image.height / 2; y < image.height * 65 / 100; ++y)
+            for (int x = image.width / 10; x < image.width * 9 / 10; ++x)
+                for (int k = 0; k < 4; ++k) ASSERT_NEAR(image.pixel(x, y)[k], reference[k], 2) << x << "," << y;
+    }
+}
+
+TEST(UiIcons, EveryNamedIconIsThereAtTwiceItsPointSize)
+{
+    struct Icon {
+        const char* name;
+        int width, height;
+    };
+    std::vector<Icon> icons = {{"crosshairs.png", 256, 256},
+                               {"close_button.png", 64, 64},
+                               {"Add Image-100.png", 100, 100},
+                               {"photobutton.png", 200, 200},
+                               {"videobutton.png", 200, 200},
+                               {"timerbutton.png", 200, 200},
+                               {"arrow_left.png", 300, 60},
+                               {"arrow_up.png", 60, 300},
+                               {"arrow_down.png", 60, 300},
+                               {"playbutton.png", 144, 144},
+                               {"photo_placeholder_iPhone.png", 260, 260},
+                               {"photo_placeholder_iPad.png", 240, 240},
+                               {"apply_effects_icon.png", 64, 64},
+                               {"arrow-right-border.png", 58, 54}};
+    for (const char* name :
+         {"rgb.png", "gear.png", "pause.png", "resume.png", "camera.png", "timer.png", "backgroundcolor.png",
+          "backgroundgradient.png", "backgroundimage.png", "backgroundeffect.png", "stickers-hair.png",
+          "stickers-beards.png", "stickers-mouth.png", "stickers-glasses.png", "stickers-hats.png", "stickers-other.png",
+          "fader.png", "fader-sel.png", "zoom.png", "rabbit.png", "brightness.png", "contrast.png", "exposure.png",
+          "sat02.png", "sat-sel.png", "rotatesmall.png", "fliphoriz.png", "flipvert.png", "rotate90.png",
+          "temperature.png", "hue.png", "hue-sel.png", "highlight.png", "shadow.png", "flash01.png", "flash02.png",
+          "flash03.png", "flash04.png"})
+        icons.push_back({name, 60, 60});
+    ASSERT_EQ(icons.size(), 52u);
+    for (const Icon& icon : icons) {
+        SCOPED_TRACE(icon.name);
+        const platform::Image image = picture(icon.name);
+        EXPECT_EQ(image.width, icon.width);
+        EXPECT_EQ(image.height, icon.height);
+    }
 }
