@@ -127,12 +127,16 @@ art::Raster marble(int size)
 {
     const PeriodicNoise n(404);
     return shade(size, [&](double u, double v) {
-        const double turb = n.fractal(u, v, 3, 4, 0.5);
-        const double vein = std::fabs(std::sin(2 * M_PI * (2 * u + v + 3.0 * turb)));
-        const double fine = std::fabs(std::sin(2 * M_PI * (3 * v - u + 5.0 * n.fractal(u, v, 8, 5))));
-        Rgb c = lerp({0.93, 0.92, 0.9}, {0.82, 0.83, 0.86}, n.fractal(u, v, 2, 4));
-        c = lerp(c, {0.42, 0.44, 0.5}, std::pow(1 - vein, 5.0) * 0.55 * (0.5 + n.fractal(u, v, 4, 3)));
-        return lerp(c, {0.6, 0.61, 0.65}, std::pow(1 - fine, 10.0) * 0.35);
+        // Ridged turbulence bends the veins; the phase runs diagonally with integer periods, so
+        // the tile still wraps.
+        double turb = 0, w = 0.5;
+        for (int o = 0, p = 2; o < 5; ++o, p *= 2, w *= 0.5) turb += w * std::fabs(n.value(u * p, v * p, p) - 0.5) * 2;
+        const double vein = 0.5 + 0.5 * std::sin(2 * M_PI * (u + 2 * v) + 7.0 * turb);
+        const double fine = 0.5 + 0.5 * std::sin(2 * M_PI * (3 * u - v) + 6.0 * n.fractal(u, v, 4, 5));
+        Rgb c = lerp({0.94, 0.93, 0.91}, {0.84, 0.85, 0.88}, n.fractal(u, v, 2, 4));
+        c = lerp(c, {0.38, 0.4, 0.46}, std::pow(smoothstep(0.9, 1.0, vein), 1.5) * 0.7);
+        c = lerp(c, {0.6, 0.61, 0.66}, smoothstep(0.96, 1.0, fine) * 0.45);
+        return c;
     });
 }
 
