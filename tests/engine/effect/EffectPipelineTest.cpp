@@ -7,6 +7,7 @@
 #include "engine/effect/EffectMods.h"
 #include "engine/effect/GlobalMods.h"
 #include "engine/effect/LineBlurEffect.h"
+#include "engine/effect/PipelineStageEffects.h"
 #include "tests/engine/effect/PipelineTestSupport.h"
 
 namespace {
@@ -235,6 +236,71 @@ TEST_F(EffectPipelineTest, VignetteDarkensTheCornersNotTheCentre) {
         EXPECT_GE(pixelAt(0, 0).r, c.cornerLow) << c.value;
         EXPECT_LE(pixelAt(0, 0).r, c.cornerHigh) << c.value;
     }
+}
+
+TEST_F(EffectPipelineTest, ASecondEffectBecomesTheInputOnUnit3) {
+    RenderTarget target(16, 16);
+    setSource(16, 16, solidPixels(16, 16, {10, 200, 30, 255}));
+    auto second = makeEffect(target);
+    struct Case {
+        const char* what;
+        bool embed;
+        std::int32_t flags;
+        unsigned unit;
+    };
+    for (Case c : {Case{"embedded", true, 0, 3}, Case{"not embedded", false, 0, 0},
+                   Case{"draws the second effect itself", true, Effect::flagDrawsSecondEffect, 0}}) {
+        auto effect = makeEffect(target);
+        effect->setFlags(c.flags);
+        effect->effectMods()->setSecondEffect(second);
+        second->draws.clear();
+        target.bind();
+        effect->processWithEmbed(c.embed, false, true, true);
+        ASSERT_EQ(effect->draws.size(), 1u) << c.what;
+        EXPECT_EQ(effect->draws[0].sourceUnit, c.unit) << c.what;
+        EXPECT_EQ(second->draws.size(), c.unit == 3 ? 1u : 0u) << c.what;
+        EXPECT_EQ(effect->sourceTextureUnit(), 0u) << c.what;
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2], 16) << c.what;
+        // The second effect's picture reaches the target through the first.
+        expectPixelNear(8, 8, {10, 200, 30, 255}, 2);
+    }
+}
+
+TEST_F(EffectPipelineTest, EveryStageHasDepthWhenTheEffectNeedsIt) {
+    RenderTarget target(16, 16);
+    setSource(16, 16, solidPixels(16, 16, {90, 90, 90, 255}));
+    struct Case {
+        const char* what;
+        bool blur, colour;
+    };
+    for (Case c : {Case{"blur", true, false}, Case{"colour", false, true}, Case{"both", true, true}}) {
+        auto effect = makeEffect(target);
+        effect->setNeedsDepth(true);
+        if (c.blur) effect->effectMods()->setBlurType(1);
+        if (c.colour) effect->effectMods()->setSaturation(0.3f);
+        target.bind();
+        effect->processWithEmbed(true, false, true, true);
+        ASSERT_EQ(effect->draws.size(), 1u) << c.what;
+        EXPECT_GT(effect->draws[0].depthBits, 0) << c.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EffectPipelineTest, ChoosingABlurTypeRestartsItsGuide) {
+    auto line = std::static_pointer_cast<LineBlurEffect>(blurStageEffect(1));
+    ASSERT_EQ(LineBlurEffect::theBlurEffect(), line);
+    line->advanceTime(5, 1);
+    EffectMods mods;
+    mods.setBlurType(1);
+    EXPECT_FLOAT_EQ(line->touchTime(), 5);
+    EXPECT_EQ(mods.blurEffect(), line);
+    mods.setBlurType(0);
+    EXPECT_EQ(mods.blurEffect(), nullptr);
 }
 
 } // namespace
