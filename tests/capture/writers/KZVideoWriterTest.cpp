@@ -1,0 +1,333 @@
+#include "capture/writers/KZVideoWriter.h"
+
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "capture/writers/PhotoAlbum.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/media/Image.h"
+#include "platform/media/av/AssetReader.h"
+#include "platform/media/capture/SampleBuffer.h"
+#include "tests/app/GLViewTestFixture.h"
+#include "tests/capture/writers/RecordingTestSupport.h"
+#include "tests/platform/media/av/MovieSamples.h"
+
+namespace fs = std::filesystem;
+using recordingtest::runUntil;
+
+namespace {
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+constexpr int kTicksPerFrame = 20; // 30 frames a second in a timescale of 600
+
+class KZVideoWriterTest : public GLViewTest {
+protected:
+    void SetUp() override {
+        GLViewTest::SetUp();
+        platform::UserDefaults::standard().setBool("dontCopyToCameraRoll", true);
+        PhotoAlbum::resetForTesting();
+        CameraAlertPresenter::install(alerts);
+        // The GL bottom half red and the top half blue: the movie must show red at its top.
+        scene->onDraw = [] {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, kWidth, kHeight / 2);
+            glClearColor(1, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glScissor(0, kHeight / 2, kWidth, kHeight - kHeight / 2);
+            glClearColor(0, 0, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+        };
+        writer->setView(view);
+        writer->setMusicOutput(platform::AudioPlayer::Output::Silent);
+        writer->setStopCallbacks({[this] { ++willStop; }, [this] { ++didStop; }});
+        view->setVideoWriter(writer);
+        source->setReadyToRecord(true);
+    }
+
+    void TearDown() override {
+        view->setVideoWriter(nullptr);
+        CameraAlertPresenter::install(nullptr);
+        PhotoAlbum::resetForTesting();
+        GLViewTest::TearDown();
+    }
+
+    void setSound(int audioSource, int filter) {
+        auto handler = SourceHandler::theHandler();
+        handler->setCanCaptureAudio(true);
+        handler->setAudioSource(audioSource);
+        handler->setAudioFilter(filter);
+    }
+
+    // One recorded pass at `ticks` / 600 s on the source clock.
+    void recordPass(std::int64_t ticks) {
+        source->setVideoPresentationTime(platform::MediaTime::make(ticks, 600));
+        ASSERT_TRUE(pass());
+    }
+
+    // Frames first..last (inclusive) with the microphone sound that covers them.
+    void recordWithMicrophone(int first, int last, double clockOffset = 0) {
+        for (int frame = first; frame <= last; ++frame) {
+            recordPass(std::int64_t(frame) * kTicksPerFrame);
+            const std::int64_t firstSample = std::int64_t(frame) * 1470;
+            writer->processAudioSampleBuffer(recordingtest::microphoneBlock(firstSample, 1470, clockOffset));
+            clock.advance(1.0 / 30);
+        }
+    }
+
+    bool stopAndWait() {
+        writer->stopRecording();
+        return runUntil([this] { return writer->isDone() && didStop > 0; });
+    }
+
+    std::vector<std::string> albumFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(PhotoAlbum::directory())) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::shared_ptr<recordingtest::CaughtAlerts> alerts = std::make_shared<recordingtest::CaughtAlerts>();
+    std::shared_ptr<KZVideoWriter> writer = std::make_shared<KZVideoWriter>();
+    int willStop = 0;
+    int didStop = 0;
+};
+
+void expectStrictlyIncreasing(const std::vector<double>& times) {
+    for (std::size_t i = 1; i < times.size(); ++i) EXPECT_LT(times[i - 1], times[i]) << "packet " << i;
+}
+
+} // namespace
+
+TEST(KZVideoWriterBitRate, IsElevenPointFourBitsPerPixel) {
+    EXPECT_DOUBLE_EQ(KZVideoWriter::averageBitRate(720, 1280), 10506240.0);
+}
+
+struct SoundCase {
+    const char* name;
+    int audioSource;
+    int filter;
+    bool setMusicURL;
+    int expectedChannels; // 0: no sound track
+};
+
+class KZVideoWriterSound : public KZVideoWriterTest, public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(KZVideoWriterSound, WritesH264AndTheSoundTrackTheChoiceAsksFor) {
+    const SoundCase& sound = GetParam();
+    setSound(sound.audioSource, sound.filter);
+    writer->initializeMovieWithSize({kWidth, kHeight});
+    ASSERT_TRUE(writer->isStarting());
+    recordWithMicrophone(0, 14);
+    EXPECT_TRUE(writer->isRecording());
+    ASSERT_TRUE(stopAndWait());
+    EXPECT_EQ(willStop, 1);
+    EXPECT_TRUE(alerts->alerts.empty()) << alerts->alerts.front().message;
+
+    const fs::path movie = writer->movieURL();
+    ASSERT_FALSE(movie.empty());
+    EXPECT_EQ(movie.parent_path(), PhotoAlbum::directory());
+    EXPECT_EQ(movie.filename().string().size(), 13u); // "%09d.mov"
+    EXPECT_FALSE(fs::exists(writer->temporaryURL()));
+
+    const moviesamples::Probe probe = moviesamples::probe(movie);
+    ASSERT_TRUE(probe.opened);
+    ASSERT_EQ(probe.video.size(), 1u);
+    EXPECT_EQ(probe.video[0].codec, "h264");
+    EXPECT_EQ(probe.video[0].width, kWidth);
+    EXPECT_EQ(probe.video[0].packetTimes.size(), 15u);
+    expectStrictlyIncreasing(probe.video[0].packetTimes);
+    if (sound.expectedChannels == 0) {
+        EXPECT_TRUE(probe.audio.empty());
+    } else {
+        ASSERT_EQ(probe.audio.size(), 1u);
+        EXPECT_EQ(probe.audio[0].codec, "aac");
+        EXPECT_EQ(probe.audio[0].sampleRate, 44100);
+        EXPECT_EQ(probe.audio[0].channels, sound.expectedChannels);
+        EXPECT_GT(probe.audio[0].packetTimes.size(), 5u);
+        expectStrictlyIncreasing(probe.audio[0].packetTimes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, KZVideoWriterSound,
+                         ::testing::Values(SoundCase{"Microphone", 0, 0, false, 2},
+                                           SoundCase{"HighVoice", 0, 1, false, 1},
+                                           SoundCase{"RobotVoice", 0, 6, false, 1},
+                                           SoundCase{"NoSound", 1, 0, false, 0},
+                                           SoundCase{"MusicWithoutFile", 2, 0, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KZVideoWriterTest, TheMovieIsUprightAndGetsAThumbnailInTheAlbum) {
+    setSound(1, 0);
+    writer->initializeMovieWithSize({kWidth, kHeight});
+    recordWithMicrophone(0, 4);
+    ASSERT_TRUE(stopAndWait());
+
+    std::string error;
+    auto reader = platform::AssetReader::open(writer->movieURL().string(), error);
+    ASSERT_TRUE(reader) << error;
+    ASSERT_TRUE(reader->addVideoOutput());
+    ASSERT_TRUE(reader->startReading());
+    auto frame = reader->copyNextVideoFrame();
+    ASSERT_TRUE(frame);
+    const std::uint8_t* top = frame->row(4) + 10 * 4;
+    const std::uint8_t* bottom = frame->row(kHeight - 5) + 10 * 4;
+    EXPECT_GT(top[2], 200);    // red at the top (BGRA)
+    EXPECT_LT(top[0], 60);
+    EXPECT_GT(bottom[0], 200); // blue at the bottom
+    EXPECT_LT(bottom[2], 60);
+
+    const fs::path thumbnailPath = PhotoAlbum::thePhotoAlbum()->thumbnailPathForURL(writer->movieURL());
+    EXPECT_EQ(thumbnailPath.filename().string(), "thumb" + writer->movieURL().stem().string() + ".jpg");
+    EXPECT_TRUE(fs::exists(thumbnailPath));
+    auto thumbnail = writer->thumbnail();
+    ASSERT_TRUE(thumbnail);
+    EXPECT_LE(std::max(thumbnail->width, thumbnail->height), KZVideoWriter::kThumbnailMaxSide);
+    EXPECT_EQ(thumbnail->width, kWidth); // small movies are never enlarged
+}
+
+TEST_F(KZVideoWriterTest, EqualOrOlderFrameTimesAreDropped) {
+    setSound(1, 0);
+    writer->initializeMovieWithSize({kWidth, kHeight});
+    recordPass(0);
+    recordPass(20);
+    recordPass(20);
+    recordPass(10);
+    recordPass(40);
+    EXPECT_EQ(writer->appendedFrameCount(), 3);
+    EXPECT_EQ(writer->droppedFrameCount(), 2);
+    ASSERT_TRUE(stopAndWait());
+    EXPECT_EQ(moviesamples::probe(writer->movieURL()).video.at(0).packetTimes.size(), 3u);
+}
+
+TEST_F(KZVideoWriterTest, APauseWithTheMicrophoneIsTakenOutOfTheTimeline) {
+    setSound(0, 0);
+    writer->initializeMovieWithSize({kWidth, kHeight});
+    recordWithMicrophone(0, 9);
+    writer->pauseRecording();
+    EXPECT_TRUE(writer->paused());
+    EXPECT_FALSE(SourceHandler::theHandler()->suppressUI());
+    const float beforePause = writer->recordTime();
+    // Three seconds pass on the camera and microphone clocks; nothing is written meanwhile.
+    clock.advance(3);
+    recordPass(30 * kTicksPerFrame);
+    EXPECT_FLOAT_EQ(writer->recordTime(), beforePause);
+    writer->pauseRecording();
+    EXPECT_FALSE(writer->paused());
+    EXPECT_TRUE(SourceHandler::theHandler()->suppressUI());
+    for (int frame = 100; frame < 110; ++frame) {
+        recordPass(std::int64_t(frame) * kTicksPerFrame);
+        writer->processAudioSampleBuffer(recordingtest::microphoneBlock(std::int64_t(frame) * 1470, 1470, 0));
+        clock.advance(1.0 / 30);
+    }
+    EXPECT_NEAR(writer->recordTime(), 20.0 / 30, 1e-3);
+    ASSERT_TRUE(stopAndWait());
+
+    const auto probe = moviesamples::probe(writer->movieURL());
+    const auto& video = probe.video.at(0).packetTimes;
+    ASSERT_EQ(video.size(), 20u);
+    std::vector<double> sorted = video;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_NEAR(sorted[10], 100.0 / 30 - 3, 0.01); // frame 100 at 3.33 s comes 3 s earlier
+    EXPECT_NEAR(sorted.back(), 109.0 / 30 - 3, 0.01);
+    const auto& audio = probe.audio.at(0).packetTimes;
+    EXPECT_LT(*std::max_element(audio.begin(), audio.end()), 1.0);
+}
+
+TEST_F(KZVideoWriterTest, StoppingBeforeTheFirstFrameReportsItAndLeavesNothing) {
+    setSound(0, 0);
+    writer->initializeMovieWithSize({kWidth, kHeight});
+    ASSERT_TRUE(stopAndWait());
+    ASSERT_EQ(alerts->alerts.size(), 1u);
+    EXPECT_EQ(alerts->alerts[0].title, "Recording Error");
+    EXPECT_EQ(alerts->alerts[0].message, "Error when finishing recording.");
+    EXPECT_EQ(alerts->alerts[0].cancelButton, "OK");
+    EXPECT_EQ(willStop, 1);
+    EXPECT_TRUE(writer->movieURL().empty());
+    EXPECT_FALSE(fs::exists(writer->temporaryURL()));
+    EXPECT_TRUE(albumFiles().empty());
+}
+
+TEST_F(KZVideoWriterTest, AnAbortDeletesTheHalfWrittenFileAndEndsTheRecording) {
+    setSound(0, 0);
+    writer->initializeMovieWithSize({kWidth, kHeight});
+    recordWithMicrophone(0, 5);
+    ASSERT_TRUE(fs::exists(writer->temporaryURL()));
+    writer->abortRecording();
+    EXPECT_TRUE(writer->isDone());
+    EXPECT_FALSE(fs::exists(writer->temporaryURL()));
+    // A pass after the abort records nothing and does not touch the released buffers.
+    recordPass(10 * kTicksPerFrame);
+    EXPECT_EQ(writer->appendedFrameCount(), 6);
+    ASSERT_TRUE(runUntil([this] { return didStop == 1; }));
+    EXPECT_EQ(willStop, 1);
+    EXPECT_TRUE(albumFiles().empty());
+}
+
+class KZVideoWriterMusic : public KZVideoWriterTest {
+protected:
+    void useMusic(const fs::path& file, double position = 0) {
+        setSound(2, 0);
+        auto handler = SourceHandler::theHandler();
+        handler->setMusicURL(file);
+        handler->setMusicPosition(platform::MediaTime::make(std::llround(position * 600), 600));
+    }
+
+    // Frames timed by the music player, as the sources do while music is recorded.
+    void recordMusicFrames(int count) {
+        for (int i = 0; i < count && !writer->isFinishing() && !writer->isDone(); ++i) {
+            source->setVideoPresentationTime(writer->audioTime());
+            ASSERT_TRUE(pass());
+            clock.advance(1.0 / 30);
+            platform::RunLoop::main().runOnce();
+        }
+    }
+
+    fs::path musicFile = home.path() / "music.wav";
+};
+
+TEST_F(KZVideoWriterMusic, TheEndOfTheMusicEndsTheRecordingAndAPauseShiftsNothing) {
+    recordingtest::writeSineWav(musicFile, 1.0, 44100, 2, 330);
+    useMusic(musicFile, 0.25);
+    writer->initializeMovieWithSize({kWidth, kHeight});
+    EXPECT_TRUE(writer->isDone()); // waiting for the music to be positioned
+    ASSERT_TRUE(runUntil([this] { return writer->isStarting(); }));
+    EXPECT_TRUE(writer->hasAudioTime());
+    recordMusicFrames(6);
+    writer->pauseRecording();
+    clock.advance(3);
+    writer->pauseRecording();
+    recordMusicFrames(60);
+    ASSERT_TRUE(runUntil([this] { return writer->isDone() && didStop > 0; }));
+    EXPECT_EQ(willStop, 1);
+    EXPECT_TRUE(alerts->alerts.empty());
+
+    const auto probe = moviesamples::probe(writer->movieURL());
+    ASSERT_EQ(probe.audio.size(), 1u);
+    EXPECT_EQ(probe.audio[0].channels, 2);
+    std::vector<double> video = probe.video.at(0).packetTimes;
+    std::sort(video.begin(), video.end());
+    // 0.75 s of music were left after the position; the paused 3 s are not in the movie.
+    EXPECT_NEAR(video.back(), 0.75, 0.1);
+    for (std::size_t i = 1; i < video.size(); ++i) EXPECT_LT(video[i] - video[i - 1], 0.1);
+}
+
+TEST_F(KZVideoWriterMusic, MusicWithoutASoundTrackEndsTheRecordingAtOnce) {
+    {
+        platform::AssetWriter silentMovie(home.path() / "pictures.mov", {32, 32, 100000}, std::nullopt);
+        ASSERT_TRUE(moviesamples::writeMovie(silentMovie));
+    }
+    useMusic(home.path() / "pictures.mov");
+    writer->initializeMovieWithSize({kWidth, kHeight});
+    ASSERT_TRUE(runUntil([this] { return didStop == 1; }));
+    EXPECT_EQ(willStop, 1);
+    EXPECT_TRUE(writer->isDone());
+    ASSERT_EQ(alerts->alerts.size(), 1u);
+    EXPECT_EQ(alerts->alerts[0].message, "Error when recording video.");
+    EXPECT_TRUE(albumFiles().empty());
+}
