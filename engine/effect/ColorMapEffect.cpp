@@ -8,6 +8,7 @@
 
 #include "engine/effect/ColorMapBake.h"
 #include "engine/effect/ColorMapGenerator.h"
+#include "engine/effect/ColorMapMultiEffectList.h"
 #include "engine/effect/EffectEnvironment.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/effect/GlobalMods.h"
@@ -15,7 +16,8 @@
 #include "engine/render/Shader.h"
 #include "engine/render/TextureFile.h"
 
-VANTOR_REGISTER_CLASS(ColorMapEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(ColorMapEffect, StandardEffect)
+    .classOperation(multiEffectListOperationName, MultiEffectListOperation(&colorMapEffectMultiEffectList));
 
 ColorMapEffect::ColorMapEffect() = default;
 
