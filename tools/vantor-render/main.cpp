@@ -10,7 +10,9 @@
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
 #include "EffectCommands.h"
+#include "RecordCommand.h"
 #include "ShadersCommand.h"
+#include "TakePictureCommand.h"
 
 namespace {
 
@@ -39,6 +41,9 @@ constexpr Command commands[] = {
     {"--list", "", "list the effects that can be made by name", listCommand},
     {"--effect", "NAME ...", "draw an effect over a picture into a PNG (see the manual)", effectCommand},
     {"--bench", "NAME ...", "time an effect's pass against the plain textured quad", benchCommand},
+    {"--record", "SECONDS ...", "record a movie headless into the album (see the manual)", recordCommand},
+    {"--take-picture", "[--effect NAME] [--source PICTURE|synthetic] [--size WxH]",
+     "take one picture into the album under VANTOR_HOME and print its file", takePictureCommand},
     {"--help", "", "show this text", printHelp},
 };
 
