@@ -192,6 +192,7 @@ void KZVideoWriter::removeFile(const std::filesystem::path& file) {
 }
 
 void KZVideoWriter::deleteFb() {
+    if (!framebuffer_ && !pixelBuffer_) return; // nothing made: no need to wait for the GL lock
     auto context = glContext();
     if (!context) {
         pixelBuffer_.reset();

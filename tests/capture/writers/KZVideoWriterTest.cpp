@@ -295,7 +295,7 @@ TEST_F(KZVideoWriterMusic, TheEndOfTheMusicEndsTheRecordingAndAPauseShiftsNothin
     recordingtest::writeSineWav(musicFile, 1.0, 44100, 2, 330);
     useMusic(musicFile, 0.25);
     writer->initializeMovieWithSize({kWidth, kHeight});
-    EXPECT_TRUE(writer->isDone()); // waiting for the music to be positioned
+    EXPECT_FALSE(writer->isRecording()); // idle until the music is positioned
     ASSERT_TRUE(runUntil([this] { return writer->isStarting(); }));
     EXPECT_TRUE(writer->hasAudioTime());
     recordMusicFrames(6);
