@@ -67,7 +67,7 @@ void LoadEffectsScene::draw() {
         sharedShadersLoaded_ = true;
     }
     const std::shared_ptr<ZizivEzereView> view = this->view();
-    platform::Size bounds;
+    platform::Size bounds = fallbackBounds_;
     float contentScale = 1;
     if (view) {
         view->setEffectRectForTouches(view->bounds());

@@ -52,6 +52,8 @@ public:
     void setEntries(std::vector<std::string> entries) { entries_ = std::move(entries); }
     void setBeforeStep(std::function<void()> beforeStep) { beforeStep_ = std::move(beforeStep); }
     void setRetinaQuery(std::function<bool()> query) { retinaQuery_ = std::move(query); }
+    // The view size used while no view is attached (points).
+    void setFallbackBounds(platform::Size bounds) { fallbackBounds_ = bounds; }
 
 private:
     // Builds one entry; false when its class does not exist.
@@ -67,4 +69,5 @@ private:
     std::vector<std::string> entries_;
     std::function<void()> beforeStep_;
     std::function<bool()> retinaQuery_;
+    platform::Size fallbackBounds_;
 };

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <charconv>
+#include <cstdio>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -15,8 +16,10 @@
 #include <vector>
 
 #include "StillPictureSource.h"
+#include "app/scenes/LoadEffectsScene.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/effect/EffectMods.h"
+#include "engine/effect/MultiEffect.h"
 #include "engine/effect/NormalEffect.h"
 #include "engine/effect/StandardEffect.h"
 #include "engine/layers/Frame.h"
@@ -239,12 +242,14 @@ std::shared_ptr<Effect> makeEffect(const Options& options, int width, int height
         problem = "no effect named " + className;
         return nullptr;
     }
-    auto effect = registry.createAs<Effect>(className);
+    // A class with variants is drawn as the group the effect list makes of it.
+    const bool group = !argument && LoadEffectsScene::isGroupClass(className);
+    auto effect = registry.createAs<Effect>(group ? "MultiEffect" : className);
     if (!effect) {
         problem = className + " cannot be made by name";
         return nullptr;
     }
-    if (options.child != 0) {
+    if (options.child != 0 && !group) {
         problem = className + " has no child " + std::to_string(options.child);
         return nullptr;
     }
@@ -256,10 +261,20 @@ std::shared_ptr<Effect> makeEffect(const Options& options, int width, int height
     effect->setScaleFactor(1);
     effect->setStableScaleFactor(1);
     effect->createShader();
-    if (argument)
+    if (group)
+        effect->setupWithArg(className);
+    else if (argument)
         effect->setupWithArg(*argument);
     else
         effect->setup();
+    if (auto multi = std::dynamic_pointer_cast<MultiEffect>(effect); multi && options.child != 0) {
+        if (options.child >= static_cast<int>(multi->effects().size())) {
+            problem = className + " has no child " + std::to_string(options.child);
+            return nullptr;
+        }
+        multi->setCurrentEffect(multi->effects()[static_cast<std::size_t>(options.child)]);
+    }
+    if (auto flags = LoadEffectsScene::flagsForName(className)) effect->setFlags(*flags);
     effect->setRestoreKey(options.effect);
     effect->setFullScreen(true);
     auto mods = std::make_shared<EffectMods>();
@@ -307,10 +322,22 @@ bool writePng(const platform::Image& image, const std::string& path, std::string
 
 int listCommand(std::span<char* const> arguments) {
     if (!arguments.empty()) return fail("--list takes no arguments", exitUsage);
-    auto& registry = platform::ClassRegistry::shared();
-    for (const std::string& name : registry.subclassesOf("Effect")) {
-        const platform::ClassInfo* info = registry.find(name);
-        if (info && info->factory) std::cout << name << "\n";
+    // The effect list as the application loads it, from the plain effect ahead of the registry's:
+    // flags, the number of children of a group, the name.
+    Options options;
+    Session session;
+    std::string problem;
+    if (!session.open(options, problem)) return fail(problem);
+    auto loader = std::make_shared<LoadEffectsScene>();
+    loader->setFallbackBounds({320, 240});
+    Target target(320, 240);
+    while (!loader->done()) loader->draw();
+    for (const std::shared_ptr<Effect>& effect : Effect::effects()) {
+        const auto multi = std::dynamic_pointer_cast<MultiEffect>(effect);
+        char line[64];
+        std::snprintf(line, sizeof line, "0x%05x %5s  ", static_cast<unsigned>(effect->flags()),
+                      multi ? std::to_string(multi->effects().size()).c_str() : "");
+        std::cout << line << (effect->uniqueName().empty() ? effect->className() : effect->uniqueName()) << "\n";
     }
     return exitOk;
 }

@@ -2,7 +2,7 @@
 
 #include <span>
 
-// `--list`: one line per effect class that can be made by name.
+// `--list`: the effects the application loads, one line each: flags, number of children of a group, name.
 int listCommand(std::span<char* const> arguments);
 
 // `--effect NAME [--child N] [--size WxH] [--frames N] [--mods key=value,...] [--frame SPEC] --in PICTURE

@@ -38,7 +38,7 @@ constexpr Command commands[] = {
     {"--gl-info", "", "describe the headless EGL and OpenGL ES context", printGLInfo},
     {"--shaders", "", "compile every library shader and link every shader pair", shadersCommand},
     {"--dump-shaders", "DIR", "write every library shader text into DIR", dumpShadersCommand},
-    {"--list", "", "list the effects that can be made by name", listCommand},
+    {"--list", "", "list the loaded effects with their flags and group sizes", listCommand},
     {"--effect", "NAME ...", "draw an effect over a picture into a PNG (see the manual)", effectCommand},
     {"--bench", "NAME ...", "time an effect's pass against the plain textured quad", benchCommand},
     {"--record", "SECONDS ...", "record a movie headless into the album (see the manual)", recordCommand},
