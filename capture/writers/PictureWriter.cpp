@@ -2,7 +2,9 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 #include <ctime>
 #include <system_error>
 
@@ -15,7 +17,6 @@
 #include "capture/writers/PictureSizing.h"
 #include "capture/writers/ShortSoundPlayer.h"
 #include "library/ResolutionSettingsViewController.h"
-#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/ExifWriter.h"
 #include "platform/media/Image.h"
@@ -31,6 +32,13 @@ VANTOR_REGISTER_ROOT_CLASS(PictureWriter);
 
 namespace {
 
+// The read-back keeps whatever alpha the scene left; the picture handed to the view is opaque.
+// (The files need no such pass: the encoder ignores alpha and the thumbnail is made opaque.)
+void makeOpaque(platform::Image& picture) {
+    std::uint8_t* p = picture.pixels.data();
+    for (std::size_t i = 3; i < picture.pixels.size(); i += 4) p[i] = 255;
+}
+
 std::string localTimeText() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -43,23 +51,61 @@ std::string localTimeText() {
 
 std::string whole(int value) { return std::to_string(value); }
 
-// The read-back keeps whatever alpha the scene left; the picture is opaque.
-void makeOpaque(platform::Image& picture) {
-    std::uint8_t* p = picture.pixels.data();
-    for (std::size_t i = 3; i < picture.pixels.size(); i += 4) p[i] = 255;
+// The means of k x k blocks of the picture, opaque, with k the whole factor the thumbnail is
+// smaller by: the smooth drawing that follows then reads little more than the thumbnail's size.
+platform::Image reducedForThumbnail(const platform::Image& picture, int width, int height) {
+    const int k = std::max(1, std::min(picture.width / width, picture.height / height));
+    platform::Image reduced = platform::Image::blank(picture.width / k, picture.height / k);
+    std::vector<std::uint32_t> sums(std::size_t(reduced.width) * 3);
+    const std::uint32_t area = std::uint32_t(k) * std::uint32_t(k);
+    for (int y = 0; y < reduced.height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int dy = 0; dy < k; ++dy) {
+            const std::uint8_t* p = picture.pixel(0, y * k + dy);
+            for (int x = 0; x < reduced.width; ++x) {
+                std::uint32_t* sum = &sums[std::size_t(x) * 3];
+                for (int dx = 0; dx < k; ++dx, p += 4) {
+                    sum[0] += p[0];
+                    sum[1] += p[1];
+                    sum[2] += p[2];
+                }
+            }
+        }
+        std::uint8_t* out = reduced.pixel(0, y);
+        for (int x = 0; x < reduced.width; ++x, out += 4) {
+            out[0] = std::uint8_t(sums[std::size_t(x) * 3] / area);
+            out[1] = std::uint8_t(sums[std::size_t(x) * 3 + 1] / area);
+            out[2] = std::uint8_t(sums[std::size_t(x) * 3 + 2] / area);
+            out[3] = 255;
+        }
+    }
+    return reduced;
+}
+
+// Written straight to a temporary name of the album; not flushed to the disk: a thumbnail lost to
+// a power cut only means the album shows the picture itself.
+bool writeThumbnailFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed) return true;
+    std::error_code error;
+    fs::remove(path, error);
+    return false;
 }
 
 void writeThumbnail(const platform::Image& picture, platform::Size size, const fs::path& path) {
     const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0 || picture.isEmpty()) return;
     platform::Image thumbnail;
     thumbnail.width = thumbnail.codedWidth = w;
     thumbnail.height = thumbnail.codedHeight = h;
-    thumbnail.pixels = platform::drawImage(picture, w, h, platform::BitmapLayout::Rgba8Premultiplied);
-    auto bytes = platform::ImageCodec::encodeJpeg(thumbnail, PictureWriter::thumbnailQuality);
+    thumbnail.pixels = platform::drawImage(reducedForThumbnail(picture, w, h), w, h,
+                                           platform::BitmapLayout::Rgba8Premultiplied);
     // A missing thumbnail only means the album shows the picture itself.
-    if (bytes)
-        platform::writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (auto bytes = platform::ImageCodec::encodeJpeg(thumbnail, PictureWriter::thumbnailQuality))
+        writeThumbnailFile(path, *bytes);
 }
 
 } // namespace
@@ -265,6 +311,7 @@ void PictureWriter::finishTakingPicture2(std::shared_ptr<platform::Image> pictur
         auto album = PhotoAlbum::thePhotoAlbum();
         auto file = writePictureFiles(*picture, metadata, thumbnailSize, *album, copy, &error);
         if (!file) platform::CrashReporter::shared().recordError("PictureWriter", error);
+        else makeOpaque(*picture);
         platform::dispatchAsyncMain([self, picture, file] {
             auto writer = self.lock();
             if (!writer) return;
@@ -274,24 +321,28 @@ void PictureWriter::finishTakingPicture2(std::shared_ptr<platform::Image> pictur
     });
 }
 
-std::optional<fs::path> PictureWriter::writePictureFiles(platform::Image& picture,
+std::optional<fs::path> PictureWriter::writePictureFiles(const platform::Image& picture,
                                                          const platform::ImageProperties& metadata,
                                                          platform::Size thumbnailSize, PhotoAlbum& album,
                                                          bool copyToLibrary, std::string* error) {
-    makeOpaque(picture);
     const fs::path temporary = album.temporaryPath("jpg");
+    const fs::path temporaryThumbnail = album.temporaryPath("thumbnail.jpg");
+    // The thumbnail is made beside the picture's encoding; the encoder never reads the alpha bytes.
+    std::thread thumbnailMaker(
+        [&picture, thumbnailSize, temporaryThumbnail] { writeThumbnail(picture, thumbnailSize, temporaryThumbnail); });
+    const bool written = platform::writeJpegWithProperties(picture, metadata, jpegQuality, temporary, error);
+    thumbnailMaker.join();
     std::error_code ignored;
-    if (!platform::writeJpegWithProperties(picture, metadata, jpegQuality, temporary, error)) {
-        fs::remove(temporary, ignored);
-        return std::nullopt;
-    }
-    auto file = album.moveIntoAlbum(temporary, "jpg");
+    std::optional<fs::path> file;
+    if (written) file = album.moveIntoAlbum(temporary, "jpg");
     if (!file) {
         fs::remove(temporary, ignored);
-        if (error) *error = "PictureWriter: cannot move the picture into the album";
+        fs::remove(temporaryThumbnail, ignored);
+        if (written && error) *error = "PictureWriter: cannot move the picture into the album";
         return std::nullopt;
     }
-    writeThumbnail(picture, thumbnailSize, album.thumbnailPathForFile(*file));
+    fs::rename(temporaryThumbnail, album.thumbnailPathForFile(*file), ignored);
+    if (ignored) fs::remove(temporaryThumbnail, ignored);
     if (copyToLibrary) copyIntoPhotoLibrary(*file);
     return file;
 }

@@ -68,8 +68,7 @@ public:
     // The files of one picture: the JPEG under the next free album number, its thumbnail of
     // `thumbnailSize` and, when asked, the copy in the photo library. The album path, or nothing
     // (with `error`) when the picture could not be written; no part of it is then left behind.
-    // The picture's alpha is made opaque on the way.
-    static std::optional<std::filesystem::path> writePictureFiles(platform::Image& picture,
+    static std::optional<std::filesystem::path> writePictureFiles(const platform::Image& picture,
                                                                   const platform::ImageProperties& metadata,
                                                                   platform::Size thumbnailSize, PhotoAlbum& album,
                                                                   bool copyToLibrary, std::string* error = nullptr);

@@ -159,6 +159,8 @@ TEST_F(PictureWriterTest, ScreenPictureReachesTheAlbumWithItsPixelsExifThumbnail
     ASSERT_TRUE(thumbnail);
     EXPECT_EQ(thumbnail->width, 64);
     EXPECT_EQ(thumbnail->height, 48);
+    EXPECT_NEAR(thumbnail->pixel(32, 8)[0], 255, 24);
+    EXPECT_NEAR(thumbnail->pixel(32, 40)[2], 255, 24) << "the thumbnail is opaque too";
 
     const fs::path copy = platform::Directories::photoLibrary() / "000000001.jpg";
     ASSERT_TRUE(fs::exists(copy));
@@ -231,6 +233,39 @@ TEST(PictureWriterSounds, BundledShortSoundsAreReadableAiff) {
     std::string error;
     EXPECT_EQ(ShortSoundPlayer::load("no-such-sound", "aif", &error), nullptr);
     EXPECT_EQ(error, "ShortSoundPlayer: cannot read no-such-sound.aif");
+}
+
+} // namespace
+
+namespace {
+
+TEST(PictureWriterFiles, ThumbnailOfALargePictureKeepsItsColoursAndSize) {
+    TempHome home;
+    PhotoAlbum album;
+    // Left half red, right half blue, and an alpha a scene might have left.
+    platform::Image picture = platform::Image::blank(1200, 800);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            std::uint8_t* p = picture.pixel(x, y);
+            p[x < 600 ? 0 : 2] = 255;
+            p[3] = 100;
+        }
+    const platform::Size size = thumbnailSizeForImageSize({1200, 800}, {292, 292});
+    std::string error;
+    auto file = PictureWriter::writePictureFiles(picture, {}, size, album, false, &error);
+    ASSERT_TRUE(file) << error;
+    auto thumbnail = platform::ImageCodec::decodeFile(album.thumbnailPathForFile(*file));
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->width, 438);
+    EXPECT_EQ(thumbnail->height, 292);
+    EXPECT_NEAR(thumbnail->pixel(40, 146)[0], 255, 24);
+    EXPECT_NEAR(thumbnail->pixel(400, 146)[2], 255, 24);
+    EXPECT_NEAR(thumbnail->pixel(400, 146)[0], 0, 24);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(PhotoAlbum::directory()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"000000001.jpg", "thumb000000001.jpg"})) << "no temporary file stays";
 }
 
 } // namespace

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/media/ImageCodec.h"
+#include "tests/support/TempHome.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The tool is built next to the test binary: <build>/tests/vantor_tests, <build>/tools/vantor-render.
+fs::path toolPath() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : self.parent_path().parent_path() / "tools" / "vantor-render";
+}
+
+struct ToolRun {
+    int status = -1;
+    std::string output;
+};
+
+// Standard output only: the album file the tool printed.
+ToolRun run(const std::string& arguments) {
+    ToolRun result;
+    const std::string command = "VANTOR_HEADLESS=1 '" + toolPath().string() + "' " + arguments + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class TakePictureCommand : public TempHomeTest {};
+
+TEST_F(TakePictureCommand, WritesNumberedAlbumPicturesOfTheSyntheticSourceUpright) {
+    ToolRun first = run("--take-picture --size 160x120");
+    ASSERT_EQ(first.status, 0) << first.output;
+    const fs::path album = homePath() / "Documents";
+    EXPECT_EQ(first.output, (album / "000000001.jpg").string() + "\n");
+    EXPECT_TRUE(fs::exists(album / "thumb000000001.jpg"));
+    EXPECT_TRUE(fs::exists(homePath() / "Pictures" / "Vantor" / "000000001.jpg"));
+
+    auto picture = platform::ImageCodec::decodeFile(album / "000000001.jpg");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 160);
+    EXPECT_EQ(picture->height, 120);
+    // The test picture's white orientation mark sits in the top-left corner, black beside it.
+    const std::uint8_t* mark = picture->pixel(3, 3);
+    const std::uint8_t* beside = picture->pixel(3 + 24, 3);
+    EXPECT_GT(mark[0], 220);
+    EXPECT_GT(mark[2], 220);
+    EXPECT_LT(beside[0], 40);
+
+    ToolRun second = run("--take-picture --size 160x120 --effect NormalEffect");
+    ASSERT_EQ(second.status, 0);
+    EXPECT_EQ(second.output, (album / "000000002.jpg").string() + "\n");
+}
+
+TEST_F(TakePictureCommand, ProblemsEndWithAnErrorStatusAndNoFile) {
+    struct Case {
+        const char* arguments;
+        int status;
+    };
+    for (const Case& c : {Case{"--take-picture --source /no/such/picture.jpg", 1},
+                          Case{"--take-picture --effect NoSuchEffect", 1}, Case{"--take-picture --size 0x5", 2},
+                          Case{"--take-picture --colour red", 2}}) {
+        ToolRun result = run(c.arguments);
+        EXPECT_EQ(result.status, c.status) << c.arguments;
+        EXPECT_EQ(result.output, "") << c.arguments;
+    }
+    EXPECT_FALSE(fs::exists(homePath() / "Documents" / "000000001.jpg"));
+}
+
+} // namespace
