@@ -113,6 +113,22 @@ void EffectMods::setStickers(StickerList stickers) {
     stickers_ = std::move(stickers);
 }
 
+namespace {
+
+// Stickers are edited in place (moved, scaled, recoloured), so a copy gets stickers of its own:
+// written out and read back through the sticker hooks. Without them no sticker kind exists and
+// the list is taken as it is.
+EffectMods::StickerList copiedStickers(const EffectMods::StickerList& stickers) {
+    const auto& hooks = EffectMods::hooks();
+    if (stickers.empty() || !hooks.encodeStickers || !hooks.decodeStickers) return stickers;
+    platform::KeyedArchiver archive;
+    hooks.encodeStickers(stickers, archive, "stickers");
+    auto reader = platform::KeyedUnarchiver::fromString(archive.toString());
+    return reader ? hooks.decodeStickers(*reader, "stickers") : EffectMods::StickerList{};
+}
+
+} // namespace
+
 std::shared_ptr<EffectMods> EffectMods::copy() const {
     auto copy = std::make_shared<EffectMods>();
     copy->setBrightness(brightness());
@@ -133,7 +149,7 @@ std::shared_ptr<EffectMods> EffectMods::copy() const {
     copy->setSequence(sequence());
     copy->setSecondEffect(secondEffect());
     std::lock_guard lock(stickersLock_);
-    copy->setStickers(stickers_);
+    copy->setStickers(copiedStickers(stickers_));
     return copy;
 }
 

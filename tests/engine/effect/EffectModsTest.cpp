@@ -216,4 +216,37 @@ TEST(EffectModsTest, BlurEffectsOnlyForTheirTypes) {
     hooks = saved;
 }
 
+// Stickers are only ever handled through the hooks here, so a stand-in object is enough to tell
+// one sticker from another.
+std::shared_ptr<Sticker> standInSticker(int serial) {
+    auto owner = std::make_shared<int>(serial);
+    return std::shared_ptr<Sticker>(owner, reinterpret_cast<Sticker*>(owner.get()));
+}
+
+int serialOf(const std::shared_ptr<Sticker>& sticker) { return *reinterpret_cast<const int*>(sticker.get()); }
+
+TEST(EffectModsTest, CopyGetsStickersOfItsOwn) {
+    auto& hooks = EffectMods::hooks();
+    const auto saved = hooks;
+    hooks.encodeStickers = [](const EffectMods::StickerList& list, platform::KeyedArchiver& coder, const char* key) {
+        std::vector<std::int32_t> serials;
+        for (const auto& sticker : list) serials.push_back(serialOf(sticker));
+        coder.encodeInt32Array(serials, key);
+    };
+    hooks.decodeStickers = [](const platform::KeyedUnarchiver& coder, const char* key) {
+        EffectMods::StickerList list;
+        for (std::int32_t serial : coder.decodeInt32Array(key)) list.push_back(standInSticker(serial));
+        return list;
+    };
+    EffectMods favorite;
+    favorite.setStickers({standInSticker(7), standInSticker(9)});
+    auto opened = favorite.copy();
+    ASSERT_EQ(opened->stickers().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NE(opened->stickers()[i], favorite.stickers()[i]);
+        EXPECT_EQ(serialOf(opened->stickers()[i]), serialOf(favorite.stickers()[i]));
+    }
+    hooks = saved;
+}
+
 } // namespace
