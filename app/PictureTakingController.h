@@ -33,4 +33,6 @@ public:
     virtual void setGalleryButtonImage(std::shared_ptr<platform::Image> image) = 0;
     // Animates `image` from `from` (GL-view points) into the gallery button, then fades it out.
     virtual void animateFlyingPhoto(std::shared_ptr<platform::Image> image, platform::Rect from) = 0;
+    // Shows the recording label with the text; nothing hides it.
+    virtual void setRecordingLabel(const std::optional<std::string>& /*text*/) {}
 };

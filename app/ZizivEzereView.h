@@ -96,6 +96,18 @@ public:
     void makeFlyingPhotoImage(std::shared_ptr<platform::Image> image);
     void setLastPhoto(std::shared_ptr<platform::Image> image);
     bool canAutorotate() const;
+
+    // --- recording (main thread; ZizivEzereViewRecording.cpp)
+    // Starts a recording, or stops the one that is starting or running.
+    void takeVideo();
+    // Pauses or resumes a running recording.
+    void pauseRecording();
+    void updateRecordingLabel();
+    // From the movie writer when its recording ends.
+    void recordingWillStop();
+    void recordingDidStop();
+    // The pixel size of the next movie.
+    platform::Size movieSize() const;
     bool needsShutterSound() const { return needsShutterSound_; }
     void setNeedsShutterSound(bool needs) { needsShutterSound_ = needs; }
     std::shared_ptr<PictureWriterInterface> picWriter() const { return picWriter_; }

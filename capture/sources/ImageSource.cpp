@@ -10,8 +10,9 @@
 #include "app/DeviceQueries.h"
 #include "app/VideoWriterInterface.h"
 #include "app/ZizivEzereView.h"
+#include "capture/sources/RecordingAudioInterface.h"
 #include "capture/sources/SourceHandler.h"
-#include "capture/writers/RecordingClock.h"
+#include "capture/writers/KZVideoWriter.h"
 #include "engine/render/TextureFunctions.h"
 #include "platform/foundation/Directories.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -209,11 +210,14 @@ void ImageSource::loadImage(const platform::Image& image, platform::Rect rect) {
 }
 
 void ImageSource::updatePresentationTime() {
-    auto clock = std::dynamic_pointer_cast<RecordingClock>(videoWriter());
-    if (!captureSession())
-        setVideoPresentationTime(
-            platform::MediaTime::make(clock ? std::int64_t(std::llround(clock->recordTime() * 600)) : 0, 600));
-    if (clock && clock->hasAudioTime()) setVideoPresentationTime(clock->audioTime());
+    auto writer = videoWriter();
+    if (!captureSession()) {
+        auto movie = std::dynamic_pointer_cast<KZVideoWriter>(writer);
+        const double seconds = movie ? movie->recordTime() : 0.0;
+        setVideoPresentationTime(platform::MediaTime::make(std::int64_t(std::llround(seconds * 600)), 600));
+    }
+    if (auto audio = std::dynamic_pointer_cast<RecordingAudioInterface>(writer); audio && audio->hasAudioTime())
+        setVideoPresentationTime(audio->audioTime());
 }
 
 void ImageSource::advanceAnimation(double elapsed) {

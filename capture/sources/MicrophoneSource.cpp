@@ -2,8 +2,8 @@
 
 #include "app/VideoWriterInterface.h"
 #include "app/ZizivEzereView.h"
+#include "capture/sources/RecordingAudioInterface.h"
 #include "capture/sources/SourceHandler.h"
-#include "capture/writers/RecordingClock.h"
 #include "platform/media/capture/CaptureAudioDataOutput.h"
 #include "platform/media/capture/CaptureDevice.h"
 #include "platform/media/capture/CaptureDeviceInput.h"
@@ -121,7 +121,7 @@ void MicrophoneSource::captureOutput(platform::CaptureOutput&, std::shared_ptr<p
     SourceHandler::theHandler()->audioQueue().async([self, sampleBuffer] {
         if (!self->animating() || !sampleBuffer) return;
         self->setVideoPresentationTime(sampleBuffer->presentationTime());
-        if (auto clock = std::dynamic_pointer_cast<RecordingClock>(self->videoWriter()))
-            clock->processAudioSampleBuffer(sampleBuffer);
+        if (auto audio = std::dynamic_pointer_cast<RecordingAudioInterface>(self->videoWriter()))
+            audio->processAudioSampleBuffer(sampleBuffer);
     });
 }
