@@ -1,0 +1,188 @@
+#include "app/ApplicationLoop.h"
+
+#include "app/ZizivEzereAppDelegate.h"
+#include "app/ZizivEzereView.h"
+#include "app/ZizivEzereViewController.h"
+#include "capture/sources/SourceHandler.h"
+#include "platform/foundation/ClassRegistry.h"
+#include "platform/gl/DrawableLayer.h"
+#include "platform/gl/GLContext.h"
+#include "platform/gl/Window.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/runloop/SerialQueue.h"
+#include "platform/runloop/Timer.h"
+#include "platform/runloop/TouchInput.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/UIRenderer.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/ViewAnimator.h"
+
+#include <SDL2/SDL.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+volatile std::sig_atomic_t terminationRequested = 0;
+
+// How often the window's events are read and a quit request noticed.
+constexpr double eventPollInterval = 1.0 / 120.0;
+
+void fitScreenToWindow(const platform::Window& window) {
+    platform::Screen::main().setSize({float(window.width()), float(window.height())});
+    platform::Screen::main().setScale(window.contentScale());
+}
+
+// Minimising or hiding the window resigns active; showing it again becomes active. Losing the
+// keyboard focus is not resigning: a click in another window must not stop a recording.
+class LifecycleEvents {
+public:
+    explicit LifecycleEvents(ZizivEzereAppDelegate& delegate) : delegate_(delegate) {}
+
+    void handle(const SDL_WindowEvent& event) {
+        switch (event.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            if (!delegate_.active()) return;
+            delegate_.applicationWillResignActive();
+            delegate_.applicationDidEnterBackground();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (delegate_.active()) return;
+            delegate_.applicationWillEnterForeground();
+            delegate_.applicationDidBecomeActive();
+            break;
+        default: break;
+        }
+    }
+
+private:
+    ZizivEzereAppDelegate& delegate_;
+};
+
+class Application {
+public:
+    Application(std::shared_ptr<ZizivEzereAppDelegate> delegate, const ApplicationLoop::Options& options)
+        : delegate_(std::move(delegate)), options_(options), lifecycle_(*delegate_) {}
+
+    int run() {
+        if (!launch()) return 1;
+        auto& loop = platform::RunLoop::main();
+        auto timer = platform::Timer::scheduled(eventPollInterval, true, [this, &loop] {
+            if (turn()) loop.stop();
+        });
+        loop.run();
+        timer->invalidate();
+        terminate();
+        return 0;
+    }
+
+private:
+    bool launch() {
+        ZizivEzereViewController::registerMainScene();
+        window_ = std::make_shared<platform::UIWindow>(platform::Screen::main().bounds());
+        window_->setRootViewController(platform::Storyboard::named("Main").instantiateInitialViewController());
+        controller_ = std::dynamic_pointer_cast<ZizivEzereViewController>(window_->rootViewController());
+        delegate_->setWindow(window_);
+        if (controller_ && controller_->context()) platformWindow_ = controller_->context()->window();
+        if (platformWindow_) {
+            fitScreenToWindow(*platformWindow_);
+            window_->setFrame(platform::Screen::main().bounds());
+        }
+        delegate_->setViewController(controller_);
+        delegate_->restoreApplicationState(ZizivEzereAppDelegate::stateFile());
+        if (!delegate_->didFinishLaunchingWithOptions()) {
+            std::fprintf(stderr, "vantor: no OpenGL ES 2.0 context could be made, so nothing can be drawn; "
+                                 "check the graphics driver (EGL, Mesa) and the display\n");
+            return false;
+        }
+        connectWindow();
+        window_->makeKeyAndVisible();
+        delegate_->applicationDidBecomeActive();
+        return true;
+    }
+
+    void connectWindow() {
+        renderer_ = std::make_shared<platform::UIRenderer>(controller_->context());
+        if (controller_->pbview()) renderer_->attach(controller_->pbview()->layer());
+        window_->setRenderer(renderer_);
+        if (!platformWindow_) return;
+        touchInput_.setWindowSize(platform::Screen::main().size());
+        window_->attachInput(touchInput_);
+        platformWindow_->setEventHandler([this](const SDL_Event& event) { handleEvent(event); });
+    }
+
+    void handleEvent(const SDL_Event& event) {
+        if (event.type != SDL_WINDOWEVENT) {
+            touchInput_.handleEvent(event);
+            return;
+        }
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            fitScreenToWindow(*platformWindow_);
+            touchInput_.setWindowSize(platform::Screen::main().size());
+            window_->setFrame(platform::Screen::main().bounds());
+        }
+        lifecycle_.handle(event.window);
+    }
+
+    // One turn of the event timer; answers whether the application should end.
+    bool turn() {
+        if (platformWindow_) platformWindow_->pollEvents();
+        // The signal handler may only raise a flag: here it becomes the window-close request.
+        if (terminationRequested) {
+            if (platformWindow_) platformWindow_->requestQuit();
+            else return true;
+        }
+        if (platformWindow_ && platformWindow_->quitRequested()) return true;
+        const auto presented = controller_->pbview() ? controller_->pbview()->presentedPassCount() : 0;
+        if (!announcedReady_ && presented > 0) {
+            std::printf("vantor: ready\n");
+            std::fflush(stdout);
+            announcedReady_ = true;
+        }
+        return options_.frameLimit >= 0 && presented >= options_.frameLimit;
+    }
+
+    void terminate() {
+        delegate_->saveApplicationState(ZizivEzereAppDelegate::stateFile());
+        delegate_->applicationWillTerminate();
+        // No pass may still be running when the views and the context go.
+        SourceHandler::theHandler()->dispatchQueue().drain();
+        const auto presented = controller_->pbview() ? controller_->pbview()->presentedPassCount() : 0;
+        platform::ViewAnimator::shared().discardAll();
+        window_->setRenderer(nullptr);
+        if (controller_->pbview()) controller_->pbview()->layer().setOverlayHook({});
+        renderer_.reset();
+        platform::RunLoop::main().discardPending();
+        std::printf("vantor: %lld frames\n", static_cast<long long>(presented));
+    }
+
+    std::shared_ptr<ZizivEzereAppDelegate> delegate_;
+    ApplicationLoop::Options options_;
+    LifecycleEvents lifecycle_;
+    std::shared_ptr<platform::UIWindow> window_;
+    std::shared_ptr<ZizivEzereViewController> controller_;
+    std::shared_ptr<platform::Window> platformWindow_;
+    std::shared_ptr<platform::UIRenderer> renderer_;
+    platform::TouchInput touchInput_;
+    bool announcedReady_ = false;
+};
+
+} // namespace
+
+int ApplicationLoop::run(std::string_view delegateClassName, const Options& options) {
+    auto delegate = std::dynamic_pointer_cast<ZizivEzereAppDelegate>(
+        platform::ClassRegistry::shared().create(std::string(delegateClassName)));
+    if (!delegate) {
+        std::fprintf(stderr, "vantor: no application delegate class \"%.*s\"\n", int(delegateClassName.size()),
+                     delegateClassName.data());
+        return 1;
+    }
+    return Application(std::move(delegate), options).run();
+}
+
+void ApplicationLoop::requestTermination() { terminationRequested = 1; }

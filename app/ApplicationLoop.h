@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string_view>
+
+// What the phone's platform does around the application delegate: makes the delegate by class
+// name and the window with its root controller from storyboard "Main", restores saved state, runs
+// the launch, turns the SDL window's events into touches and lifecycle calls, and on a quit request
+// (closing the window, or SIGTERM) saves state and ends cleanly. Prints "vantor: ready" once the
+// first frame is on screen. Main thread.
+class ApplicationLoop {
+public:
+    struct Options {
+        // Ends after this many presented frames (headless smoke runs); negative runs until quit.
+        int frameLimit = -1;
+    };
+
+    // Answers the process's exit status.
+    static int run(std::string_view delegateClassName, const Options& options);
+    // Async-signal-safe: only raises a flag that the loop turns into the window-close request.
+    static void requestTermination();
+};

@@ -1,0 +1,192 @@
+#include "app/ZizivEzereViewController.h"
+
+#include "app/GLHostView.h"
+#include "app/ZizivEzereAppDelegate.h"
+#include "app/ZizivEzereView.h"
+#include "app/ZizivEzereViewControllerParts.h"
+#include "capture/sources/SourceHandler.h"
+#include "engine/render/TextureCache.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/ViewAnimator.h"
+
+namespace {
+
+bool applicationIsActive() {
+    auto delegate = ZizivEzereAppDelegate::theAppDelegate();
+    return delegate && delegate->active();
+}
+
+void post(const char* name, const void* sender = nullptr) {
+    platform::NotificationCenter::defaultCenter().post(name, sender);
+}
+
+void setEnabled(std::initializer_list<std::shared_ptr<platform::Button>> buttons, bool enabled) {
+    for (const auto& button : buttons)
+        if (button) button->setEnabled(enabled);
+}
+
+void setButtonImage(const std::shared_ptr<platform::Button>& button, const char* name) {
+    if (button) button->setImage(platform::UIImage::named(name));
+}
+
+} // namespace
+
+// --- frames
+
+void ZizivEzereViewController::startAnimationForce(bool force) {
+    if (!force && !(isViewLoaded() && view()->window())) return;
+    if (animating_) return;
+    if (!applicationIsActive()) {
+        ZizivEzereView::leaveBreadcrumb("ZizivEzereViewController startAnimation when inactive!");
+        return;
+    }
+    ZizivEzereView::leaveBreadcrumb("ZizivEzereViewController startAnimation");
+    auto handler = SourceHandler::theHandler();
+    if (!handler->mainSource()) handler->loadDefaultSource();
+    handler->setView(pbview_);
+    handler->start();
+    animating_ = true;
+}
+
+void ZizivEzereViewController::stopAnimation() {
+    if (!animating_) return;
+    ZizivEzereView::leaveBreadcrumb("ZizivEzereViewController stopAnimation");
+    SourceHandler::theHandler()->stop();
+    animating_ = false;
+    stopTutorial();
+}
+
+// --- lifecycle
+
+void ZizivEzereViewController::becameActive() {
+    ZizivEzereView::leaveBreadcrumb("becameActive");
+    // A settings, album or picker screen starts frames again when it is dismissed.
+    if (!presentedViewController()) startAnimation();
+    if (pbview_) pbview_->willAppear();
+    enableDisableButtons();
+}
+
+void ZizivEzereViewController::willResignActive() {
+    if (auto cache = TextureCache::theCache()) cache->flush(true);
+    stopTutorial();
+}
+
+void ZizivEzereViewController::didReceiveMemoryWarning() {
+    ZizivEzereView::leaveBreadcrumb("memoryWarning");
+    post("memoryWarning", this);
+    if (auto cache = TextureCache::theCache()) cache->flush(false);
+}
+
+void ZizivEzereViewController::dialogDismissed() {
+    ZizivEzereView::leaveBreadcrumb("dialogDismissed");
+    setShutterButton();
+    enableDisableButtons();
+    startAnimation();
+    post("aspectRatioChanged");
+    updateGeometry();
+}
+
+void ZizivEzereViewController::settingsViewDismissed() {
+    if (presentedViewController()) return;
+    loadFromDefaults();
+    dialogDismissed();
+}
+
+void ZizivEzereViewController::presentationControllerDidDismiss() {
+    if (!presentedViewController()) dialogDismissed();
+}
+
+void ZizivEzereViewController::albumViewDismissed() { startAnimation(); }
+
+void ZizivEzereViewController::albumEmpty() {
+    if (outlets_.galleryButton) outlets_.galleryButton->setHidden(true);
+    startAnimation();
+}
+
+// --- the view's appearance
+
+void ZizivEzereViewController::viewWillAppear(bool) {
+    ZizivEzereView::leaveBreadcrumb("viewWillAppear");
+    view()->setFrame(platform::Screen::main().bounds());
+    if (applicationIsActive()) startAnimationForce(true);
+    updateGeometry();
+    if (pbview_) pbview_->willAppear();
+    setShutterButton();
+    enableDisableButtons();
+    post("aspectRatioChanged");
+}
+
+void ZizivEzereViewController::viewDidAppear(bool) { updateGeometry(); }
+
+void ZizivEzereViewController::viewWillDisappear(bool) {
+    stopTutorial();
+    stopAnimation();
+}
+
+// --- what the notifications change
+
+void ZizivEzereViewController::recordingWillStart() {
+    auto& o = outlets_;
+    setEnabled({o.galleryButton, o.videoSelectButton}, false);
+    ZizivEzereView::leaveBreadcrumb("record");
+    // While recording the settings button pauses.
+    setButtonImage(o.setupButton, "pause.png");
+    enableDisableButtons();
+}
+
+void ZizivEzereViewController::recordingWillStop() {
+    auto& o = outlets_;
+    setEnabled({o.videoSelectButton}, true);
+    // No second shutter press until the movie is finished.
+    setEnabled({o.shutterButton}, false);
+    ZizivEzereView::leaveBreadcrumb("recordWillStop");
+    setButtonImage(o.setupButton, "gear.png");
+}
+
+void ZizivEzereViewController::recordingPaused() {
+    setButtonImage(outlets_.setupButton, "resume.png");
+    MainViewControllerInterface::logUIAction("recording_paused");
+}
+
+void ZizivEzereViewController::recordingUnpaused() { setButtonImage(outlets_.setupButton, "pause.png"); }
+
+void ZizivEzereViewController::recordingDidStop() {
+    auto& o = outlets_;
+    setEnabled({o.videoSelectButton, o.galleryButton, o.shutterButton}, true);
+    enableDisableButtons();
+    ZizivEzereView::leaveBreadcrumb("recordDidStop");
+    if (isEffectSceneShown()) return;
+    platform::ViewAnimator::animate(0.25, [&] { o.mainBarView->setHidden(true); });
+    o.pageControl->setHidden(false);
+}
+
+void ZizivEzereViewController::photoSaving() {
+    auto& o = outlets_;
+    setEnabled({o.videoSelectButton, o.galleryButton, o.shutterButton}, false);
+    ZizivEzereView::leaveBreadcrumb("photoSaving");
+}
+
+void ZizivEzereViewController::photoDoneSaving() {
+    auto& o = outlets_;
+    setEnabled({o.videoSelectButton, o.galleryButton, o.shutterButton}, true);
+    ZizivEzereView::leaveBreadcrumb("photoDoneSaving");
+}
+
+void ZizivEzereViewController::timerStarted() {
+    auto& o = outlets_;
+    setEnabled({o.videoSelectButton, o.setupButton, o.galleryButton, o.menuButton}, false);
+}
+
+void ZizivEzereViewController::timerStopped() {
+    auto& o = outlets_;
+    setEnabled({o.videoSelectButton, o.setupButton, o.galleryButton, o.menuButton}, true);
+}
+
+void ZizivEzereViewController::audioCaptureStartedStopped() {
+    setEnabled({outlets_.videoSelectButton, outlets_.shutterButton}, true);
+}

@@ -1,0 +1,64 @@
+#include "app/ZizivEzereViewController.h"
+
+#include "app/ZizivEzereView.h"
+#include "app/ZizivEzereViewControllerParts.h"
+#include "app/ZizivEzereViewControllerSettings.h"
+#include "app/scenes/Scene.h"
+#include "capture/sources/SourceHandler.h"
+#include "capture/writers/PhotoAlbum.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+
+bool ZizivEzereViewController::shouldSaveApplicationState() const { return scenes_ != nullptr; }
+
+bool ZizivEzereViewController::isEffectSceneShown() const {
+    return scenes_ && pbview_ && pbview_->scene() && pbview_->scene() == scenes_->effectScene();
+}
+
+void ZizivEzereViewController::encodeRestorableStateWithCoder(platform::KeyedArchiver& coder) const {
+    coder.encodeInt32(::aspectRatioSetting, "aspectRatioSetting");
+    coder.encodeBool(::scaleToFillView, "scaleToFillView");
+    coder.encodeFloat(menuScrollView_ ? menuScrollView_->contentOffset().x : initialMenuScrollX_, "MenuScrollViewX");
+    coder.encodeObject(SourceHandler::theHandler(), "SourceHandler");
+    platform::KeyedArchiver state;
+    if (scenes_) scenes_->encodeRestorableState(state, isEffectSceneShown());
+    coder.encodeArchive(state, "stateDictionary");
+}
+
+void ZizivEzereViewController::decodeRestorableStateWithCoder(const platform::KeyedUnarchiver& coder) {
+    initialMenuScrollX_ = coder.decodeFloat("MenuScrollViewX");
+    ::aspectRatioSetting = coder.decodeInt32("aspectRatioSetting");
+    ::scaleToFillView = coder.decodeBool("scaleToFillView");
+    SourceHandler::decodeRestorableStateWithCoder(coder);
+    // Applied to the scenes once the effects exist.
+    stateDictionary_ = coder.decodeArchive("stateDictionary");
+    ::stateRestored = true;
+}
+
+void ZizivEzereViewController::effectsLoaded(std::vector<std::shared_ptr<Effect>> effects) {
+    ZizivEzereView::leaveBreadcrumb("effectsLoaded");
+    auto& o = outlets_;
+    if (o.loadingLabel) {
+        o.loadingLabel->setHidden(true);
+        o.loadingLabel->removeFromSuperview();
+    }
+    scenes_ = MainScenes::make(std::move(effects), pbview_);
+    if (!scenes_) return;
+    if (menuScrollView_) {
+        menuScrollView_->setDelegate(scenes_->scrollViewDelegate());
+        scenes_->initUIWithScrollView(menuScrollView_);
+    }
+    scenes_->setEffectSceneButtons(o.embeddedButton, o.frameButton);
+    if (pbview_) pbview_->setScene(scenes_->menuScene());
+    if (o.galleryButton) o.galleryButton->setImageContentMode(platform::ContentMode::AspectFill);
+    if (o.imageSourceButton) o.imageSourceButton->setImageContentMode(platform::ContentMode::AspectFit);
+    auto thumbnail = PhotoAlbum::thePhotoAlbum()->lastImageThumbnail();
+    if (thumbnail && pbview_) pbview_->setLastPhoto(thumbnail);
+    else if (o.galleryButton) o.galleryButton->setHidden(true);
+    setShutterButton();
+    setImageSourceButtonIcon();
+    scenes_->restoreState(stateDictionary_.get());
+}

@@ -1,0 +1,412 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GLHostView.h"
+#include "app/ZizivEzereAppDelegate.h"
+#include "app/ZizivEzereView.h"
+#include "app/ZizivEzereViewController.h"
+#include "app/ZizivEzereViewControllerParts.h"
+#include "app/ZizivEzereViewControllerSettings.h"
+#include "app/scenes/LoadEffectsScene.h"
+#include "capture/sources/SourceHandler.h"
+#include "engine/render/TextureCache.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/gl/GLContext.h"
+#include "platform/gl/GLLock.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/services/CrashReporter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/ViewAnimator.h"
+#include "tests/app/FrameLoopFakes.h"
+#include "tests/support/ManualClockScope.h"
+#include "tests/support/TempHome.h"
+
+namespace {
+
+// What the controller did with the grid and the effect scene.
+struct ScenesRecord {
+    bool initUI = false;
+    int restores = 0;
+    bool restoredWithState = false;
+    int restoredPage = -1;
+    bool backgroundEnabled = true;
+    bool effectSceneShownWhenSaved = false;
+    std::shared_ptr<RecordingScene> menu = std::make_shared<RecordingScene>();
+    std::shared_ptr<RecordingScene> effect = std::make_shared<RecordingScene>();
+};
+
+class FakeScenes : public MainScenes {
+public:
+    explicit FakeScenes(std::shared_ptr<ScenesRecord> record) : record_(std::move(record)) {}
+    std::shared_ptr<Scene> menuScene() const override { return record_->menu; }
+    std::shared_ptr<Scene> effectScene() const override { return record_->effect; }
+    int pageCount() const override { return 3; }
+    std::shared_ptr<platform::ScrollViewDelegate> scrollViewDelegate() const override { return nullptr; }
+    void initUIWithScrollView(const std::shared_ptr<platform::ScrollView>&) override { record_->initUI = true; }
+    void setEffectSceneButtons(const std::shared_ptr<platform::Button>&, const std::shared_ptr<platform::Button>&) override {}
+    bool backgroundButtonEnabled() const override { return record_->backgroundEnabled; }
+    void setColor(platform::Color, int) override {}
+    void encodeRestorableState(platform::KeyedArchiver& state, bool effectSceneShown) const override {
+        state.encodeInt32(2, "menuPage");
+        record_->effectSceneShownWhenSaved = effectSceneShown;
+    }
+    void restoreState(const platform::KeyedUnarchiver* state) override {
+        ++record_->restores;
+        record_->restoredWithState = state != nullptr;
+        if (state) record_->restoredPage = state->decodeInt32("menuPage");
+    }
+
+private:
+    std::shared_ptr<ScenesRecord> record_;
+};
+
+class ImageTestSource : public TestSource {
+public:
+    bool isImage() const override { return true; }
+};
+
+bool hasBreadcrumb(std::string_view text) {
+    auto crumbs = platform::CrashReporter::shared().breadcrumbs();
+    return std::any_of(crumbs.begin(), crumbs.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+std::string imageName(const std::shared_ptr<platform::Button>& button) {
+    auto image = button->image();
+    return image ? image->name() : std::string();
+}
+
+class ZizivEzereViewControllerTest : public TempHomeTest {
+protected:
+    void SetUp() override {
+        resetProcessWide();
+        SourceHandler::setCameraSourceFactory([this] {
+            auto camera = std::make_shared<CameraTestSource>();
+            cameras.push_back(camera);
+            return camera;
+        });
+        MainScenes::setFactory([record = scenes](auto, auto) { return std::make_unique<FakeScenes>(record); });
+    }
+
+    void TearDown() override {
+        if (auto source = SourceHandler::currentMainSource()) source->stop();
+        if (controller && controller->pbview() && controller->context()) {
+            platform::GLLock lock(*controller->context());
+            controller->pbview()->deleteFramebuffer();
+        }
+        platform::ViewAnimator::shared().discardAll();
+        platform::RunLoop::main().discardPending();
+        MainScenes::setFactory(nullptr);
+        SourceHandler::setCameraSourceFactory(nullptr);
+        resetProcessWide();
+    }
+
+    static void resetProcessWide() {
+        ZizivEzereViewController::resetForTesting();
+        ZizivEzereAppDelegate::resetForTesting();
+        SourceHandler::resetForTesting();
+        ::stateRestored = false;
+    }
+
+    std::shared_ptr<ZizivEzereViewController> makeController() {
+        auto made = std::make_shared<ZizivEzereViewController>();
+        made->awakeFromNib();
+        return made;
+    }
+
+    // Launch as the application loop runs it: window, restoration, delegate, shown, active.
+    void launch(const platform::KeyedUnarchiver* savedState = nullptr) {
+        controller = makeController();
+        if (!controller->hasContext()) GTEST_SKIP() << "no headless GL context";
+        window = std::make_shared<platform::UIWindow>(platform::Screen::main().bounds());
+        window->setRootViewController(controller);
+        delegate->setWindow(window);
+        if (savedState) controller->decodeRestorableStateWithCoder(*savedState);
+        ASSERT_TRUE(delegate->didFinishLaunchingWithOptions());
+        window->makeKeyAndVisible();
+        delegate->applicationDidBecomeActive();
+    }
+
+    void effectsLoaded() { controller->effectsLoaded({}); }
+
+    ManualClockScope clock;
+    platform::ViewAnimator::InstantScope instant;
+    std::shared_ptr<ScenesRecord> scenes = std::make_shared<ScenesRecord>();
+    std::vector<std::shared_ptr<CameraTestSource>> cameras;
+    std::shared_ptr<ZizivEzereAppDelegate> delegate = std::make_shared<ZizivEzereAppDelegate>();
+    std::shared_ptr<platform::UIWindow> window;
+    std::shared_ptr<ZizivEzereViewController> controller;
+};
+
+} // namespace
+
+TEST_F(ZizivEzereViewControllerTest, SetUpRunsOnceAndPublishesTheController) {
+    ::aspectRatioSetting = 5;
+    ::scaleToFillView = false;
+    ::allow1080Recording = false;
+    controller = makeController();
+    if (!controller->hasContext()) GTEST_SKIP() << "no headless GL context";
+    EXPECT_EQ(ZizivEzereViewController::theViewController(), controller);
+    EXPECT_EQ(MainViewControllerInterface::current(), controller);
+    ASSERT_TRUE(TextureCache::theCache());
+    EXPECT_EQ(TextureCache::theCache()->context(), controller->context());
+    EXPECT_EQ(::aspectRatioSetting, 0);
+    EXPECT_TRUE(::scaleToFillView);
+    EXPECT_TRUE(::allow1080Recording);
+    EXPECT_EQ(controller->restorationIdentifier(), "ZizivEzereViewController");
+    ASSERT_EQ(controller->tutorialText().size(), 19u);
+    EXPECT_EQ(controller->tutorialText().front(), "Back To Effects");
+    EXPECT_EQ(controller->tutorialText()[10], "Layered Effects");
+    EXPECT_EQ(controller->tutorialText().back(), "Make Favorite");
+
+    const auto context = controller->context();
+    const auto cache = TextureCache::theCache();
+    const auto observations = platform::NotificationCenter::defaultCenter().observationCount();
+    controller->awakeFromNib();
+    auto second = makeController();
+    EXPECT_EQ(controller->context(), context);
+    EXPECT_EQ(TextureCache::theCache(), cache);
+    EXPECT_EQ(platform::NotificationCenter::defaultCenter().observationCount(), observations);
+    EXPECT_FALSE(second->hasContext());
+    EXPECT_EQ(ZizivEzereViewController::theViewController(), controller);
+}
+
+TEST_F(ZizivEzereViewControllerTest, SettingsReadMissingKeysAsTheirDefaultsAndInvertTheNegativeKeys) {
+    auto& defaults = platform::UserDefaults::standard();
+    ZizivEzereViewController::loadFromDefaults();
+    EXPECT_EQ(::selfTimerDuration, 0);
+    EXPECT_TRUE(::copyToCameraRoll);
+    EXPECT_TRUE(::videoSyncStart);
+    EXPECT_TRUE(::videoSyncStop);
+    EXPECT_FALSE(::logoOnPictures);
+    EXPECT_FALSE(::logoOnVideos);
+    EXPECT_FALSE(::videoFastSwitch);
+    EXPECT_FALSE(::oldEffectsGrid);
+
+    defaults.setInteger("selfTimerDuration", 10);
+    for (const char* key : {"dontCopyToCameraRoll", "noVideoSyncStart", "noVideoSyncStop", "logoOnPictures",
+                            "logoOnVideos", "videoFastSwitch", "oldEffectsGrid", "videoShowButtons"})
+        defaults.setBool(key, true);
+    ::videoShowButtons = true;
+    ZizivEzereViewController::loadFromDefaults();
+    EXPECT_EQ(::selfTimerDuration, 10);
+    EXPECT_FALSE(::copyToCameraRoll);
+    EXPECT_FALSE(::videoSyncStart);
+    EXPECT_FALSE(::videoSyncStop);
+    EXPECT_TRUE(::logoOnPictures);
+    EXPECT_TRUE(::logoOnVideos);
+    EXPECT_TRUE(::videoFastSwitch);
+    EXPECT_TRUE(::oldEffectsGrid);
+    EXPECT_FALSE(::videoShowButtons) << "no setting shows the controls while recording";
+
+    defaults.setInteger("selfTimerDuration", -7);
+    ZizivEzereViewController::loadFromDefaults();
+    EXPECT_EQ(::selfTimerDuration, 0);
+}
+
+TEST_F(ZizivEzereViewControllerTest, StartUpLoadsEffectsOverTheCameraThenHandsThemToTheGrid) {
+    launch();
+    if (IsSkipped()) return;
+    auto view = controller->pbview();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(std::dynamic_pointer_cast<LoadEffectsScene>(view->scene()));
+    EXPECT_EQ(view->context(), controller->context());
+    EXPECT_GT(view->framebufferWidth(), 0);
+
+    // Over the GL view: the colour-choice button, the menu scroll view, then the help overlay.
+    const auto& over = controller->outlets().glHost->subviews();
+    ASSERT_EQ(over.size(), 3u);
+    EXPECT_EQ(over[0], controller->outlets().colorChoiceButton);
+    EXPECT_TRUE(over[0]->isHidden());
+    EXPECT_EQ(over[1], controller->menuScrollView());
+    EXPECT_TRUE(controller->menuScrollView()->isPagingEnabled());
+    EXPECT_EQ(over[2], controller->helpView()->view());
+
+    // Shown and active: the handler got the camera, the view, and runs.
+    EXPECT_TRUE(controller->isAnimating());
+    ASSERT_EQ(cameras.size(), 1u);
+    EXPECT_EQ(SourceHandler::currentMainSource(), cameras[0]);
+    EXPECT_EQ(cameras[0]->view(), view);
+    EXPECT_TRUE(cameras[0]->animating());
+    EXPECT_FALSE(controller->shouldSaveApplicationState()) << "nothing to save before the grid exists";
+
+    effectsLoaded();
+    EXPECT_EQ(view->scene(), scenes->menu);
+    EXPECT_TRUE(scenes->initUI);
+    EXPECT_EQ(scenes->restores, 1);
+    EXPECT_FALSE(scenes->restoredWithState);
+    EXPECT_EQ(controller->outlets().loadingLabel->superview(), nullptr);
+    EXPECT_TRUE(controller->outlets().galleryButton->isHidden()) << "an empty album has no last photo";
+    EXPECT_TRUE(controller->shouldSaveApplicationState());
+}
+
+TEST_F(ZizivEzereViewControllerTest, ResigningStopsFramesAndBecomingActiveStartsThemUnlessAScreenIsPresented) {
+    launch();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(controller->isAnimating());
+    auto source = cameras.at(0);
+
+    delegate->applicationWillResignActive();
+    EXPECT_FALSE(controller->isAnimating());
+    EXPECT_FALSE(source->animating());
+    delegate->applicationWillEnterForeground();
+    delegate->applicationDidBecomeActive();
+    EXPECT_TRUE(controller->isAnimating());
+    EXPECT_TRUE(source->animating());
+
+    auto settings = std::make_shared<platform::ViewController>();
+    controller->presentViewController(settings, false);
+    ASSERT_EQ(controller->presentedViewController(), settings);
+    delegate->applicationWillResignActive();
+    delegate->applicationDidBecomeActive();
+    EXPECT_FALSE(controller->isAnimating()) << "frames wait for the presented screen to go";
+
+    settings->dismissViewController(false);
+    platform::NotificationCenter::defaultCenter().post("settingsViewDismissed");
+    EXPECT_TRUE(controller->isAnimating());
+}
+
+TEST_F(ZizivEzereViewControllerTest, FramesDoNotStartWhileTheApplicationIsInactive) {
+    controller = makeController();
+    if (!controller->hasContext()) GTEST_SKIP() << "no headless GL context";
+    controller->startAnimationForce(true);
+    EXPECT_FALSE(controller->isAnimating());
+    EXPECT_TRUE(hasBreadcrumb("ZizivEzereViewController startAnimation when inactive!"));
+    EXPECT_TRUE(cameras.empty());
+}
+
+TEST_F(ZizivEzereViewControllerTest, SavedStateCarriesTheControllerKeysIntoTheNextLaunch) {
+    launch();
+    if (IsSkipped()) return;
+    effectsLoaded();
+    ::aspectRatioSetting = 3;
+    ::scaleToFillView = false;
+    SourceHandler::theHandler()->setAudioSource(2);
+    platform::KeyedArchiver saved;
+    controller->encodeRestorableStateWithCoder(saved);
+    auto coder = platform::KeyedUnarchiver::fromString(saved.toString());
+    ASSERT_TRUE(coder);
+    for (const char* key : {"aspectRatioSetting", "scaleToFillView", "MenuScrollViewX", "SourceHandler", "stateDictionary"})
+        EXPECT_TRUE(coder->containsValueForKey(key)) << key;
+    EXPECT_FALSE(scenes->effectSceneShownWhenSaved);
+
+    // The next run.
+    TearDown();
+    SetUp();
+    scenes->restores = 0;
+    launch(coder.get());
+    if (IsSkipped()) return;
+    EXPECT_EQ(::aspectRatioSetting, 3);
+    EXPECT_FALSE(::scaleToFillView);
+    EXPECT_TRUE(::stateRestored);
+    EXPECT_EQ(SourceHandler::theHandler()->audioSource(), 2);
+    EXPECT_TRUE(controller->hasStateDictionary());
+    EXPECT_EQ(scenes->restores, 0) << "scene state waits for the effects";
+    effectsLoaded();
+    EXPECT_TRUE(scenes->restoredWithState);
+    EXPECT_EQ(scenes->restoredPage, 2);
+}
+
+TEST_F(ZizivEzereViewControllerTest, NotificationsEnableAndDisableTheirButtons) {
+    launch();
+    if (IsSkipped()) return;
+    effectsLoaded();
+    using Outlets = ZizivEzereViewController::Outlets;
+    struct Case {
+        const char* notification;
+        std::vector<std::shared_ptr<platform::Button> Outlets::*> buttons;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"photoSaving", {&Outlets::videoSelectButton, &Outlets::galleryButton, &Outlets::shutterButton}, false},
+        {"photoDoneSaving", {&Outlets::videoSelectButton, &Outlets::galleryButton, &Outlets::shutterButton}, true},
+        {"timerStarted", {&Outlets::videoSelectButton, &Outlets::setupButton, &Outlets::galleryButton, &Outlets::menuButton}, false},
+        {"timerStopped", {&Outlets::videoSelectButton, &Outlets::setupButton, &Outlets::galleryButton, &Outlets::menuButton}, true},
+        {"recordingWillStart", {&Outlets::galleryButton, &Outlets::videoSelectButton}, false},
+        {"recordingWillStop", {&Outlets::shutterButton}, false},
+        {"recordingDidStop", {&Outlets::videoSelectButton, &Outlets::galleryButton, &Outlets::shutterButton}, true},
+        {"audioCaptureStartedStopped", {&Outlets::videoSelectButton, &Outlets::shutterButton}, true},
+    };
+    const Outlets& o = controller->outlets();
+    for (const auto& c : cases) {
+        for (auto button : c.buttons) (o.*button)->setEnabled(!c.enabled);
+        platform::NotificationCenter::defaultCenter().post(c.notification);
+        for (auto button : c.buttons) EXPECT_EQ((o.*button)->isEnabled(), c.enabled) << c.notification;
+    }
+
+    struct ImageCase {
+        const char* notification;
+        const char* image;
+    };
+    for (const auto& c : {ImageCase{"recordingWillStart", "pause.png"}, ImageCase{"recordingPaused", "resume.png"},
+                          ImageCase{"recordingUnpaused", "pause.png"}, ImageCase{"recordingWillStop", "gear.png"}}) {
+        platform::NotificationCenter::defaultCenter().post(c.notification);
+        EXPECT_EQ(imageName(o.setupButton), c.image) << c.notification;
+    }
+
+    o.galleryButton->setHidden(false);
+    controller->stopAnimation();
+    platform::NotificationCenter::defaultCenter().post("albumEmpty");
+    EXPECT_TRUE(o.galleryButton->isHidden());
+    EXPECT_TRUE(controller->isAnimating());
+
+    const void* warnedBy = nullptr;
+    auto token = platform::NotificationCenter::defaultCenter().observe(
+        "memoryWarning", [&](const platform::Notification& note) { warnedBy = note.sender; });
+    controller->didReceiveMemoryWarning();
+    EXPECT_EQ(warnedBy, controller.get());
+}
+
+TEST_F(ZizivEzereViewControllerTest, ButtonsFollowTheSourceTheModeAndSuppressedUI) {
+    launch();
+    if (IsSkipped()) return;
+    effectsLoaded();
+    struct Case {
+        const char* name;
+        std::shared_ptr<Source> source;
+        bool videoMode, suppressUI, recording;
+        const char* timerImage;
+        bool timerEnabled, cropEnabled, audioEnabled, frameEnabled, swapHidden;
+    };
+    const Case cases[] = {
+        {"camera, photo", std::make_shared<CameraTestSource>(), false, false, false, "timer.png", true, false, false, true, true},
+        {"camera, video", std::make_shared<CameraTestSource>(), true, false, false, "timer.png", false, false, true, true, true},
+        {"picture, video", std::make_shared<ImageTestSource>(), true, false, false, "camera.png", true, true, true, true, true},
+        {"picture, suppressed", std::make_shared<ImageTestSource>(), true, true, true, "camera.png", true, true, false, false, true},
+    };
+    const auto& o = controller->outlets();
+    auto handler = SourceHandler::theHandler();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        handler->setMainSource(c.source);
+        controller->setInVideoMode(c.videoMode);
+        handler->setSuppressUI(c.suppressUI);
+        handler->setRecording(c.recording);
+        scenes->backgroundEnabled = true;
+        controller->enableDisableButtons();
+        EXPECT_EQ(imageName(o.timerButton), c.timerImage);
+        EXPECT_EQ(controller->timerIsCameraButton(), std::string(c.timerImage) == "camera.png");
+        EXPECT_EQ(o.timerButton->isEnabled(), c.timerEnabled);
+        EXPECT_EQ(o.cropButton->isEnabled(), c.cropEnabled);
+        EXPECT_EQ(o.audioButton->isEnabled(), c.audioEnabled);
+        EXPECT_EQ(o.frameButton->isEnabled(), c.frameEnabled);
+        EXPECT_EQ(o.backgroundButton->isEnabled(), !c.suppressUI);
+        EXPECT_EQ(o.cameraSwapButton->isHidden(), c.swapHidden);
+        EXPECT_TRUE(o.flashButton->isHidden()) << "sources here have no flash";
+        EXPECT_TRUE(o.favoriteButton->isEnabled());
+    }
+    handler->setRecording(false);
+    handler->setSuppressUI(false);
+}
