@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "app/VideoWriterInterface.h"
 #include "capture/sources/ImageSource.h"
+#include "capture/sources/RecordingAudioInterface.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/media/Image.h"
@@ -180,6 +182,30 @@ TEST_F(ImageSourceTest, AnimatedFramesFollowTheirDelaysAndALongStallSkipsFrames)
     EXPECT_GE(skipped, 9u);
     EXPECT_LE(skipped, 11u);
     EXPECT_LT(picture->accumulator(), 0.1);
+}
+
+// A movie writer whose pictures follow the music's clock.
+class MusicClockWriter : public FakeVideoWriter, public RecordingAudioInterface {
+public:
+    MusicClockWriter() : FakeVideoWriter(8, 8) {}
+    bool hasAudioTime() const override { return true; }
+    platform::MediaTime audioTime() const override { return platform::MediaTime::make(1234, 44100); }
+    bool needsAudio() const override { return false; }
+    void processAudioSampleBuffer(const std::shared_ptr<platform::SampleBuffer>&) override {}
+};
+
+TEST_F(ImageSourceTest, PassesTakeTheMusicClockWhenTheMovieFollowsIt) {
+    picture->loadImage(solid(8, 8, 1, 2, 3), platform::Rect::make(0, 0, 1, 1));
+    picture->start();
+    picture->display();
+    EXPECT_EQ(picture->videoPresentationTime().value, 0) << "no writer: time zero";
+    EXPECT_EQ(picture->videoPresentationTime().timescale, 600);
+
+    picture->setVideoWriter(std::make_shared<MusicClockWriter>());
+    picture->display();
+    EXPECT_EQ(picture->videoPresentationTime().value, 1234);
+    EXPECT_EQ(picture->videoPresentationTime().timescale, 44100);
+    picture->setVideoWriter(nullptr);
 }
 
 TEST_F(ImageSourceTest, DataThatIsNoGifIsRefused) {

@@ -3,7 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "app/VideoWriterInterface.h"
 #include "capture/sources/MicrophoneSource.h"
+#include "capture/sources/RecordingAudioInterface.h"
+#include "platform/media/capture/CaptureAudioDataOutput.h"
+#include "platform/media/capture/SampleBuffer.h"
 #include "capture/sources/SourceHandler.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/media/capture/CaptureBackend.h"
@@ -107,6 +111,45 @@ TEST_F(MicrophoneSourceTest, StopDropsTheSession) {
     settle();
     EXPECT_FALSE(source->running());
     EXPECT_EQ(source->captureSession(), nullptr);
+}
+
+// A movie writer that only collects the sound handed to it.
+class SoundCollector : public VideoWriterInterface, public RecordingAudioInterface {
+public:
+    bool recordingFrames() const override { return true; }
+    bool paused() const override { return false; }
+    bool isStarting() const override { return false; }
+    bool isRecording() const override { return true; }
+    void setVideoFb() override {}
+    platform::Size size() const override { return {16, 16}; }
+    unsigned texture() const override { return 0; }
+    void recordFrame() override {}
+    bool hasAudioTime() const override { return false; }
+    platform::MediaTime audioTime() const override { return {}; }
+    bool needsAudio() const override { return true; }
+    void processAudioSampleBuffer(const std::shared_ptr<platform::SampleBuffer>& buffer) override {
+        received.push_back(buffer);
+    }
+    std::vector<std::shared_ptr<platform::SampleBuffer>> received;
+};
+
+TEST_F(MicrophoneSourceTest, SoundSetsThePresentationTimeAndReachesTheMovieWriterWhileRunning) {
+    auto writer = std::make_shared<SoundCollector>();
+    source->setVideoWriter(writer);
+    platform::CaptureAudioDataOutput output;
+    auto buffer = platform::SampleBuffer::audio(std::vector<std::int16_t>(64, 0), 1, 44100,
+                                                platform::MediaTime::make(441, 44100));
+    source->captureOutput(output, buffer, nullptr);
+    SourceHandler::theHandler()->audioQueue().drain();
+    EXPECT_TRUE(writer->received.empty()) << "nothing while the source does not run";
+
+    source->start();
+    source->captureOutput(output, buffer, nullptr);
+    SourceHandler::theHandler()->audioQueue().drain();
+    ASSERT_EQ(writer->received.size(), 1u);
+    EXPECT_EQ(source->videoPresentationTime().value, 441);
+    EXPECT_EQ(source->videoPresentationTime().timescale, 44100);
+    source->setVideoWriter(nullptr);
 }
 
 } // namespace
