@@ -160,6 +160,15 @@ void KZVideoWriter::recordFrame() {
 }
 
 KZVideoWriter::FrameOutcome KZVideoWriter::appendFrame(platform::MediaTime time) {
+    if (!realTime_) {
+        std::shared_ptr<platform::AssetWriter> writer;
+        {
+            Lock lock(lock_);
+            writer = assetWriter_;
+        }
+        // Outside the writer's lock, so sound keeps flowing while the encoder catches up.
+        if (writer) writer->waitUntilReadyForMoreVideoData();
+    }
     Lock lock(lock_);
     if (state_ != stateRecording || !assetWriter_) {
         ++droppedFrames_;

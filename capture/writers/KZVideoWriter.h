@@ -104,6 +104,9 @@ public:
     std::filesystem::path temporaryURL() const;
     // Whether the music is played aloud (tests and the headless tool keep it silent).
     void setMusicOutput(platform::AudioPlayer::Output output) { musicOutput_ = output; }
+    // A real-time recording drops a picture while the encoder is behind, as a camera cannot wait; an
+    // offline one (a headless tool, a test) waits for the encoder instead.
+    void setRealTime(bool realTime) { realTime_ = realTime; }
     // Pictures the passes drew for the movie and the movie did not take (the encoder was behind, the
     // time did not increase), and pictures appended, since the recording was initialised.
     std::int64_t droppedFrameCount() const { return droppedFrames_; }
@@ -158,6 +161,7 @@ private:
     std::optional<platform::PcmBuffer> musicBuffer_;
     bool musicEndAnnounced_ = false;
     platform::AudioPlayer::Output musicOutput_ = platform::AudioPlayer::Output::Device;
+    std::atomic<bool> realTime_{true};
     std::atomic<std::int64_t> droppedFrames_{0};
     std::atomic<std::int64_t> appendedFrames_{0};
     std::uint64_t recordingSerial_ = 0;

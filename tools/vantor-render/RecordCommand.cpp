@@ -225,6 +225,7 @@ public:
         auto writer = std::make_shared<KZVideoWriter>();
         writer->setView(view_);
         writer->setMusicOutput(platform::AudioPlayer::Output::Silent);
+        writer->setRealTime(false); // the manual clock runs faster than the encoder may
         auto handler = SourceHandler::theHandler();
         writer->setStopCallbacks({[handler] { handler->setSuppressUI(false); },
                                   [handler] {

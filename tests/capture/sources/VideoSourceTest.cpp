@@ -12,6 +12,7 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/av/AssetWriter.h"
+#include "platform/runloop/Semaphore.h"
 #include "platform/runloop/SerialQueue.h"
 #include "tests/app/GLViewTestFixture.h"
 #include "tests/capture/writers/RecordingTestSupport.h"
@@ -46,6 +47,7 @@ protected:
             movie->setVideoWriter(nullptr);
             movie->setView(nullptr);
         }
+        if (holdsSemaphore) SourceHandler::theHandler()->displaySemaphore().signal();
         CameraAlertPresenter::install(nullptr);
         PhotoAlbum::resetForTesting();
         GLViewTest::TearDown();
@@ -63,6 +65,10 @@ protected:
         movie->setAudioOutput(platform::AudioPlayer::Output::Silent);
         SourceHandler::theHandler()->setMainSource(movie);
         movie->setView(view);
+        // The test is the pass in flight: display-link ticks find the semaphore taken and are dropped,
+        // so only the passes the test runs happen.
+        ASSERT_TRUE(SourceHandler::theHandler()->displaySemaphore().tryWait());
+        holdsSemaphore = true;
         movie->start();
         tick(0); // the first pass loads
         SourceHandler::theHandler()->startStopQueue().drain();
@@ -80,6 +86,7 @@ protected:
 
     fs::path moviePath = home.path() / "clip.mov";
     std::shared_ptr<VideoSource> movie;
+    bool holdsSemaphore = false;
     std::shared_ptr<recordingtest::CaughtAlerts> alerts = std::make_shared<recordingtest::CaughtAlerts>();
 };
 
@@ -149,6 +156,7 @@ TEST_F(VideoSourceTest, ARecordingWithTheMoviesSoundStartsAndStopsWithTheMovie) 
     auto writer = std::make_shared<KZVideoWriter>();
     int didStop = 0;
     writer->setView(view);
+    writer->setRealTime(false);
     writer->setStopCallbacks({{}, [&didStop] { ++didStop; }});
     view->setVideoWriter(writer);
     movie->setVideoWriter(writer);

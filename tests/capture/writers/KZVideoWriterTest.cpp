@@ -45,6 +45,7 @@ protected:
         };
         writer->setView(view);
         writer->setMusicOutput(platform::AudioPlayer::Output::Silent);
+        writer->setRealTime(false);
         writer->setStopCallbacks({[this] { ++willStop; }, [this] { ++didStop; }});
         view->setVideoWriter(writer);
         source->setReadyToRecord(true);
