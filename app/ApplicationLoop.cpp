@@ -1,5 +1,6 @@
 #include "app/ApplicationLoop.h"
 
+#include "app/WindowLifecycleEvents.h"
 #include "app/ZizivEzereAppDelegate.h"
 #include "app/ZizivEzereView.h"
 #include "app/ZizivEzereViewController.h"
@@ -35,34 +36,6 @@ void fitScreenToWindow(const platform::Window& window) {
     platform::Screen::main().setSize({float(window.width()), float(window.height())});
     platform::Screen::main().setScale(window.contentScale());
 }
-
-// Minimising or hiding the window resigns active; showing it again becomes active. Losing the
-// keyboard focus is not resigning: a click in another window must not stop a recording.
-class LifecycleEvents {
-public:
-    explicit LifecycleEvents(ZizivEzereAppDelegate& delegate) : delegate_(delegate) {}
-
-    void handle(const SDL_WindowEvent& event) {
-        switch (event.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-            if (!delegate_.active()) return;
-            delegate_.applicationWillResignActive();
-            delegate_.applicationDidEnterBackground();
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-            if (delegate_.active()) return;
-            delegate_.applicationWillEnterForeground();
-            delegate_.applicationDidBecomeActive();
-            break;
-        default: break;
-        }
-    }
-
-private:
-    ZizivEzereAppDelegate& delegate_;
-};
 
 class Application {
 public:
@@ -126,7 +99,7 @@ private:
             touchInput_.setWindowSize(platform::Screen::main().size());
             window_->setFrame(platform::Screen::main().bounds());
         }
-        lifecycle_.handle(event.window);
+        lifecycle_.handle(event.window.event);
     }
 
     // One turn of the event timer; answers whether the application should end.
@@ -163,7 +136,7 @@ private:
 
     std::shared_ptr<ZizivEzereAppDelegate> delegate_;
     ApplicationLoop::Options options_;
-    LifecycleEvents lifecycle_;
+    WindowLifecycleEvents lifecycle_;
     std::shared_ptr<platform::UIWindow> window_;
     std::shared_ptr<ZizivEzereViewController> controller_;
     std::shared_ptr<platform::Window> platformWindow_;

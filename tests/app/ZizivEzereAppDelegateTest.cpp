@@ -33,7 +33,10 @@ public:
         ZizivEzereViewController::loadFromDefaults();
     }
     bool hasContext() const override { return context; }
-    void stopAnimation() override { log.push_back("stopAnimation"); }
+    void stopAnimation() override {
+        auto delegate = ZizivEzereAppDelegate::theAppDelegate();
+        log.push_back(delegate && delegate->active() ? "stopAnimation while active" : "stopAnimation");
+    }
     void becameActive() override { log.push_back("becameActive"); }
     bool shouldSaveApplicationState() const override { return gridExists; }
     std::string controllerRestorationIdentifier() const override { return "ZizivEzereViewController"; }
@@ -187,7 +190,7 @@ TEST_F(ZizivEzereAppDelegateTest, ResigningStopsFramesBeforeTurningInactiveAndPo
     controller->log.clear();
 
     delegate->applicationWillResignActive();
-    EXPECT_EQ(controller->log, (std::vector<std::string>{"stopAnimation", "posted"}));
+    EXPECT_EQ(controller->log, (std::vector<std::string>{"stopAnimation while active", "posted"}));
     EXPECT_EQ(postedBy, delegate.get());
     EXPECT_FALSE(delegate->active());
     EXPECT_TRUE(hasBreadcrumb("willResignActive"));
@@ -205,7 +208,7 @@ TEST_F(ZizivEzereAppDelegateTest, LifecycleCallsLeaveBreadcrumbsAndReachTheContr
     EXPECT_EQ(platform::RatingPrompt::shared().useCount(), usesAtLaunch + 1);
     delegate->applicationDidBecomeActive();
     delegate->applicationWillTerminate();
-    EXPECT_EQ(controller->log, (std::vector<std::string>{"becameActive", "stopAnimation"}));
+    EXPECT_EQ(controller->log, (std::vector<std::string>{"becameActive", "stopAnimation while active"}));
     for (const char* crumb : {"willEnterForeground", "didBecomeActive", "willTerminate"})
         EXPECT_TRUE(hasBreadcrumb(crumb)) << crumb;
 

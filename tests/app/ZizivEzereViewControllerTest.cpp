@@ -83,6 +83,16 @@ bool hasBreadcrumb(std::string_view text) {
                        [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
+// The breadcrumbs among `names`, in the order they were left.
+std::vector<std::string> breadcrumbsAmong(const std::vector<std::string>& names) {
+    std::vector<std::string> found;
+    for (const auto& line : platform::CrashReporter::shared().breadcrumbs())
+        for (const auto& name : names)
+            if (line.size() >= name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0)
+                found.push_back(name);
+    return found;
+}
+
 std::string imageName(const std::shared_ptr<platform::Button>& button) {
     auto image = button->image();
     return image ? image->name() : std::string();
@@ -250,6 +260,10 @@ TEST_F(ZizivEzereViewControllerTest, StartUpLoadsEffectsOverTheCameraThenHandsTh
     EXPECT_EQ(controller->outlets().loadingLabel->superview(), nullptr);
     EXPECT_TRUE(controller->outlets().galleryButton->isHidden()) << "an empty album has no last photo";
     EXPECT_TRUE(controller->shouldSaveApplicationState());
+
+    const std::vector<std::string> order = {"viewWillAppear", "didBecomeActive", "becameActive",
+                                            "ZizivEzereViewController startAnimation", "effectsLoaded"};
+    EXPECT_EQ(breadcrumbsAmong(order), order);
 }
 
 TEST_F(ZizivEzereViewControllerTest, ResigningStopsFramesAndBecomingActiveStartsThemUnlessAScreenIsPresented) {
@@ -276,6 +290,23 @@ TEST_F(ZizivEzereViewControllerTest, ResigningStopsFramesAndBecomingActiveStarts
     settings->dismissViewController(false);
     platform::NotificationCenter::defaultCenter().post("settingsViewDismissed");
     EXPECT_TRUE(controller->isAnimating());
+}
+
+TEST_F(ZizivEzereViewControllerTest, AWindowResizeResizesTheGLViewAndTurnsTheOrientation) {
+    launch();
+    if (IsSkipped()) return;
+    struct Case {
+        float width, height;
+        int orientation;
+    };
+    for (const auto& c : {Case{600, 900, 1}, Case{1000, 500, 3}}) {
+        window->setFrame(platform::Rect::make(0, 0, c.width, c.height));
+        window->layoutIfNeeded();
+        EXPECT_EQ(controller->pbview()->bounds(), platform::Rect::make(0, 0, c.width, c.height));
+        EXPECT_EQ(controller->safeRectWithToolbar(true), platform::Rect::make(0, 0, c.width, c.height));
+        EXPECT_EQ(controller->statusBarOrientation(), c.orientation);
+        EXPECT_FLOAT_EQ(controller->aspectRatioOfMaxSafeRectWithToolbar(true), c.width / c.height);
+    }
 }
 
 TEST_F(ZizivEzereViewControllerTest, FramesDoNotStartWhileTheApplicationIsInactive) {

@@ -1,0 +1,23 @@
+#include "app/WindowLifecycleEvents.h"
+
+#include "app/ZizivEzereAppDelegate.h"
+
+#include <SDL2/SDL_video.h>
+
+void WindowLifecycleEvents::handle(std::uint8_t windowEvent) {
+    switch (windowEvent) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        if (!delegate_.active()) return;
+        delegate_.applicationWillResignActive();
+        delegate_.applicationDidEnterBackground();
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        if (delegate_.active()) return;
+        delegate_.applicationWillEnterForeground();
+        delegate_.applicationDidBecomeActive();
+        break;
+    default: break;
+    }
+}
