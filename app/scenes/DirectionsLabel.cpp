@@ -8,7 +8,10 @@
 #include <algorithm>
 
 DirectionsLabel::DirectionsLabel() = default;
-DirectionsLabel::~DirectionsLabel() = default;
+DirectionsLabel::~DirectionsLabel() {
+    // The label's tap reaches this object: it must not outlive it on screen.
+    if (directionsLabel_) directionsLabel_->removeFromSuperview();
+}
 
 void DirectionsLabel::createUIInView(const std::shared_ptr<platform::View>& host) {
     directionsLabel_ = std::make_shared<platform::Label>(platform::Rect{}, text_);
