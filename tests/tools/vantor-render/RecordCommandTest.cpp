@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tests/platform/media/av/MovieSamples.h"
+#include "tests/support/TempHome.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path toolPath() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : self.parent_path().parent_path() / "tools" / "vantor-render";
+}
+
+struct ToolRun {
+    int status = -1;
+    std::string output;
+};
+
+// The tool inherits the temporary VANTOR_HOME, so its album is the test's.
+ToolRun record(const std::string& arguments) {
+    ToolRun result;
+    const std::string command = "VANTOR_HEADLESS=1 '" + toolPath().string() + "' --record " + arguments + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class RecordCommand : public TempHomeTest {};
+
+} // namespace
+
+TEST_F(RecordCommand, RecordsTheSyntheticCameraIntoTheAlbumAndPrintsTheMovie) {
+    struct Case {
+        const char* arguments;
+        int channels; // 0: no sound track
+    };
+    for (const Case& c : {Case{"0.5 --size 64x48", 2}, Case{"0.5 --size 64x48 --filter 2", 1},
+                          Case{"0.5 --size 64x48 --audio none", 0}}) {
+        SCOPED_TRACE(c.arguments);
+        const ToolRun run = record(c.arguments);
+        ASSERT_EQ(run.status, 0) << run.output;
+        const fs::path movie = run.output.substr(0, run.output.find('\n'));
+        EXPECT_EQ(movie.parent_path().parent_path(), homePath());
+        const moviesamples::Probe probe = moviesamples::probe(movie);
+        ASSERT_TRUE(probe.opened);
+        ASSERT_EQ(probe.video.size(), 1u);
+        EXPECT_EQ(probe.video[0].codec, "h264");
+        EXPECT_GE(probe.video[0].packetTimes.size(), 10u);
+        if (c.channels == 0) {
+            EXPECT_TRUE(probe.audio.empty());
+        } else {
+            ASSERT_EQ(probe.audio.size(), 1u);
+            EXPECT_EQ(probe.audio[0].channels, c.channels);
+        }
+    }
+}
+
+TEST_F(RecordCommand, RefusesBadArgumentsAndFailsWithoutAMovieWhenTheMusicIsMissing) {
+    EXPECT_EQ(record("").status, 2);
+    EXPECT_EQ(record("-1").status, 2);
+    EXPECT_EQ(record("1 --filter 9").status, 2);
+    EXPECT_EQ(record("1 --audio movie").status, 2);
+    const ToolRun missing = record("0.5 --size 64x48 --audio music /nonexistent/music.mp3");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.output.empty());
+}
