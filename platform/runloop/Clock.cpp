@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 
@@ -37,6 +38,14 @@ Clock& Clock::current() { return *currentSlot().load(); }
 std::shared_ptr<Clock> Clock::currentShared() { return currentSlot().load(); }
 
 void Clock::setCurrent(std::shared_ptr<Clock> clock) {
+    // current() hands out a plain reference that another thread may still be reading through,
+    // so a clock once made current is kept for the rest of the run (clocks are tiny).
+    static std::mutex retiredMutex;
+    static std::vector<std::shared_ptr<Clock>> retired;
+    if (clock) {
+        std::lock_guard lock(retiredMutex);
+        retired.push_back(clock);
+    }
     currentSlot().store(clock ? std::move(clock) : systemClock());
     notifyChanged();
 }

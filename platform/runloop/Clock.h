@@ -17,7 +17,7 @@ public:
     // hand only moves when told and wakes waiters through the change listeners instead.
     virtual bool advancesOnItsOwn() const { return true; }
 
-    // The reference stays valid until the next setCurrent; code on other threads uses currentShared().
+    // The reference stays valid for the rest of the run: every clock once made current is kept.
     static Clock& current();
     static std::shared_ptr<Clock> currentShared();
     // nullptr puts the system clock back.
