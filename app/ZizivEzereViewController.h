@@ -42,6 +42,8 @@ class ZizivEzereViewController : public platform::ViewController,
 public:
     static constexpr const char* restorationId = "ZizivEzereViewController";
     static constexpr int tutorialCaptionCount = 19;
+    // Aspect-ratio settings run from 0 (match the screen) to this.
+    static constexpr int maxAspectRatioSetting = 7;
 
     // The views and buttons of the main screen, made in code where a storyboard would make them.
     struct Outlets {

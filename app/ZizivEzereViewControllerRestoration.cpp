@@ -12,6 +12,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 
+#include <cmath>
+#include <cstdint>
+
 bool ZizivEzereViewController::shouldSaveApplicationState() const { return scenes_ != nullptr; }
 
 bool ZizivEzereViewController::isEffectSceneShown() const {
@@ -28,9 +31,12 @@ void ZizivEzereViewController::encodeRestorableStateWithCoder(platform::KeyedArc
     coder.encodeArchive(state, "stateDictionary");
 }
 
+// Saved state is a file: an offset or setting out of range would reach the geometry as it is.
 void ZizivEzereViewController::decodeRestorableStateWithCoder(const platform::KeyedUnarchiver& coder) {
-    initialMenuScrollX_ = coder.decodeFloat("MenuScrollViewX");
-    ::aspectRatioSetting = coder.decodeInt32("aspectRatioSetting");
+    const float scrollX = coder.decodeFloat("MenuScrollViewX");
+    initialMenuScrollX_ = std::isfinite(scrollX) && scrollX > 0 ? scrollX : 0;
+    const std::int32_t setting = coder.decodeInt32("aspectRatioSetting");
+    ::aspectRatioSetting = setting >= 0 && setting <= maxAspectRatioSetting ? setting : 0;
     ::scaleToFillView = coder.decodeBool("scaleToFillView");
     SourceHandler::decodeRestorableStateWithCoder(coder);
     // Applied to the scenes once the effects exist.

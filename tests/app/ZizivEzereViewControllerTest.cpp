@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -348,6 +349,34 @@ TEST_F(ZizivEzereViewControllerTest, SavedStateCarriesTheControllerKeysIntoTheNe
     effectsLoaded();
     EXPECT_TRUE(scenes->restoredWithState);
     EXPECT_EQ(scenes->restoredPage, 2);
+}
+
+TEST_F(ZizivEzereViewControllerTest, OutOfRangeSavedValuesFallBackToTheStartValues) {
+    controller = makeController();
+    if (!controller->hasContext()) GTEST_SKIP() << "no headless GL context";
+    struct Case {
+        float scrollX;
+        int setting;
+        float expectedScrollX;
+        int expectedSetting;
+    };
+    const Case cases[] = {
+        {640, 7, 640, 7},
+        {-50, 8, 0, 0},
+        {std::numeric_limits<float>::quiet_NaN(), -1, 0, 0},
+        {std::numeric_limits<float>::infinity(), 1000000, 0, 0},
+    };
+    for (const auto& c : cases) {
+        platform::KeyedArchiver saved;
+        saved.encodeFloat(c.scrollX, "MenuScrollViewX");
+        saved.encodeInt32(c.setting, "aspectRatioSetting");
+        auto coder = platform::KeyedUnarchiver::fromString(saved.toString());
+        ASSERT_TRUE(coder);
+        controller->decodeRestorableStateWithCoder(*coder);
+        EXPECT_EQ(controller->initialMenuScrollX(), c.expectedScrollX) << c.scrollX;
+        EXPECT_EQ(::aspectRatioSetting, c.expectedSetting) << c.setting;
+        EXPECT_FALSE(controller->hasStateDictionary());
+    }
 }
 
 TEST_F(ZizivEzereViewControllerTest, NotificationsEnableAndDisableTheirButtons) {
