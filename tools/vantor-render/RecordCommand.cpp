@@ -222,24 +222,23 @@ public:
 
     std::shared_ptr<KZVideoWriter> record(double seconds) {
         for (double t = 0; t < kWarmUpSeconds; t += kTick) tick();
+        // The view's own writer, made here only to keep the music silent and to wait for the
+        // encoder; takeVideo starts and stops the recording as the record button does.
         auto writer = std::make_shared<KZVideoWriter>();
         writer->setView(view_);
         writer->setMusicOutput(platform::AudioPlayer::Output::Silent);
         writer->setRealTime(false); // the manual clock runs faster than the encoder may
-        auto handler = SourceHandler::theHandler();
-        writer->setStopCallbacks({[handler] { handler->setSuppressUI(false); },
-                                  [handler] {
-                                      handler->setRecording(false);
-                                      handler->setSuppressUI(false);
+        std::weak_ptr<ZizivEzereView> weakView = view_;
+        writer->setStopCallbacks({[weakView] {
+                                      if (auto view = weakView.lock()) view->recordingWillStop();
+                                  },
+                                  [weakView] {
+                                      if (auto view = weakView.lock()) view->recordingDidStop();
                                   }});
         view_->setVideoWriter(writer);
-        source_->setVideoWriter(writer);
-        handler->setRecording(true);
-        handler->setSuppressUI(true);
-        writer->initializeMovieWithSize({float(view_->bounds().size.width), float(view_->bounds().size.height)});
-        source_->startRecording();
+        view_->takeVideo();
         for (double t = 0; t < seconds && !writer->isFinishing() && !(writer->isDone() && t > 1); t += kTick) tick();
-        writer->stopRecording();
+        if (writer->isStarting() || writer->isRecording()) view_->takeVideo();
         // The encoder finishes on its own thread; turn the loops until the writer is done.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
         while (!writer->isDone() && std::chrono::steady_clock::now() < deadline) {
