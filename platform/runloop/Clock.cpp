@@ -10,14 +10,17 @@ namespace platform {
 
 namespace {
 
+// The clock state is never destroyed: threads of queues that live to the end of the
+// process (the texture queue, the render queue) still read the clock while static
+// objects are being torn down at exit.
 std::shared_ptr<Clock> systemClock() {
-    static const std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
-    return clock;
+    static const auto* clock = new std::shared_ptr<Clock>(std::make_shared<SystemClock>());
+    return *clock;
 }
 
 std::atomic<std::shared_ptr<Clock>>& currentSlot() {
-    static std::atomic<std::shared_ptr<Clock>> slot{systemClock()};
-    return slot;
+    static auto* slot = new std::atomic<std::shared_ptr<Clock>>(systemClock());
+    return *slot;
 }
 
 struct ListenerRegistry {
@@ -27,8 +30,8 @@ struct ListenerRegistry {
 };
 
 ListenerRegistry& listenerRegistry() {
-    static ListenerRegistry registry;
-    return registry;
+    static auto* registry = new ListenerRegistry;
+    return *registry;
 }
 
 } // namespace
@@ -40,11 +43,11 @@ std::shared_ptr<Clock> Clock::currentShared() { return currentSlot().load(); }
 void Clock::setCurrent(std::shared_ptr<Clock> clock) {
     // current() hands out a plain reference that another thread may still be reading through,
     // so a clock once made current is kept for the rest of the run (clocks are tiny).
-    static std::mutex retiredMutex;
-    static std::vector<std::shared_ptr<Clock>> retired;
+    static auto* retiredMutex = new std::mutex;
+    static auto* retired = new std::vector<std::shared_ptr<Clock>>;
     if (clock) {
-        std::lock_guard lock(retiredMutex);
-        retired.push_back(clock);
+        std::lock_guard lock(*retiredMutex);
+        retired->push_back(clock);
     }
     currentSlot().store(clock ? std::move(clock) : systemClock());
     notifyChanged();
