@@ -90,6 +90,12 @@ private:
     }
 
     void handleEvent(const SDL_Event& event) {
+        // Escape leaves the shown effect (until the bars' menu button does).
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0 &&
+            controller_->pbview()) {
+            controller_->pbview()->back();
+            return;
+        }
         if (event.type != SDL_WINDOWEVENT) {
             touchInput_.handleEvent(event);
             return;

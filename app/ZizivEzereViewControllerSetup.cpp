@@ -5,6 +5,7 @@
 #include "app/ZizivEzereViewControllerParts.h"
 #include "app/ZizivEzereViewControllerSettings.h"
 #include "app/scenes/LoadEffectsScene.h"
+#include "app/scenes/MenuScrollView.h"
 #include "engine/render/TextureCache.h"
 #include "platform/foundation/Localization.h"
 #include "platform/gl/GLContext.h"
@@ -255,7 +256,8 @@ void ZizivEzereViewController::installLoadingScene() {
 
 void ZizivEzereViewController::makeMenuScrollView() {
     const Rect frame = outlets_.glHost->bounds();
-    menuScrollView_ = std::make_shared<platform::ScrollView>(frame);
+    // Taps go on to the GL view; swipes page the grid.
+    menuScrollView_ = std::make_shared<MenuScrollView>(frame);
     // No grid yet: it sizes the content when it takes the scroll view over.
     menuScrollView_->setContentSize({0, frame.height()});
     menuScrollView_->setContentOffset({initialMenuScrollX_, 0});

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/ApplicationLoop.h"
+#include "app/scenes/MenuSceneMainScenes.h"
 #include "engine/render/Numeric.h"
 
 namespace {
@@ -26,5 +27,6 @@ int main(int argc, char** argv) {
     randomSeed(std::random_device{}());
     std::signal(SIGTERM, requestTermination);
     std::signal(SIGINT, requestTermination);
+    installMenuScenes();
     return ApplicationLoop::run("ZizivEzereAppDelegate", optionsFromArguments(argc, argv));
 }

@@ -99,7 +99,7 @@ bool MenuScene::takingPictureOrVideo() const {
     return source && source->takingPictureOrVideo();
 }
 
-void MenuScene::initUIWithScrollView(const std::shared_ptr<MenuScrollView>& scrollView,
+void MenuScene::initUIWithScrollView(const std::shared_ptr<platform::ScrollView>& scrollView,
                                      const std::shared_ptr<platform::PageControl>& pageControl) {
     menuScrollView_ = scrollView;
     if (!scrollView) return;
@@ -326,7 +326,7 @@ void MenuScene::finishTransition() {
         std::lock_guard lock(gridLock_);
         selectedEffectView_.reset();
     }
-    std::weak_ptr<MenuScrollView> scrollView = menuScrollView_;
+    std::weak_ptr<platform::ScrollView> scrollView = menuScrollView_;
     platform::dispatchAsyncMain([scrollView] {
         if (auto view = scrollView.lock()) view->setHidden(false);
     });

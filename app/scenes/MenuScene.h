@@ -62,7 +62,9 @@ public:
 
     void setupFavorites();
     void setEffectsGrid();
-    void initUIWithScrollView(const std::shared_ptr<MenuScrollView>& scrollView,
+    // The paging scroll view over the GL view (a MenuScrollView passes taps on to the GL view)
+    // and the page control, which may be missing.
+    void initUIWithScrollView(const std::shared_ptr<platform::ScrollView>& scrollView,
                               const std::shared_ptr<platform::PageControl>& pageControl);
     void checkPageControlPosition();
     void resizeEffectGrid();
@@ -101,7 +103,7 @@ public:
     int effectViewsPerPage() const { return effectViewsPerPage_; }
     platform::Size stableItemSize() const { return stableItemSize_; }
     int pageControlHeight() const { return pageControlHeight_; }
-    const std::shared_ptr<MenuScrollView>& menuScrollView() const { return menuScrollView_; }
+    const std::shared_ptr<platform::ScrollView>& menuScrollView() const { return menuScrollView_; }
     const std::shared_ptr<EffectMods>& menuEffectMods() const { return menuEffectMods_; }
     bool recording() const { return recording_; }
     bool oldEffectsGrid() const { return oldEffectsGrid_; }
@@ -145,7 +147,7 @@ private:
     platform::Size stableItemSize_;
     float effectGridHeight_ = 0;
     int pageControlHeight_ = defaultPageControlHeight;
-    std::shared_ptr<MenuScrollView> menuScrollView_;
+    std::shared_ptr<platform::ScrollView> menuScrollView_;
     std::shared_ptr<platform::PageControl> pageControl_;
     std::shared_ptr<Shader> clearShader_;
     std::shared_ptr<EffectScene> effectScene_;

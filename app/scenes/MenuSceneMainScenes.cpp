@@ -1,0 +1,81 @@
+// The effect grid and effect scene as the main view controller sees them.
+#include "app/scenes/MenuSceneMainScenes.h"
+
+#include "app/MainViewControllerInterface.h"
+#include "app/ZizivEzereView.h"
+#include "app/ZizivEzereViewControllerParts.h"
+#include "app/scenes/EffectScene.h"
+#include "app/scenes/MenuScene.h"
+#include "app/scenes/MenuScrollView.h"
+#include "engine/effect/Effect.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ScrollView.h"
+
+namespace {
+
+constexpr std::int32_t flagTakesBackground = 0x10000;
+
+// The grid is built when the controller hands over its scroll view: the scroll view's superview
+// is the view over the GL view that the cells' controls and the strips go into.
+class MenuMainScenes : public MainScenes {
+public:
+    MenuMainScenes(std::vector<std::shared_ptr<Effect>> effects, std::shared_ptr<ZizivEzereView> view)
+        : effects_(std::move(effects)), view_(std::move(view)) {}
+
+    std::shared_ptr<Scene> menuScene() const override { return grid(); }
+    std::shared_ptr<Scene> effectScene() const override { return grid()->effectScene(); }
+    int pageCount() const override { return grid()->pageCount(); }
+    std::shared_ptr<platform::ScrollViewDelegate> scrollViewDelegate() const override { return menu_; }
+
+    void initUIWithScrollView(const std::shared_ptr<platform::ScrollView>& scrollView) override {
+        if (auto forwarding = std::dynamic_pointer_cast<MenuScrollView>(scrollView)) forwarding->setPbview(view_);
+        host_ = scrollView ? scrollView->superview() : nullptr;
+        grid()->initUIWithScrollView(scrollView, nullptr);
+    }
+
+    void setEffectSceneButtons(const std::shared_ptr<platform::Button>&, const std::shared_ptr<platform::Button>&) override {}
+
+    bool backgroundButtonEnabled() const override {
+        auto scene = grid()->effectScene();
+        Effect* effect = scene ? scene->effect() : nullptr;
+        if (!effect) return false;
+        const bool fill = MainViewControllerInterface::current()->scaleToFillView();
+        if (!fill && !effect->neverScaleToFillView()) return true;
+        return (scene->effectFlags() & flagTakesBackground) != 0;
+    }
+
+    void setColor(platform::Color, int) override {}
+
+    void encodeRestorableState(platform::KeyedArchiver& state, bool effectSceneShown) const override {
+        grid()->encodeRestorableState(state);
+        if (effectSceneShown) grid()->effectScene()->encodeRestorableState(state);
+    }
+
+    void restoreState(const platform::KeyedUnarchiver* state) override {
+        if (!state) return;
+        grid()->restoreState(*state);
+        grid()->effectScene()->restoreState(*state);
+    }
+
+private:
+    const std::shared_ptr<MenuScene>& grid() const {
+        if (!menu_)
+            menu_ = MenuScene::create(effects_, view_, host_,
+                                      platform::UserDefaults::standard().boolForKey("oldEffectsGrid"));
+        return menu_;
+    }
+
+    std::vector<std::shared_ptr<Effect>> effects_;
+    std::shared_ptr<ZizivEzereView> view_;
+    std::shared_ptr<platform::View> host_;
+    mutable std::shared_ptr<MenuScene> menu_;
+};
+
+} // namespace
+
+void installMenuScenes() {
+    MainScenes::setFactory([](std::vector<std::shared_ptr<Effect>> effects, std::shared_ptr<ZizivEzereView> view) {
+        return std::make_unique<MenuMainScenes>(std::move(effects), std::move(view));
+    });
+}
