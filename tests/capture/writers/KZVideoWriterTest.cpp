@@ -9,6 +9,7 @@
 
 #include "capture/writers/PhotoAlbum.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/BundleResources.h"
 #include "platform/media/Image.h"
 #include "platform/media/av/AssetReader.h"
 #include "platform/media/capture/SampleBuffer.h"
@@ -331,4 +332,20 @@ TEST_F(KZVideoWriterMusic, MusicWithoutASoundTrackEndsTheRecordingAtOnce) {
     ASSERT_EQ(alerts->alerts.size(), 1u);
     EXPECT_EQ(alerts->alerts[0].message, "Error when recording video.");
     EXPECT_TRUE(albumFiles().empty());
+}
+
+TEST_F(KZVideoWriterTest, ARobotVoiceWithoutItsCarrierLeavesTheVoiceAsItIsAndStillFinishes) {
+    fs::create_directories(home.path() / "empty-bundle");
+    platform::BundleResources::setFolderForTesting(home.path() / "empty-bundle");
+    setSound(0, 6);
+    writer->initializeMovieWithSize({kWidth, kHeight});
+    recordWithMicrophone(0, 14);
+    const bool finished = stopAndWait();
+    platform::BundleResources::setFolderForTesting({});
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(alerts->alerts.empty());
+    const auto probe = moviesamples::probe(writer->movieURL());
+    ASSERT_EQ(probe.audio.size(), 1u);
+    EXPECT_EQ(probe.audio[0].channels, 1);
+    EXPECT_GT(probe.audio[0].packetTimes.size(), 5u);
 }
