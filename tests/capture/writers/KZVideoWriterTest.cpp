@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "capture/writers/PhotoAlbum.h"
+#include "platform/foundation/Directories.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/BundleResources.h"
 #include "platform/media/Image.h"
@@ -348,4 +349,18 @@ TEST_F(KZVideoWriterTest, ARobotVoiceWithoutItsCarrierLeavesTheVoiceAsItIsAndSti
     ASSERT_EQ(probe.audio.size(), 1u);
     EXPECT_EQ(probe.audio[0].channels, 1);
     EXPECT_GT(probe.audio[0].packetTimes.size(), 5u);
+}
+
+TEST_F(KZVideoWriterTest, TheLibraryGetsACopyUnlessTheSettingSaysNo) {
+    for (const bool dontCopy : {true, false}) {
+        SCOPED_TRACE(dontCopy);
+        platform::UserDefaults::standard().setBool("dontCopyToCameraRoll", dontCopy);
+        setSound(1, 0);
+        didStop = 0;
+        writer->initializeMovieWithSize({kWidth, kHeight});
+        recordWithMicrophone(0, 3);
+        ASSERT_TRUE(stopAndWait());
+        const fs::path copy = platform::Directories::photoLibrary() / writer->movieURL().filename();
+        EXPECT_EQ(fs::exists(copy), !dontCopy);
+    }
 }
