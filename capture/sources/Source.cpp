@@ -107,9 +107,12 @@ void Source::queueDisplay() {
     // Never a backlog: a tick that finds a pass (or a camera frame) in flight is dropped.
     if (!handler->displaySemaphore().tryWait()) return;
     auto self = shared_from_this();
-    handler->dispatchQueue().async([self, handler] {
+    handler->dispatchQueue().async([self, handler]() mutable {
         self->display();
         handler->displaySemaphore().signal();
+        // A restored handler may have replaced this one meanwhile; its last reference must not
+        // go on its own queue, which cannot join itself, so it is let go on the main thread.
+        platform::dispatchAsyncMain([last = std::move(handler)] {});
     });
 }
 
@@ -249,9 +252,11 @@ void Source::startFrame() { fillerFrame_ = false; }
 void Source::startRecording() { readyToRecord_ = true; }
 
 void Source::setCaptureAudio(bool captureAudio) {
-    captureAudio_ = captureAudio;
+    storeCaptureAudio(captureAudio);
     platform::NotificationCenter::defaultCenter().post("audioCaptureStartedStopped");
 }
+
+void Source::storeCaptureAudio(bool captureAudio) { captureAudio_ = captureAudio; }
 
 // No permission service exists on Linux: the library always answers authorised, so the
 // microphone prompt follows at once, and the other states have nothing to ask.
