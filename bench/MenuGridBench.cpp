@@ -1,0 +1,186 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/ZizivEzereView.h"
+#include "app/scenes/EffectRegistry.h"
+#include "app/scenes/LoadEffectsScene.h"
+#include "app/scenes/MenuScene.h"
+#include "app/scenes/SourcePreviewScene.h"
+#include "bench/support/GLBench.h"
+#include "capture/sources/Source.h"
+#include "capture/sources/SourceHandler.h"
+#include "engine/effect/Effect.h"
+#include "engine/effect/EffectSceneServices.h"
+#include "engine/render/Shader.h"
+#include "platform/foundation/ClassRegistry.h"
+#include "platform/media/capture/PixelBuffer.h"
+#include "platform/media/capture/SampleBuffer.h"
+#include "platform/runloop/RunLoop.h"
+
+namespace {
+
+constexpr int gridEffects = 16;
+constexpr float width = 1280, height = 720;
+
+double secondsOf(const std::function<void()>& work) {
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    glFinish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::shared_ptr<platform::SampleBuffer> patternFrame(int w, int h) {
+    auto pixels = platform::PixelBuffer::create(platform::PixelFormat::BGRA, w, h);
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* row = pixels->baseAddress(0) + y * pixels->bytesPerRow(0);
+        for (int x = 0; x < w; ++x) {
+            row[x * 4 + 0] = std::uint8_t(x);
+            row[x * 4 + 1] = std::uint8_t(y);
+            row[x * 4 + 2] = std::uint8_t(x + y);
+            row[x * 4 + 3] = 255;
+        }
+    }
+    return platform::SampleBuffer::video(pixels, platform::MediaTime::make(0, 600));
+}
+
+// The first sixteen registry entries that exist, built as the loader builds them (a group shows
+// its first variant): always the same effects for a given code base.
+std::vector<std::shared_ptr<Effect>> fixedEffects() {
+    std::vector<std::shared_ptr<Effect>> effects;
+    auto& registry = platform::ClassRegistry::shared();
+    for (int i = 0; effectRegistry[i] && int(effects.size()) < gridEffects; ++i) {
+        const auto entry = LoadEffectsScene::parseEntry(effectRegistry[i]);
+        const std::string className = LoadEffectsScene::resolveClassName(entry.name);
+        if (className.empty()) continue;
+        const bool group = LoadEffectsScene::isGroupClass(className);
+        auto effect = registry.createAs<Effect>(group ? "MultiEffect" : className);
+        if (!effect) continue;
+        effect->setSize({width / 4, height / 4});
+        effect->setFullSize({width, height});
+        effect->setStableSize({width, height});
+        effect->createShader();
+        if (group) effect->setupWithArg(className);
+        else if (entry.argument) effect->setupWithArg(*entry.argument);
+        else effect->setup();
+        if (effect->needsPreload()) effect->preload();
+        effect->setRestoreKey(effectRegistry[i]);
+        if (auto flags = LoadEffectsScene::flagsForName(entry.name)) effect->setFlags(*flags);
+        if (effect->flags() & Effect::flagHiddenFromGrid) continue;
+        effects.push_back(effect);
+    }
+    return effects;
+}
+
+} // namespace
+
+// One headless frame of the effect grid, 16 live cells of fixed effects at 1280 x 720 with a
+// camera-sized frame uploaded and the screen read back; "ratio" is its time over the same frame
+// drawn by the full-screen plain preview scene in the same run (target: at most 2).
+static void BM_MenuGridPass_1280x720(benchmark::State& state) {
+    GLBenchScope gl(state);
+    if (!gl) return;
+    Shader::loadSharedShaders();
+    auto view = std::make_shared<ZizivEzereView>();
+    view->setContext(benchGLContext());
+    view->setBounds(platform::Rect::make(0, 0, width, height));
+    auto source = std::make_shared<Source>();
+    source->setView(view);
+    auto handler = SourceHandler::theHandler();
+    handler->setMainSource(source);
+    const auto frame = patternFrame(int(width), int(height));
+
+    const auto effects = fixedEffects();
+    if (int(effects.size()) < gridEffects) {
+        state.SkipWithError("fewer than 16 effects exist");
+        return;
+    }
+    auto grid = MenuScene::create(effects, view, nullptr, false);
+    auto plain = std::make_shared<SourcePreviewScene>();
+    view->setScene(grid);
+    // First passes compile what preloading left: one new program a pass.
+    for (int i = 0; i < 2 * gridEffects; ++i) source->processSampleBuffer(frame, false);
+
+    double gridSeconds = 0;
+    int passes = 0;
+    for (auto _ : state) {
+        gridSeconds += secondsOf([&] { source->processSampleBuffer(frame, false); });
+        ++passes;
+    }
+    view->setScene(plain);
+    source->processSampleBuffer(frame, false);
+    double plainSeconds = 0;
+    for (int i = 0; i < passes; ++i) plainSeconds += secondsOf([&] { source->processSampleBuffer(frame, false); });
+    state.counters["ratio"] = plainSeconds > 0 ? gridSeconds / plainSeconds : 0;
+    state.counters["plain_ms"] = passes ? plainSeconds / passes * 1000 : 0;
+
+    view->setScene(nullptr);
+    source->flushTexture();
+    source->setView(nullptr);
+    handler->setMainSource(nullptr);
+    view->deleteFramebuffer();
+    EffectSceneServices::install(nullptr);
+    platform::RunLoop::main().discardPending();
+}
+BENCHMARK(BM_MenuGridPass_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+std::filesystem::path applicationBinary() {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return self.parent_path().parent_path() / "vantor";
+}
+
+} // namespace
+
+// From starting the application (headless, with the synthetic camera) to its readiness line, which
+// it prints once the first camera frame is on screen (target: under 1 s).
+static void BM_LaunchToFirstFrame(benchmark::State& state) {
+    const auto app = applicationBinary();
+    if (app.empty() || !std::filesystem::exists(app)) {
+        state.SkipWithError("the vantor binary is not next to the bench folder");
+        return;
+    }
+    char home[] = "/tmp/vantor-launch-XXXXXX";
+    if (!mkdtemp(home)) {
+        state.SkipWithError("no temporary home");
+        return;
+    }
+    const std::string command =
+        "VANTOR_HEADLESS=1 VANTOR_HOME=" + std::string(home) + " '" + app.string() + "' --frames 1";
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        FILE* output = popen(command.c_str(), "r");
+        if (!output) {
+            state.SkipWithError("the application cannot be started");
+            break;
+        }
+        char line[256];
+        bool ready = false;
+        while (!ready && std::fgets(line, sizeof line, output))
+            ready = std::strncmp(line, "vantor: ready", 13) == 0;
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        while (std::fgets(line, sizeof line, output)) {
+        }
+        pclose(output);
+        if (!ready) {
+            state.SkipWithError("the application never said it was ready");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["seconds"] = seconds;
+    std::filesystem::remove_all(home);
+}
+BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
