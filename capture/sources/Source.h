@@ -157,6 +157,8 @@ protected:
     // Points at pixels the subclass keeps alive: 4 bytes a pixel, rows of rowSkip pixels.
     void setSourceData(std::uint8_t* data, int width, int height, int rowSkip);
     void setSourceSize(int width, int height);
+    // Keeps the value without telling observers, for a subclass that announces the change itself.
+    void storeCaptureAudio(bool captureAudio);
     void setDataRotated(bool rotated) { dataRotated_ = rotated; }
     void setTextureName(unsigned name) { textureName_ = name; }
     void setLoaded(bool loaded) { loaded_ = loaded; }
