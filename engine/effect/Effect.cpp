@@ -155,7 +155,7 @@ platform::Size Effect::renderTargetSize() const {
 
 bool Effect::isCompatibleWith(Effect& other) {
     if (other.disabled()) return false;
-    const std::int32_t F = flags_, G = other.flags();
+    const std::int32_t F = flags(), G = other.flags();
     if (anyBits(G, flagHiddenFromGrid)) return false;
     if (anyBits(F, 0x201) && anyBits(G, 0x401)) return false;
     if (anyBits(F, 0x2) && anyBits(G, 0x40a)) return false;

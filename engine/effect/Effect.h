@@ -107,7 +107,8 @@ public:
     virtual std::string description() const { return className(); }
     virtual void encodeRestorableState(platform::KeyedArchiver& state) const;
     virtual void restoreState(const platform::KeyedUnarchiver& state);
-    void drawLabel() { drawLabelAt({1, 1}); }
+    // The menu grid's label; a group shows its current child's.
+    virtual void drawLabel() { drawLabelAt({1, 1}); }
     // The number label with its upper right corner at `point` (normalised device coordinates).
     void drawLabelAt(platform::Point point);
     void setupForView(const EAGLView& view, platform::Size sceneSize);
@@ -119,7 +120,7 @@ public:
     bool gotSourceData();
     void needsAverage();
     float average();
-    bool neverScaleToFillView() const { return (flags_ & flagNeverScaleToFillView) != 0; }
+    bool neverScaleToFillView() const { return (flags() & flagNeverScaleToFillView) != 0; }
     virtual std::shared_ptr<Favorite> makeFavorite();
     virtual void loadFromFavorite(const Favorite& /*favorite*/) {}
     virtual std::shared_ptr<Effect> effectForFavorite(const Favorite& favorite);
@@ -149,7 +150,8 @@ public:
     void setScene(const std::weak_ptr<EffectScene>& scene) { scene_ = scene; }
     bool directionsDone() const { return directionsDone_; }
     void setDirectionsDone(bool done) { directionsDone_ = done; }
-    std::int32_t flags() const { return flags_; }
+    // A group answers other flags while its chooser shows; setFlags always sets the effect's own.
+    virtual std::int32_t flags() const { return flags_; }
     void setFlags(std::int32_t flags) { flags_ = flags; }
     unsigned sourceTextureUnit() const { return sourceTextureUnit_; }
     void setSourceTextureUnit(unsigned unit) { sourceTextureUnit_ = unit; }

@@ -45,7 +45,7 @@ bool drawsIn3D(Effect& effect) { return effect.parentEffect().needsDepth(); }
 void Effect::processWithEmbed(bool embed, bool background, bool blur, bool adjustments) {
     const std::shared_ptr<EffectMods> mods = effectMods_;
     const std::shared_ptr<Effect> second = mods ? mods->secondEffect() : nullptr;
-    if ((flags_ & flagDrawsSecondEffect) != 0 || !second || second.get() == this || !embed) {
+    if ((flags() & flagDrawsSecondEffect) != 0 || !second || second.get() == this || !embed) {
         processWithBackground(background, blur, adjustments);
         if (embed) drawStickers();
         return;

@@ -91,23 +91,13 @@ platform::Point MultiEffect::menuOffset() const {
     return menuOffset_;
 }
 
-void MultiEffect::updateChooserFlags(const std::shared_ptr<Effect>& current) {
-    const bool showing = chooser_ && current == chooser_;
-    if (showing && !ownFlags_) {
-        ownFlags_ = flags();
-        setFlags(chooserShowingFlags);
-    } else if (!showing && ownFlags_) {
-        setFlags(*ownFlags_);
-        ownFlags_.reset();
-    }
+std::int32_t MultiEffect::flags() const {
+    return chooser_ && currentEffect() == chooser_ ? chooserShowingFlags : StandardEffect::flags();
 }
 
 void MultiEffect::setCurrentEffectQuietly(std::shared_ptr<Effect> effect) {
-    {
-        std::lock_guard lock(lock_);
-        currentEffect_ = effect;
-    }
-    updateChooserFlags(effect);
+    std::lock_guard lock(lock_);
+    currentEffect_ = std::move(effect);
 }
 
 void MultiEffect::setCurrentEffect(std::shared_ptr<Effect> effect) {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +28,9 @@ public:
     void setupWithArg(const std::string& className) override;
     void countEffects() override;
     // The real effect's number label (the group itself carries none).
-    void drawLabel();
+    void drawLabel() override;
+    // While the chooser shows: never a second effect, no camera still; otherwise the group's own.
+    std::int32_t flags() const override;
     void setAttributes(const EffectAttributes& attributes);
     void setAttributes(const EffectAttributes& attributes, Effect& effect);
     std::string description() const override;
@@ -104,8 +105,6 @@ public:
 private:
     // Stores the child without telling the scene.
     void setCurrentEffectQuietly(std::shared_ptr<Effect> effect);
-    // While the chooser shows, the group's flags are 4; the group's own come back afterwards.
-    void updateChooserFlags(const std::shared_ptr<Effect>& current);
     void copyDrawingStateTo(Effect& child);
     EffectList touchTargets() const;
     std::shared_ptr<Effect> childAt(int index) const;
@@ -120,7 +119,6 @@ private:
     std::shared_ptr<Effect> mainEffect_;
     std::shared_ptr<Effect> sketchEffect_;
     std::shared_ptr<MultiChooserEffect> chooser_;
-    std::optional<std::int32_t> ownFlags_;
     std::atomic<std::int32_t> leftSideCount_{0};
     std::atomic<std::int32_t> currentCount_{0};
     std::atomic<unsigned> drawTextureUnit_{0};

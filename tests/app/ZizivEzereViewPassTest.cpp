@@ -168,6 +168,9 @@ TEST_F(ZizivEzereViewPass, PictureFailedBringsAStuckStillBackToIdle) {
 }
 
 TEST_F(ZizivEzereViewPass, WithoutAPictureWriterThePictureIsAbandonedAndTheScreenDrawn) {
+    // A factory that makes none stands in for a build without a registered writer; TearDown
+    // puts the default factory back.
+    ZizivEzereView::setPictureWriterFactory([] { return nullptr; });
     view->setPictureState(ZizivEzereView::screenPictureRequested);
     ASSERT_TRUE(pass());
     EXPECT_EQ(view->pictureState(), ZizivEzereView::pictureIdle);

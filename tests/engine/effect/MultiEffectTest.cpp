@@ -12,6 +12,7 @@
 #include "engine/effect/PreviewItem.h"
 #include "engine/effect/PreviewMenuInterface.h"
 #include "engine/render/Shader.h"
+#include "engine/render/TextTexture.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/runloop/RunLoop.h"
@@ -283,6 +284,34 @@ TEST_F(MultiEffectTest, AChooserGroupStartsOnItsFirstVariantAndHidesTheStripForT
     multi->returnToMenu();
     EXPECT_EQ(multi->currentEffect(), multi->effects()[1]);
     EXPECT_EQ(multi->flags(), 0x84001);
+}
+
+// The menu grid knows effects only as Effect: the group must answer there as itself.
+TEST_F(MultiEffectTest, SeenAsAnEffectTheGroupShowsTheChildsLabelAndTheChoosersFlags) {
+    auto multi = group("ChooserProbes");
+    Effect& asEffect = *multi;
+    for (const auto& child : multi->effects()) child->setLabelTexture(std::make_shared<TextTexture>());
+    multi->setLabelTexture(std::make_shared<TextTexture>());
+    multi->effects()[1]->setEffectNumber(3);
+    multi->effects()[2]->setEffectNumber(4);
+    multi->effects()[2]->setEffectLetter('a');
+
+    asEffect.drawLabel();
+    EXPECT_EQ(multi->effects()[1]->labelTexture()->string(), "3");
+    EXPECT_EQ(multi->labelTexture()->string(), "");
+    multi->setCurrentEffect(multi->effects()[2]);
+    asEffect.drawLabel();
+    EXPECT_EQ(multi->effects()[2]->labelTexture()->string(), "4a");
+
+    // Flags set while the chooser shows (as the loader does after set-up) are the group's own.
+    tap(*multi, 0);
+    EXPECT_EQ(asEffect.flags(), 4);
+    asEffect.setFlags(0x84021);
+    EXPECT_EQ(asEffect.flags(), 4);
+    EXPECT_FALSE(asEffect.neverScaleToFillView());
+    multi->returnToMenu();
+    EXPECT_EQ(asEffect.flags(), 0x84021);
+    EXPECT_TRUE(asEffect.neverScaleToFillView());
 }
 
 TEST_F(MultiEffectTest, RestorationAndFavouritesKeepTheChild) {
