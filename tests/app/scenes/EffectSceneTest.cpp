@@ -157,19 +157,42 @@ TEST_F(EffectSceneTest, BackResetsTheAdjustmentsDropsTheFrameAndShowsTheGrid) {
     EXPECT_TRUE(grid->transitionFrom());
 }
 
-TEST_F(EffectSceneTest, DrawsTheBackgroundAndTheEffectInTheirAreas) {
-    controller->fill = false;
-    open(0);
-    scene->effectMods()->setBackground(std::make_shared<GreenBackground>());
-    view->setFramebuffer();
-    scene->draw();
-    const platform::Rect picture = view->centeredEffectRectWithCorrectAspect(false);
-    std::uint8_t pixel[4];
-    // The picture area is red; the background area around it, when there is one, green.
-    glReadPixels(GLint(picture.midX()), GLint(H - picture.midY()), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    expectRgb(pixel, {255, 0, 0});
-    EXPECT_EQ(effects[0]->draws, 1);
-    EXPECT_EQ(effects[0]->size(), picture.size);
+TEST_F(EffectSceneTest, DrawsTheEffectInThePictureOrTheBackgroundArea) {
+    struct Case {
+        bool fillView;
+        std::int32_t flags;
+        bool inBackgroundArea;
+    };
+    const Case cases[] = {{false, 0, false}, {true, 0, true}, {false, Effect::flagNeverScaleToFillView, true}};
+    controller->aspect = 2;     // a square background area,
+    source->setSize(400, 100);  // a picture area of the source's shape inside it
+    const auto green = std::make_shared<GreenBackground>();  // the adjustments hold it weakly
+    for (const auto& c : cases) {
+        controller->fill = c.fillView;
+        effects[0]->setFlags(c.flags);
+        effects[0]->draws = 0;
+        open(0);
+        scene->effectMods()->setBackground(green);
+        view->setFramebuffer();
+        scene->draw();
+        const platform::Rect area = view->centeredEffectRectWithCorrectAspect(c.inBackgroundArea);
+        // The two areas differ here, so the case tells them apart.
+        if (!c.inBackgroundArea) {
+            ASSERT_NE(view->centeredEffectRectWithCorrectAspect(true).size, area.size);
+        }
+        EXPECT_EQ(effects[0]->draws, 1);
+        EXPECT_EQ(effects[0]->size(), area.size) << c.fillView << " " << c.flags;
+        std::uint8_t pixel[4];
+        glReadPixels(GLint(area.midX()), GLint(H - area.midY()), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        expectRgb(pixel, {255, 0, 0});
+        if (!c.inBackgroundArea) {  // the background shows above the picture
+            const platform::Rect background = view->centeredEffectRectWithCorrectAspect(true);
+            glReadPixels(GLint(background.midX()), GLint(H - background.origin.y - 2), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                         pixel);
+            expectRgb(pixel, {0, 255, 0});
+        }
+        scene->back();
+    }
 }
 
 std::vector<std::uint8_t> readView(int width, int height) {

@@ -17,6 +17,14 @@
 
 namespace {
 
+// Needs a preload until it was drawn or preloaded once, as an effect whose program is new.
+class PreloadProbe : public SolidEffect {
+public:
+    bool needsPreload() override { return draws == 0 && preloads == 0; }
+    void preload() override { ++preloads; }
+    int preloads = 0;
+};
+
 // Stands for the effect the grid places alone on its last page.
 class TestGlassesAppEffect : public SolidEffect {};
 
@@ -282,6 +290,29 @@ TEST_F(MenuSceneTest, RestorationWithoutOrOutsideTheCellsStaysInTheGrid) {
     platform::KeyedArchiver empty;
     grid->restoreState(*platform::KeyedUnarchiver::fromString(empty.toString()));
     EXPECT_FALSE(grid->transitioning());
+}
+
+TEST_F(MenuSceneTest, APassUsesAtMostOneNewProgram) {
+    std::vector<std::shared_ptr<PreloadProbe>> probes;
+    for (int i = 0; i < 4; ++i) probes.push_back(std::make_shared<PreloadProbe>());
+    effects.assign(probes.begin(), probes.end());
+    auto grid = makeGrid(false);
+    const std::vector<std::vector<int>> drawsAfterPass = {{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 2, 1, 0}};
+    for (std::size_t pass = 0; pass < drawsAfterPass.size(); ++pass) {
+        passAt(*grid, 1 + float(pass));
+        for (std::size_t i = 0; i < probes.size(); ++i) EXPECT_EQ(probes[i]->draws, drawsAfterPass[pass][i]) << pass;
+    }
+}
+
+TEST_F(MenuSceneTest, IdleGridPreloadsOneEffectEveryFifthCall) {
+    std::vector<std::shared_ptr<PreloadProbe>> probes;
+    for (int i = 0; i < 3; ++i) probes.push_back(std::make_shared<PreloadProbe>());
+    effects.assign(probes.begin(), probes.end());
+    auto grid = makeGrid(false);
+    for (int call = 0; call < 10; ++call) grid->preloadSomething();
+    EXPECT_EQ(probes[0]->preloads, 1);
+    EXPECT_EQ(probes[1]->preloads, 1);
+    EXPECT_EQ(probes[2]->preloads, 0);
 }
 
 } // namespace
