@@ -62,6 +62,7 @@ void PreviewMenu::deleteUI() {
 }
 
 void PreviewMenu::scrollViewDidScroll(platform::ScrollView& scrollView) {
+    std::lock_guard lock(lock_);
     offset_ = scrollView.contentOffset();
     adjustGrayRect();
 }
@@ -275,10 +276,16 @@ std::vector<std::shared_ptr<PreviewItem>> PreviewMenu::items() const {
 
 void PreviewMenu::setDelegate(std::weak_ptr<PreviewMenuDelegate> delegate) { delegate_ = std::move(delegate); }
 
-platform::Point PreviewMenu::offset() const { return offset_; }
+platform::Point PreviewMenu::offset() const {
+    std::lock_guard lock(lock_);
+    return offset_;
+}
 
 void PreviewMenu::setOffset(platform::Point offset) {
-    offset_ = offset;
+    {
+        std::lock_guard lock(lock_);
+        offset_ = offset;
+    }
     if (scrollView_) scrollView_->setContentOffset(offset);
 }
 
