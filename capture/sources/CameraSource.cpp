@@ -351,9 +351,8 @@ void CameraSource::setCaptureAudio(bool captureAudio) {
         Source::setCaptureAudio(captureAudio);
         return;
     }
-    // The base stores the value and tells its observers at once; the rebuilt session tells them
-    // again, naming this source, once frames flow with the new outputs.
-    Source::setCaptureAudio(captureAudio);
+    // Observers hear of it once, from the rebuilt session, naming this source.
+    storeCaptureAudio(captureAudio);
     state_.set(CameraCaptureState::reconfiguring);
     auto me = self();
     SourceHandler::theHandler()->startStopQueue().async([me] { me->reconfigureSoundCapture(); });

@@ -294,9 +294,7 @@ void drawPass(Effect& effect, const Target& target, const StillPictureSource& so
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     source.bindTexture();
-    effect.setSourceTextureUnit(0);
-    effect.advanceTime(frameSeconds, frame);
-    effect.processWithEmbed(true, false, true, true);
+    drawEffectPass(effect, frame);
     if (overlay) {
         overlay->copySizeFrom(effect);
         overlay->draw();
@@ -319,6 +317,18 @@ bool writePng(const platform::Image& image, const std::string& path, std::string
 }
 
 } // namespace
+
+std::shared_ptr<Effect> makeEffectByName(const std::string& name, int width, int height, std::string& problem) {
+    Options options;
+    options.effect = name;
+    return makeEffect(options, width, height, problem);
+}
+
+void drawEffectPass(Effect& effect, std::int64_t frame) {
+    effect.setSourceTextureUnit(0);
+    effect.advanceTime(frameSeconds, frame);
+    effect.processWithEmbed(true, false, true, true);
+}
 
 int listCommand(std::span<char* const> arguments) {
     if (!arguments.empty()) return fail("--list takes no arguments", exitUsage);

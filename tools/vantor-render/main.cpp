@@ -9,6 +9,7 @@
 
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
+#include "CameraCommand.h"
 #include "EffectCommands.h"
 #include "RecordCommand.h"
 #include "ShadersCommand.h"
@@ -40,6 +41,8 @@ constexpr Command commands[] = {
     {"--dump-shaders", "DIR", "write every library shader text into DIR", dumpShadersCommand},
     {"--list", "", "list the loaded effects with their flags and group sizes", listCommand},
     {"--effect", "NAME ...", "draw an effect over a picture into a PNG (see the manual)", effectCommand},
+    {"--source", "synthetic|v4l2 [--frames N] [--effect NAME] [--size WxH] --out OUT.png",
+     "draw an effect from the camera after N camera frames into a PNG", cameraCommand},
     {"--bench", "NAME ...", "time an effect's pass against the plain textured quad", benchCommand},
     {"--record", "SECONDS ...", "record a movie headless into the album (see the manual)", recordCommand},
     {"--take-picture", "[--effect NAME] [--source PICTURE|synthetic] [--size WxH]",

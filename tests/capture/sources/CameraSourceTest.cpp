@@ -170,6 +170,39 @@ TEST_F(CameraSourceTest, SwitchingToVideoModeReconfiguresThenSettlesForAQuarterS
     EXPECT_EQ(camera->state(), CameraCaptureState::running);
 }
 
+// Observers (the shutter and video buttons) hear of a mode change exactly once: from the rebuilt
+// session naming the camera, or at once without a sender when no session runs or nothing changes.
+TEST_F(CameraSourceTest, ModeChangeIsAnnouncedOnce) {
+    struct Case {
+        const char* name;
+        bool running, captureAudio;
+        bool namesCamera;
+    };
+    const Case cases[] = {
+        {"running, to video mode", true, true, true},
+        {"running, unchanged", true, false, false},
+        {"stopped, to video mode", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->stop();
+        finishWork();
+        camera->setCaptureAudio(false);
+        if (c.running) startRunning();
+        std::vector<const void*> senders;
+        platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe(
+            "audioCaptureStartedStopped", [&](const platform::Notification& n) { senders.push_back(n.sender); });
+
+        camera->setCaptureAudio(c.captureAudio);
+        finishWork();
+        clock.advance(0.3);
+        finishWork();
+        EXPECT_EQ(camera->captureAudio(), c.captureAudio);
+        ASSERT_EQ(senders.size(), 1u);
+        EXPECT_EQ(senders[0], c.namesCamera ? static_cast<const void*>(camera.get()) : nullptr);
+    }
+}
+
 TEST_F(CameraSourceTest, SwapWhileStartingOnlyTogglesTheSideAndALaterCameraOpensTheSwappedSide) {
     EXPECT_TRUE(camera->front()) << "two cameras: a new camera source opens the front one";
     camera->start();
