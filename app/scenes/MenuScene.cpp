@@ -87,6 +87,11 @@ std::shared_ptr<EffectView> MenuScene::selectedEffectView() const {
     return selectedEffectView_;
 }
 
+platform::Rect MenuScene::rectOf(const EffectView& cell) const {
+    std::lock_guard lock(gridLock_);
+    return cell.rect;
+}
+
 int MenuScene::indexOfCell(const EffectView* cell) const {
     std::lock_guard lock(gridLock_);
     for (std::size_t i = 0; i < effectViews_.size(); ++i)
@@ -162,10 +167,11 @@ void MenuScene::draw() {
 
     const auto cells = effectViews();
     const auto selected = selectedEffectView();
+    const platform::Rect selectedRect = selected ? rectOf(*selected) : platform::Rect{};
     bool drewPreload = false;
     for (const auto& cell : cells) {
         if (cell == selected || !cell->effect) continue;
-        if (selected && selected->rect.contains(cell->rect)) continue;
+        if (selected && selectedRect.contains(rectOf(*cell))) continue;
         const bool needsPreload = cell->effect->needsPreload();
         // A shader used for the first time is slow: one a pass.
         if (needsPreload && drewPreload) break;
@@ -180,8 +186,8 @@ void MenuScene::draw() {
 
 bool MenuScene::drawEffectView(EffectView& cell) {
     auto glView = view();
-    if (!glView || !cell.effect || cell.rect.width() == 0) return false;
-    platform::Rect rect = cell.rect;
+    platform::Rect rect = rectOf(cell);
+    if (!glView || !cell.effect || rect.width() == 0) return false;
     if (transitioning_ && &cell != selectedEffectView().get()) {
         const float s = transitionStep_;
         rect = lerpRect(rect, rect.insetBy(rect.width() * s / 2, rect.height() * s / 2), s);
@@ -256,7 +262,7 @@ void MenuScene::tapUpAtPoint(platform::Point point) {
         }
     }
     for (const auto& cell : effectViews()) {
-        if (!cell->effect || !cell->rect.contains(point) || cell->effect->disabled()) continue;
+        if (!cell->effect || !rectOf(*cell).contains(point) || cell->effect->disabled()) continue;
         transitionToEffectView(cell);
         return;
     }

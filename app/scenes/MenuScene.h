@@ -126,6 +126,8 @@ private:
     void layoutCells(const platform::Rect& bounds, float gridHeight);
     void finishTransition();
     int indexOfCell(const EffectView* cell) const;
+    // Cell rectangles move on the main thread while passes read them.
+    platform::Rect rectOf(const EffectView& cell) const;
     bool takingPictureOrVideo() const;
 
     std::weak_ptr<MenuScene> self_;
