@@ -81,7 +81,8 @@ void MicrophoneSource::setCaptureAudio(bool captureAudio) {
         Source::setCaptureAudio(captureAudio);
         return;
     }
-    Source::setCaptureAudio(captureAudio);
+    // Announced once, with this source as sender, when the session has been rebuilt.
+    storeCaptureAudio(captureAudio);
     auto self = std::static_pointer_cast<MicrophoneSource>(shared_from_this());
     SourceHandler::theHandler()->startStopQueue().async([self, captureAudio] {
         if (captureAudio) self->createAudioCaptureSession();
