@@ -1,40 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "tests/platform/media/av/MovieSamples.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ToolRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path toolPath() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : self.parent_path().parent_path() / "tools" / "vantor-render";
-}
-
-struct ToolRun {
-    int status = -1;
-    std::string output;
-};
-
 // The tool inherits the temporary VANTOR_HOME, so its album is the test's.
 ToolRun record(const std::string& arguments) {
-    ToolRun result;
-    const std::string command = "VANTOR_HEADLESS=1 '" + toolPath().string() + "' --record " + arguments + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return runVantorRender("--record " + arguments, ToolErrors::Discarded);
 }
 
 class RecordCommand : public TempHomeTest {};

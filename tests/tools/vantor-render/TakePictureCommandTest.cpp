@@ -6,35 +6,14 @@
 
 #include "platform/media/ImageCodec.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ToolRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The tool is built next to the test binary: <build>/tests/vantor_tests, <build>/tools/vantor-render.
-fs::path toolPath() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : self.parent_path().parent_path() / "tools" / "vantor-render";
-}
-
-struct ToolRun {
-    int status = -1;
-    std::string output;
-};
-
 // Standard output only: the album file the tool printed.
-ToolRun run(const std::string& arguments) {
-    ToolRun result;
-    const std::string command = "VANTOR_HEADLESS=1 '" + toolPath().string() + "' " + arguments + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+ToolRun run(const std::string& arguments) { return runVantorRender(arguments, ToolErrors::Discarded); }
 
 class TakePictureCommand : public TempHomeTest {};
 

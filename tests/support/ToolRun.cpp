@@ -1,0 +1,27 @@
+#include "tests/support/ToolRun.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+fs::path vantorRenderPath() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : self.parent_path().parent_path() / "tools" / "vantor-render";
+}
+
+ToolRun runVantorRender(const std::string& arguments, ToolErrors errors) {
+    ToolRun result;
+    const char* redirect = errors == ToolErrors::Captured ? " 2>&1" : " 2>/dev/null";
+    const std::string command = "VANTOR_HEADLESS=1 '" + vantorRenderPath().string() + "' " + arguments + redirect;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}

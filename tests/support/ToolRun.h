@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// What a run of the vantor-render tool left: its exit status (-1 when it did not exit normally or
+// could not be started) and what it wrote to the captured stream(s).
+struct ToolRun {
+    int status = -1;
+    std::string output;
+};
+
+// Where the tool is built: next to the test binary, <build>/tests/vantor_tests and
+// <build>/tools/vantor-render. Empty when the test binary cannot find itself.
+std::filesystem::path vantorRenderPath();
+
+// Whether the tool's error stream joins its output or is dropped, so that the output holds only
+// what the tool printed for a caller to read.
+enum class ToolErrors { Captured, Discarded };
+
+// Runs the tool headless with the given shell-quoted arguments and waits for it; the tool inherits
+// the environment, so a temporary VANTOR_HOME is also the tool's.
+ToolRun runVantorRender(const std::string& arguments, ToolErrors errors);
