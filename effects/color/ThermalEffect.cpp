@@ -8,11 +8,11 @@
 #include "effects/color/HalvricRainbowEffect.h"
 #include "effects/color/HalvricRandomEffect.h"
 #include "effects/color/HalvricSweepEffect.h"
-#include "effects/color/SeededRandom.h"
 #include "effects/color/ThermalStops.h"
 #include "engine/effect/ColorMapEffect.h"
 #include "engine/effect/MultiChooserEffect.h"
 #include "engine/render/Numeric.h"
+#include "engine/render/SeededRandom.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 

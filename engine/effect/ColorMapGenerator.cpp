@@ -1,35 +1,15 @@
 #include "engine/effect/ColorMapGenerator.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 
 #include "engine/render/Numeric.h"
+#include "engine/render/SeededRandom.h"
 
 namespace {
 
 constexpr int entryCount = 4096;
-
-// The random()/srandom() sequence with private state.
-class PrivateRandom {
-public:
-    explicit PrivateRandom(unsigned seed) {
-        std::memset(&data_, 0, sizeof data_);
-        initstate_r(seed, state_.data(), state_.size(), &data_);
-    }
-    std::int32_t next() {
-        std::int32_t value = 0;
-        random_r(&data_, &value);
-        return value;
-    }
-    float nextFloat() { return static_cast<float>(next()) * 0x1p-31f; }
-
-private:
-    std::array<char, 128> state_{};
-    random_data data_;
-};
 
 struct Rgb {
     float r = 0, g = 0, b = 0;
@@ -42,7 +22,7 @@ Rgb hsv(float h, float s, float v) {
     return c;
 }
 
-std::vector<Rgb> colourStops(PrivateRandom& random) {
+std::vector<Rgb> colourStops(SeededRandom& random) {
     const int n = 4 + random.next() % 3;
     std::vector<Rgb> stops;
     for (int i = 0; i < n; ++i) {
@@ -82,7 +62,7 @@ std::vector<std::uint8_t> identityColorMap() {
 }
 
 std::vector<std::uint8_t> seededColorMap(std::int32_t seed) {
-    PrivateRandom random(static_cast<unsigned>(seed + 200));
+    SeededRandom random(static_cast<unsigned>(seed + 200));
     const std::vector<Rgb> stops = colourStops(random);
     const int n = static_cast<int>(stops.size());
     float power = 1 + 4 * random.nextFloat();
