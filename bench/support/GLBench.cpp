@@ -3,8 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/gl/GLContext.h"
+#include "platform/gl/GLProgram.h"
 
 namespace {
 
@@ -25,40 +27,10 @@ void main() {
     gl_FragColor = texture2D(s_texture, v_tcoord);
 })";
 
-GLuint compile(GLenum type, const char* source) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled) {
-        char log[512] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "GLBench: shader does not compile: %s\n", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 GLuint linkProgram(const char* vertex, const char* fragment) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
-    GLuint program = vs && fs ? glCreateProgram() : 0;
-    if (program) {
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (!linked) {
-            std::fprintf(stderr, "GLBench: program does not link\n");
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    std::string error;
+    const GLuint program = platform::compileProgram(vertex, fragment, error);
+    if (!program) std::fprintf(stderr, "GLBench: %s\n", error.c_str());
     return program;
 }
 

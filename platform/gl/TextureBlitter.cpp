@@ -3,6 +3,9 @@
 #include <GLES2/gl2.h>
 
 #include <cstdio>
+#include <string>
+
+#include "platform/gl/GLProgram.h"
 
 namespace platform {
 
@@ -26,22 +29,6 @@ void main() {
     gl_FragColor = texture2D(s_texture, v_tcoord);
 }
 )";
-
-GLuint compile(GLenum type, const char* source) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled) {
-        char log[512] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "TextureBlitter: shader does not compile: %s\n", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 
 // What draw() changes, put back afterwards so that a present in the middle of
 // someone else's drawing changes nothing for them.
@@ -99,23 +86,10 @@ TextureBlitter::~TextureBlitter() {
 }
 
 bool TextureBlitter::build() {
-    GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
-    GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
-    GLuint program = vertex && fragment ? glCreateProgram() : 0;
-    if (program) {
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glLinkProgram(program);
-    }
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    if (program) {
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    }
-    if (!linked) {
-        std::fprintf(stderr, "TextureBlitter: program does not link\n");
-        glDeleteProgram(program);
+    std::string error;
+    const GLuint program = compileProgram(vertexSource, fragmentSource, error);
+    if (!program) {
+        std::fprintf(stderr, "TextureBlitter: %s\n", error.c_str());
         return false;
     }
     program_ = program;

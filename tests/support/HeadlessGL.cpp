@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/gl/GLContext.h"
+#include "platform/gl/GLProgram.h"
 
 namespace {
 
@@ -18,22 +19,6 @@ GLuint makeTexture(int width, int height, const void* pixels) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     return texture;
-}
-
-GLuint compileShader(GLenum type, const char* source) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        ADD_FAILURE() << (type == GL_VERTEX_SHADER ? "vertex" : "fragment") << " shader does not compile:\n" << log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
 }
 
 // What one test may leave behind that would change the next one's drawing.
@@ -130,28 +115,9 @@ void HeadlessGLTest::expectPixelNear(int x, int y, Rgba expected, int tolerance)
 }
 
 GLuint HeadlessGLTest::compileProgram(const char* vertexSource, const char* fragmentSource) {
-    GLuint vertex = compileShader(GL_VERTEX_SHADER, vertexSource);
-    GLuint fragment = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
-    if (!vertex || !fragment) {
-        glDeleteShader(vertex);
-        glDeleteShader(fragment);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        ADD_FAILURE() << "program does not link:\n" << log;
-        glDeleteProgram(program);
-        return 0;
-    }
+    std::string error;
+    const GLuint program = platform::compileProgram(vertexSource, fragmentSource, error);
+    if (!program) ADD_FAILURE() << error;
     return program;
 }
 
