@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "effects/color/HalvricMap.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureFunctions.h"
@@ -48,13 +49,7 @@ void HalvricRandomEffect::loadAttribs() {
     StandardEffect::loadAttribs();
     const std::shared_ptr<Shader>& program = shader();
     if (!program) return;
-    glUniform1i(program->uniformWithNameQuiet("s_mapTexture"), 1);
-    // The program is shared with the thermal looks, which leave their own phase in it.
-    glUniform1f(program->uniformWithNameQuiet("offset"), 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, rainbowTexture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    bindHalvricMap(*program, rainbowTexture_);
     if (t() - lastColorChange_ > glideSeconds) changeColors();
     writeTexture();
 }
