@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -9,6 +7,7 @@
 #include "platform/media/capture/SyntheticTestPicture.h"
 #include "platform/media/capture/V4L2Camera.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ToolRun.h"
 
 namespace fs = std::filesystem;
 
@@ -16,34 +15,12 @@ namespace {
 
 using platform::SyntheticTestPicture;
 
-// The tool is built next to the test binary: <build>/tests/vantor_tests, <build>/tools/vantor-render.
-fs::path toolPath() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : self.parent_path().parent_path() / "tools" / "vantor-render";
-}
-
-struct ToolRun {
-    int status = -1;
-    std::string output;
-};
-
-ToolRun run(const std::string& arguments) {
-    ToolRun result;
-    const std::string command = "VANTOR_HEADLESS=1 '" + toolPath().string() + "' " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+ToolRun run(const std::string& arguments) { return runVantorRender(arguments, ToolErrors::Captured); }
 
 class CameraCommandTest : public TempHomeTest {
 protected:
     void SetUp() override {
-        if (!fs::exists(toolPath())) GTEST_SKIP() << "vantor-render is not built";
+        if (!fs::exists(vantorRenderPath())) GTEST_SKIP() << "vantor-render is not built";
     }
 
     const fs::path out = homePath() / "out.png";
