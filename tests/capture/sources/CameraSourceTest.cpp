@@ -150,8 +150,12 @@ TEST_F(CameraSourceTest, SwitchingToVideoModeReconfiguresThenSettlesForAQuarterS
     platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe(
         "audioCaptureStartedStopped", [&](const platform::Notification& n) { senders.push_back(n.sender); });
 
+    // Hold the start-stop queue so the rebuild cannot run before the state is looked at.
+    std::binary_semaphore gate{0};
+    SourceHandler::theHandler()->startStopQueue().async([&gate] { gate.acquire(); });
     camera->setCaptureAudio(true);
     EXPECT_EQ(camera->state(), CameraCaptureState::reconfiguring);
+    gate.release();
     {
         ReleasedGLLock released(context());
         SourceHandler::theHandler()->startStopQueue().drain();
