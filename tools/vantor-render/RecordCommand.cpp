@@ -11,7 +11,6 @@
 
 #include "RecordEffectScene.h"
 #include "app/ZizivEzereView.h"
-#include "app/scenes/SourcePreviewScene.h"
 #include "capture/sources/ImageSource.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/sources/VideoSource.h"
@@ -156,13 +155,10 @@ public:
         view_->setBounds(platform::Rect::make(0, 0, float(options.width), float(options.height)));
         view_->awakeFromNib();
         const platform::Size size{float(options.width), float(options.height)};
-        if (options.effect.empty()) {
-            view_->setScene(std::make_shared<SourcePreviewScene>());
-        } else {
-            auto scene = RecordEffectScene::make(options.effect, size, problem);
-            if (!scene) return false;
-            view_->setScene(scene);
-        }
+        // Without an effect the plain picture is recorded, through the same path as any effect.
+        auto scene = RecordEffectScene::make(options.effect.empty() ? "NormalEffect" : options.effect, size, problem);
+        if (!scene) return false;
+        view_->setScene(scene);
         return makeSource(options, problem);
     }
 
