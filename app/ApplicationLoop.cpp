@@ -90,10 +90,9 @@ private:
     }
 
     void handleEvent(const SDL_Event& event) {
-        // Escape leaves the shown effect (until the bars' menu button does).
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0 &&
-            controller_->pbview()) {
-            controller_->pbview()->back();
+        // Escape stands for the bars' menu button: back from the shown effect to the grid.
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0) {
+            controller_->menuButtonPressed();
             return;
         }
         if (event.type != SDL_WINDOWEVENT) {

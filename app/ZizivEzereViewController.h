@@ -116,6 +116,15 @@ public:
     void setInVideoMode(bool inVideoMode) { inVideoMode_ = inVideoMode; }
     bool timerIsCameraButton() const { return timerIsCameraButton_; }
 
+    // --- what lies over the grid and the effect
+    // Hidden, the page control lies below the bottom edge and is transparent, so it takes no
+    // touches from the effect's strips there.
+    void setPageControlViewHidden(bool hidden, bool animated);
+    bool pageControlViewHidden() const { return pageControlViewHidden_; }
+    void transitionToEffectAnimated(bool animated) override;
+    // Back from the effect to the grid.
+    void menuButtonPressed();
+
     bool prefersStatusBarHidden() const { return true; }
     bool shouldAutorotate() const override;
 
@@ -187,6 +196,7 @@ private:
     std::vector<platform::ObserverToken> observers_;
     bool inVideoMode_ = false;
     bool timerIsCameraButton_ = false;
+    bool pageControlViewHidden_ = false;
     int currentColor_ = 0;
     std::atomic<int> statusBarOrientation_{1};
     mutable std::mutex geometryMutex_;  // glViewBounds_: render passes read it
