@@ -1,6 +1,10 @@
 #include "tests/platform/media/TestPictures.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <gif_lib.h>
+#include <jpeglib.h>
 
 namespace testpictures {
 namespace {
@@ -42,6 +46,35 @@ std::vector<std::uint8_t> encodeGif(int width, int height, const std::vector<std
     EGifCloseFile(gif, &error);
     GifFreeMapObject(map);
     return out;
+}
+
+std::vector<std::uint8_t> encodeProgressiveJpeg(const platform::Image& image, int quality)
+{
+    // The test pictures are small and valid, so libjpeg's default error handler (which exits) is never reached.
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* output = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &output, &size);
+    info.image_width = static_cast<JDIMENSION>(image.width);
+    info.image_height = static_cast<JDIMENSION>(image.height);
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_RGBA;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        auto* row = const_cast<JSAMPROW>(image.pixel(0, static_cast<int>(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<std::uint8_t> bytes(output, output + size);
+    std::free(output);
+    return bytes;
 }
 
 } // namespace testpictures
