@@ -262,7 +262,7 @@ double meanDifference(const Image& a, const Image& b, int top, int bottom)
 TEST(ImageCodec, ProgressiveJpegWithEndlessScansIsRefused)
 {
     const Image picture = testpictures::quadrants(32, 32);
-    const auto progressive = testpictures::encodeProgressiveJpeg(picture, 90);
+    const auto progressive = testpictures::encodeProgressiveJpeg(picture, 0.9f);
     struct Case {
         int copies; // of the last scan, after the ten scans of the picture
         bool decodes;

@@ -6,6 +6,8 @@
 #include <gif_lib.h>
 #include <jpeglib.h>
 
+#include "platform/media/ImageCodec.h"
+
 namespace testpictures {
 namespace {
 
@@ -48,30 +50,37 @@ std::vector<std::uint8_t> encodeGif(int width, int height, const std::vector<std
     return out;
 }
 
-std::vector<std::uint8_t> encodeProgressiveJpeg(const platform::Image& image, int quality)
+std::vector<std::uint8_t> encodeProgressiveJpeg(const platform::Image& image, float quality)
 {
-    // The test pictures are small and valid, so libjpeg's default error handler (which exits) is never reached.
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
+    // The codec's baseline JPEG, rewritten losslessly with a progressive scan script as jpegtran
+    // does. The pictures are small and valid, so libjpeg's default error handler (which exits) is
+    // never reached.
+    const auto baseline = platform::ImageCodec::encodeJpeg(image, quality);
+    if (!baseline)
+        return {};
+    jpeg_decompress_struct in;
+    jpeg_error_mgr inErrors;
+    in.err = jpeg_std_error(&inErrors);
+    jpeg_create_decompress(&in);
+    jpeg_mem_src(&in, baseline->data(), static_cast<unsigned long>(baseline->size()));
+    jpeg_read_header(&in, TRUE);
+    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&in);
+
+    jpeg_compress_struct out;
+    jpeg_error_mgr outErrors;
+    out.err = jpeg_std_error(&outErrors);
+    jpeg_create_compress(&out);
     unsigned char* output = nullptr;
     unsigned long size = 0;
-    jpeg_mem_dest(&info, &output, &size);
-    info.image_width = static_cast<JDIMENSION>(image.width);
-    info.image_height = static_cast<JDIMENSION>(image.height);
-    info.input_components = 4;
-    info.in_color_space = JCS_EXT_RGBA;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        auto* row = const_cast<JSAMPROW>(image.pixel(0, static_cast<int>(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
+    jpeg_mem_dest(&out, &output, &size);
+    jpeg_copy_critical_parameters(&in, &out);
+    jpeg_simple_progression(&out);
+    jpeg_write_coefficients(&out, coefficients);
+    jpeg_finish_compress(&out);
+    jpeg_destroy_compress(&out);
+    jpeg_finish_decompress(&in);
+    jpeg_destroy_decompress(&in);
+
     std::vector<std::uint8_t> bytes(output, output + size);
     std::free(output);
     return bytes;
