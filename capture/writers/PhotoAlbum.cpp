@@ -9,6 +9,7 @@
 
 #include "platform/foundation/Directories.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NumberedFiles.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/services/CrashReporter.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/foundation/ClassRegistry.h"
-#include "platform/foundation/NumberedFiles.h"
 
 namespace platform {
+struct FileNumbering;
 struct Image;
 }
 
