@@ -56,7 +56,12 @@ std::optional<std::int64_t> advanceFileNumber(std::int64_t& last) {
     return ++last;
 }
 
-std::optional<std::int64_t> takeFreeFileNumber(const FileNumbering& numbering, std::string* why) {
+namespace {
+
+// Takes numbers until `place` accepts one: it answers true when done, false to skip the number
+// (taken), and sets `failed` to stop. Bounded, so a folder that keeps refusing is given up on.
+template <class Place>
+std::optional<std::int64_t> takeNumberUntil(const FileNumbering& numbering, std::string* why, Place&& place) {
     for (int attempt = 0; attempt < maxAttempts; ++attempt) {
         const std::optional<std::int64_t> number = numbering.takeNumber();
         if (!number) {
@@ -64,30 +69,41 @@ std::optional<std::int64_t> takeFreeFileNumber(const FileNumbering& numbering, s
             errno = EOVERFLOW;
             return std::nullopt;
         }
-        if (!anyExists(numbering.pathsOf(*number))) return number;
+        bool failed = false;
+        if (place(*number, failed)) return number;
+        if (failed) return std::nullopt;
     }
     tell(why, "every file number tried is taken");
     errno = EEXIST;
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<std::int64_t> takeFreeFileNumber(const FileNumbering& numbering, std::string* why) {
+    return takeNumberUntil(numbering, why,
+                           [&](std::int64_t number, bool&) { return !anyExists(numbering.pathsOf(number)); });
+}
+
 std::optional<fs::path> moveToFreeFileNumber(const fs::path& file, const FileNumbering& numbering, std::string* why) {
-    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
-        const std::optional<std::int64_t> number = takeFreeFileNumber(numbering, why);
-        if (!number) return std::nullopt;
-        const fs::path target = numbering.pathsOf(*number).front();
-        if (renameWithoutReplacing(file, target)) return target;
-        // Taken between the look and the move: on to the next number.
+    std::optional<fs::path> placed;
+    takeNumberUntil(numbering, why, [&](std::int64_t number, bool& failed) {
+        const std::vector<fs::path> paths = numbering.pathsOf(number);
+        if (anyExists(paths)) return false;
+        if (renameWithoutReplacing(file, paths.front())) {
+            placed = paths.front();
+            return true;
+        }
+        // EEXIST: taken between the look and the move, so on to the next number.
         if (errno != EEXIST) {
             const int code = errno;
             tell(why, std::strerror(code));
             errno = code;
-            return std::nullopt;
+            failed = true;
         }
-    }
-    tell(why, "every file number tried is taken");
-    errno = EEXIST;
-    return std::nullopt;
+        return false;
+    });
+    return placed;
 }
 
 } // namespace platform
