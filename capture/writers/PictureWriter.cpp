@@ -334,11 +334,12 @@ std::optional<fs::path> PictureWriter::writePictureFiles(const platform::Image& 
     thumbnailMaker.join();
     std::error_code ignored;
     std::optional<fs::path> file;
-    if (written) file = album.moveIntoAlbum(temporary, "jpg");
+    std::string why;
+    if (written) file = album.moveIntoAlbum(temporary, "jpg", &why);
     if (!file) {
         fs::remove(temporary, ignored);
         fs::remove(temporaryThumbnail, ignored);
-        if (written && error) *error = "PictureWriter: cannot move the picture into the album";
+        if (written && error) *error = "PictureWriter: cannot move the picture into the album: " + why;
         return std::nullopt;
     }
     fs::rename(temporaryThumbnail, album.thumbnailPathForFile(*file), ignored);

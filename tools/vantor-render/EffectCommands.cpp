@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "PictureFile.h"
 #include "StillPictureSource.h"
 #include "app/scenes/LoadEffectsScene.h"
 #include "capture/sources/SourceHandler.h"
@@ -191,12 +192,8 @@ public:
         Shader::loadSharedShaders();
         std::optional<platform::Image> picture;
         if (!options.in.empty()) {
-            std::string error;
-            picture = platform::ImageCodec::decodeFile(options.in, {}, &error);
-            if (!picture) {
-                problem = "cannot read " + options.in + ": " + error;
-                return false;
-            }
+            picture = readPictureFile(options.in, problem);
+            if (!picture) return false;
         } else {
             picture = testCard();
         }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <thread>
 
+#include "PictureFile.h"
 #include "RecordEffectScene.h"
 #include "app/ZizivEzereView.h"
 #include "capture/sources/ImageSource.h"
@@ -18,7 +19,6 @@
 #include "engine/render/Shader.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
-#include "platform/media/ImageCodec.h"
 #include "platform/media/capture/CaptureBackend.h"
 #include "platform/media/capture/SyntheticCamera.h"
 #include "platform/runloop/Clock.h"
@@ -177,12 +177,8 @@ public:
             movie->setAudioOutput(platform::AudioPlayer::Output::Silent);
             source_ = movie;
         } else {
-            std::string error;
-            auto picture = platform::ImageCodec::decodeFile(options.source, {}, &error);
-            if (!picture) {
-                problem = "cannot read " + options.source + ": " + error;
-                return false;
-            }
+            auto picture = readPictureFile(options.source, problem);
+            if (!picture) return false;
             auto image = std::make_shared<ImageSource>();
             if (!image->writeImage(*picture)) {
                 problem = "cannot store the picture";

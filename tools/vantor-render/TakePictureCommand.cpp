@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "PictureFile.h"
 #include "app/ZizivEzereView.h"
 #include "app/scenes/SourcePreviewScene.h"
 #include "capture/sources/ImageSource.h"
@@ -21,7 +22,6 @@
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
 #include "platform/media/Image.h"
-#include "platform/media/ImageCodec.h"
 #include "platform/media/capture/PixelBuffer.h"
 #include "platform/media/capture/SyntheticTestPicture.h"
 #include "platform/runloop/RunLoop.h"
@@ -165,9 +165,9 @@ int takePictureCommand(std::span<char* const> arguments) {
     if (options.source == "synthetic") {
         picture = syntheticPicture(options.width, options.height);
     } else {
-        std::string error;
-        picture = platform::ImageCodec::decodeFile(options.source, {}, &error);
-        if (!picture) return fail("cannot read " + options.source + ": " + error);
+        std::string problem;
+        picture = readPictureFile(options.source, problem);
+        if (!picture) return fail(problem);
     }
     auto source = std::make_shared<ImageSource>();
     source->setView(view);
