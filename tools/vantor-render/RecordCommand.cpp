@@ -264,11 +264,18 @@ int recordCommand(std::span<char* const> arguments) {
     auto writer = session.record(options.seconds);
     const std::filesystem::path movie = writer->movieURL();
     if (movie.empty()) {
-        std::cerr << "vantor-render: the recording failed\n";
+        const std::string why = writer->failureMessage();
+        std::cerr << "vantor-render: the recording failed" << (why.empty() ? "" : ": " + why) << "\n";
         return exitFailure;
     }
     std::cout << movie.string() << "\n"
               << "frames: " << writer->appendedFrameCount() << " appended, " << writer->droppedFrameCount()
               << " dropped\n";
+    // The movie is in the album; a copy the settings asked for and that failed still fails the command.
+    if (const std::string why = writer->libraryCopyFailure(); !why.empty()) {
+        std::cerr << "vantor-render: the movie is in the album, but it could not be copied into the photo library: "
+                  << why << "\n";
+        return exitFailure;
+    }
     return exitOk;
 }

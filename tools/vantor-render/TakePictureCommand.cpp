@@ -144,6 +144,20 @@ std::shared_ptr<Effect> makeEffect(const std::string& name, int width, int heigh
     return effect;
 }
 
+// The album file on standard output; what went wrong, and why, on standard error. A picture that
+// reached the album but not the photo library is printed, and still fails the command.
+int report(const PictureWriter::PictureFiles& written) {
+    if (!written.file) {
+        const std::string& why = written.reason.empty() ? written.error : written.reason;
+        return fail("the picture could not be written" + (why.empty() ? std::string() : ": " + why));
+    }
+    std::cout << written.file->string() << "\n";
+    if (written.libraryCopyError)
+        return fail("the picture is in the album, but it could not be copied into the photo library: " +
+                    written.libraryCopyError.message());
+    return exitOk;
+}
+
 } // namespace
 
 int takePictureCommand(std::span<char* const> arguments) {
@@ -184,12 +198,12 @@ int takePictureCommand(std::span<char* const> arguments) {
     view->setScene(scene);
 
     bool answered = false;
-    std::optional<std::filesystem::path> written;
+    PictureWriter::PictureFiles written;
     ZizivEzereView::setPictureWriterFactory([&] {
         auto writer = std::make_shared<PictureWriter>();
-        writer->setWrittenHandler([&](const std::optional<std::filesystem::path>& file) {
+        writer->setWrittenHandler([&](const PictureWriter::PictureFiles& files) {
             answered = true;
-            written = file;
+            written = files;
         });
         return writer;
     });
@@ -218,7 +232,5 @@ int takePictureCommand(std::span<char* const> arguments) {
     }
     platform::RunLoop::main().discardPending();
 
-    if (!written) return fail("the picture could not be written");
-    std::cout << written->string() << "\n";
-    return exitOk;
+    return report(written);
 }

@@ -56,4 +56,31 @@ TEST_F(TakePictureCommand, ProblemsEndWithAnErrorStatusAndNoFile) {
     EXPECT_FALSE(fs::exists(homePath() / "Documents" / "000000001.jpg"));
 }
 
+TEST_F(TakePictureCommand, AFailedSaveOrCopySaysWhyAndFails) {
+    const fs::path album = homePath() / "Documents";
+    const struct {
+        const char* blocked;
+        const char* printed; // the album file on standard output, or nothing
+        const char* message;
+    } cases[] = {
+        {"Documents", "", "vantor-render: the picture could not be written: Not a directory\n"},
+        {"Pictures", "000000001.jpg",
+         "vantor-render: the picture is in the album, but it could not be copied into the photo library: "
+         "Not a directory\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocked);
+        fs::remove_all(homePath() / "Documents");
+        blockFolder(homePath(), c.blocked);
+        const ToolRun printed = run("--take-picture --size 64x48");
+        EXPECT_EQ(printed.status, 1);
+        EXPECT_EQ(printed.output, *c.printed ? (album / c.printed).string() + "\n" : std::string());
+        fs::remove_all(homePath() / "Documents");
+        blockFolder(homePath(), c.blocked);
+        const ToolRun said = runVantorRender("--take-picture --size 64x48", ToolErrors::Captured);
+        EXPECT_EQ(said.status, 1);
+        EXPECT_NE(said.output.find(c.message), std::string::npos) << said.output;
+    }
+}
+
 } // namespace
