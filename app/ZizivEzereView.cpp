@@ -269,7 +269,12 @@ void ZizivEzereView::finishTakingPicture() {
 void ZizivEzereView::recordFrame() {
     if (MainViewControllerInterface::current()->logoOnVideos()) processClipRect();
     viewRecordedFrame();
-    if (auto writer = videoWriter()) writer->recordFrame();
+    if (auto writer = videoWriter()) {
+        const bool started = writer->isRecording();
+        writer->recordFrame();
+        // The crash log then tells whether the movie had any picture in it.
+        if (!started && writer->isRecording()) leaveBreadcrumb("ZizivEzereView first frame recorded");
+    }
     // The appended pixel buffer must be complete before the pass returns.
     glFinish();
     ++frameNumber_;
@@ -381,7 +386,11 @@ void ZizivEzereView::layoutSubviews() {
     if (auto current = scene()) current->handleResize();
 }
 
+// Leaving the application must not lose what the user was taking: a recording is finished into the
+// album and a countdown is cancelled, so no picture is taken while nobody looks.
 void ZizivEzereView::prepareForBackground() {
+    stopRecordingUnderWay();
+    if (timerRunning()) stopTimer();
     if (!context()) return;
     platform::GLLock lock(*context());
     deleteFramebuffer();
