@@ -22,6 +22,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/gl/GLLock.h"
+#include "platform/media/Image.h"
 #include "platform/media/capture/CaptureAudioDataOutput.h"
 #include "platform/media/capture/CaptureConnection.h"
 #include "platform/media/capture/CaptureDevice.h"
@@ -750,7 +751,9 @@ void CameraSource::createWaitFrame() {
     const platform::PixelSize size = CameraWaitFrame::size(isTallScreen(), isPhone(), portrait);
     fillerFrameRatio_ = float(size.width) / float(size.height);
     const double elapsed = now() - lastCameraFrame_;
-    const std::vector<std::uint8_t> pixels = CameraWaitFrame::draw(size.width, size.height, elapsed);
+    // Bottom row first, as GL numbers texture rows: the waiting picture's matrix does not turn it over.
+    const std::vector<std::uint8_t> pixels =
+        platform::rowsReversed(CameraWaitFrame::draw(size.width, size.height, elapsed), std::size_t(size.width));
 
     unsigned name = textureName();
     if (name == 0) {

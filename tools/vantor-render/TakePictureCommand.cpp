@@ -11,7 +11,7 @@
 
 #include "PictureFile.h"
 #include "app/ZizivEzereView.h"
-#include "app/scenes/SourcePreviewScene.h"
+#include "app/scenes/Scene.h"
 #include "capture/sources/ImageSource.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/writers/PictureWriter.h"
@@ -22,7 +22,6 @@
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
 #include "platform/media/Image.h"
-#include "platform/media/capture/PixelBuffer.h"
 #include "platform/media/capture/SyntheticTestPicture.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/SerialQueue.h"
@@ -35,7 +34,8 @@ constexpr int exitUsage = 2;
 constexpr int largestSide = 8192;
 
 struct TakePictureOptions {
-    std::string effect;
+    // Without an effect the plain picture is taken, through the same path as any effect.
+    std::string effect = "NormalEffect";
     std::string source = "synthetic";
     int width = 1280, height = 720;
 };
@@ -69,25 +69,6 @@ std::optional<int> parseOptions(std::span<char* const> arguments, TakePictureOpt
             return fail("unknown option " + std::string(option), exitUsage);
     }
     return std::nullopt;
-}
-
-// The camera's synthetic test picture: colour bars with a frame counter.
-platform::Image syntheticPicture(int width, int height) {
-    auto buffer = platform::PixelBuffer::create(platform::PixelFormat::BGRA, width, height);
-    platform::Image image = platform::Image::blank(width, height);
-    if (!buffer) return image;
-    platform::SyntheticTestPicture::draw(*buffer, 0);
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = buffer->baseAddress(0) + y * buffer->bytesPerRow(0);
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = image.pixel(x, y);
-            p[0] = row[x * 4 + 2];
-            p[1] = row[x * 4 + 1];
-            p[2] = row[x * 4 + 0];
-            p[3] = 255;
-        }
-    }
-    return image;
 }
 
 // The effect over the whole picture, as the effect scene draws it.
@@ -177,7 +158,7 @@ int takePictureCommand(std::span<char* const> arguments) {
 
     std::optional<platform::Image> picture;
     if (options.source == "synthetic") {
-        picture = syntheticPicture(options.width, options.height);
+        picture = platform::SyntheticTestPicture::image(options.width, options.height, 0);
     } else {
         std::string problem;
         picture = readPictureFile(options.source, problem);
@@ -188,14 +169,10 @@ int takePictureCommand(std::span<char* const> arguments) {
     source->loadImage(*picture, platform::Rect::make(0, 0, 1, 1));
     SourceHandler::theHandler()->setMainSource(source);
 
-    std::shared_ptr<Scene> scene = std::make_shared<SourcePreviewScene>();
-    if (!options.effect.empty()) {
-        std::string problem;
-        auto effect = makeEffect(options.effect, options.width, options.height, problem);
-        if (!effect) return fail(problem);
-        scene = std::make_shared<EffectPictureScene>(effect);
-    }
-    view->setScene(scene);
+    std::string problem;
+    auto effect = makeEffect(options.effect, options.width, options.height, problem);
+    if (!effect) return fail(problem);
+    view->setScene(std::make_shared<EffectPictureScene>(effect));
 
     bool answered = false;
     PictureWriter::PictureFiles written;

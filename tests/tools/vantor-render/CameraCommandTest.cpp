@@ -6,6 +6,7 @@
 #include "platform/media/ImageCodec.h"
 #include "platform/media/capture/SyntheticTestPicture.h"
 #include "platform/media/capture/V4L2Camera.h"
+#include "tests/support/PictureOrientation.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ToolRun.h"
 
@@ -58,6 +59,19 @@ TEST_F(CameraCommandTest, DrawsTheSyntheticColourBarsAfterTheGivenFrames) {
     const auto counter = SyntheticTestPicture::decodeFrameCounter(drawn->pixel(0, counterRow), width, 4);
     ASSERT_TRUE(counter);
     EXPECT_EQ(*counter, 2u);
+}
+
+// The back camera's picture stands upright in a wide view and in a tall one (a phone held
+// upright, whose sensor sees the scene turned).
+TEST_F(CameraCommandTest, ShowsTheCameraUprightInAWideAndATallView) {
+    for (const char* size : {"320x180", "180x320"}) {
+        SCOPED_TRACE(size);
+        const ToolRun result = run(std::string("--source synthetic --size ") + size + " --out '" + out.string() + "'");
+        ASSERT_EQ(result.status, 0) << result.output;
+        auto drawn = platform::ImageCodec::decodeFile(out);
+        ASSERT_TRUE(drawn);
+        EXPECT_TRUE(showsTurned(syntheticPictureShownIn(*drawn), *drawn, PictureTurn::Upright));
+    }
 }
 
 TEST_F(CameraCommandTest, RefusesWhatItCannotDraw) {

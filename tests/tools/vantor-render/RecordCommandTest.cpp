@@ -5,7 +5,11 @@
 #include <string>
 
 #include "tests/capture/writers/RecordingTestSupport.h"
+#include "platform/media/ImageCodec.h"
+#include "tests/platform/media/TestPictures.h"
 #include "tests/platform/media/av/MovieSamples.h"
+#include "tests/support/MovieFrames.h"
+#include "tests/support/PictureOrientation.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ToolRun.h"
 
@@ -97,4 +101,48 @@ TEST_F(RecordCommand, RecordsAiffMusicAndNamesMusicThatCannotBeUsed) {
                                   "cannot be used: gone.aif.\n"),
               std::string::npos)
         << missing.output;
+}
+
+// Every frame of a movie shows its source the way the screen does: a picture or a movie upright,
+// the synthetic front camera upright and mirrored as a front camera's picture is, in a wide view as
+// in a tall one. Each case records from what the one before it recorded where it names no source.
+TEST_F(RecordCommand, EveryFrameShowsTheSourceUpright) {
+    const platform::Image picture = testpictures::quadrants(160, 120);
+    const fs::path input = homePath() / "in.jpg";
+    testpictures::write(input, *platform::ImageCodec::encodeJpeg(picture, 0.95f));
+    struct Case {
+        const char* what;
+        std::string arguments;
+        PictureTurn turn;
+        bool syntheticPicture; // compared with the camera's test picture, else with the quadrants
+    };
+    const Case cases[] = {
+        {"picture", "--size 64x48 --source " + input.string(), PictureTurn::Upright, false},
+        {"picture in a tall view", "--size 48x64 --source " + input.string(), PictureTurn::Upright, false},
+        {"front camera", "--size 128x72", PictureTurn::Mirrored, true},
+        {"front camera in a tall view", "--size 72x128", PictureTurn::Mirrored, true},
+    };
+    fs::path recorded;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun run = record("0.5 --audio none " + c.arguments);
+        ASSERT_EQ(run.status, 0) << run.output;
+        const fs::path movie = run.output.substr(0, run.output.find('\n'));
+        std::string error;
+        const auto frames = readMovieFrames(movie, 30, error);
+        ASSERT_GE(frames.size(), 10u) << error;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const platform::Image reference = c.syntheticPicture ? syntheticPictureShownIn(frames[i]) : picture;
+            EXPECT_TRUE(showsTurned(reference, frames[i], c.turn)) << "frame " << i;
+        }
+        if (recorded.empty()) recorded = movie;
+    }
+    // The first movie as the source of another.
+    const ToolRun again = record("0.5 --audio none --size 64x48 --source " + recorded.string());
+    ASSERT_EQ(again.status, 0) << again.output;
+    std::string error;
+    const auto frames = readMovieFrames(again.output.substr(0, again.output.find('\n')), 30, error);
+    ASSERT_GE(frames.size(), 10u) << error;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        EXPECT_TRUE(showsTurned(picture, frames[i], PictureTurn::Upright)) << "movie source, frame " << i;
 }
