@@ -106,7 +106,7 @@ void V4L2Stream::run()
         int index = nextFrame();
         if (index == -2) {
             failed = errno == ENODEV
-                         ? CaptureError{CaptureError::DeviceNotAvailable, "V4L2Stream: the camera was unplugged"}
+                         ? CaptureError{CaptureError::DeviceWasDisconnected, "V4L2Stream: the camera was unplugged"}
                          : CaptureError{CaptureError::MediaServicesFailed, "V4L2Stream: the camera stopped delivering"};
             break;
         }

@@ -295,7 +295,7 @@ TEST_F(V4L2StreamTest, UnpluggedCameraFailsOnceAndGivesItsNodeBack)
     stream->stop();
 
     ASSERT_EQ(sink->failures.size(), 1u);
-    EXPECT_EQ(sink->failures[0].code, CaptureError::DeviceNotAvailable);
+    EXPECT_EQ(sink->failures[0].code, CaptureError::DeviceWasDisconnected);
     EXPECT_NE(sink->failures[0].message.find("unplugged"), std::string::npos) << sink->failures[0].message;
     EXPECT_EQ(sink->frameCount(), 1u);
     EXPECT_EQ(webcams->openDescriptors(), 0);
