@@ -1,17 +1,17 @@
 #include "tests/support/FakeWebcams.h"
 
-#include "platform/media/Image.h"
-#include "platform/media/ImageCodec.h"
 #include "platform/media/capture/PixelBuffer.h"
 #include "platform/media/capture/SyntheticTestPicture.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <fstream>
+#include <jpeglib.h>
 #include <linux/videodev2.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -80,19 +80,36 @@ std::vector<std::uint8_t> yuyvFrame(int width, int height, std::size_t bytesPerL
     return bytes;
 }
 
+// As webcams encode: chroma halved across only (4:2:2).
 std::vector<std::uint8_t> mjpegFrame(int width, int height, std::uint32_t frame)
 {
     auto bgra = PixelBuffer::create(PixelFormat::BGRA, width, height);
     SyntheticTestPicture::draw(*bgra, frame);
-    platform::Image image = platform::Image::blank(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t* from = bgra->baseAddress(0) + std::size_t(y) * bgra->bytesPerRow(0) + 4 * x;
-            std::uint8_t* to = image.pixel(x, y);
-            to[0] = from[2], to[1] = from[1], to[2] = from[0], to[3] = 255;
-        }
-    auto jpeg = platform::ImageCodec::encodeJpeg(image, 0.9f);
-    return jpeg ? withoutHuffmanTables(*jpeg) : std::vector<std::uint8_t>{};
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* output = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &output, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRA;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    info.comp_info[0].h_samp_factor = 2;
+    info.comp_info[0].v_samp_factor = 1;
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = bgra->baseAddress(0) + std::size_t(info.next_scanline) * bgra->bytesPerRow(0);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<std::uint8_t> jpeg(output, output + size);
+    std::free(output);
+    return withoutHuffmanTables(jpeg);
 }
 
 } // namespace
@@ -153,7 +170,6 @@ struct FakeWebcams::Node {
     std::deque<int> queued, done;
     bool streaming = false;
     std::uint32_t nextFrame = 0, sequence = 0;
-    bool sentAny = false;
     int polling = 0;
     std::uint64_t pollWaits = 0;
 
@@ -234,15 +250,18 @@ struct FakeWebcams::Node {
     }
 };
 
-FakeWebcams::FakeWebcams(std::filesystem::path folder) : folder_(std::move(folder))
+FakeWebcams::FakeWebcams(std::filesystem::path folder, Nodes nodes, int firstNodeNumber, Frames frames)
+    : folder_(std::move(folder)), nodes_(nodes), frames_(frames), nextNodeNumber_(firstNodeNumber)
 {
-    std::filesystem::create_directories(folder_);
+    if (nodes_ == Nodes::Files)
+        std::filesystem::create_directories(folder_);
 }
 
 FakeWebcams::~FakeWebcams()
 {
     std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    if (nodes_ == Nodes::Files)
+        std::filesystem::remove_all(folder_, ignored);
 }
 
 std::string FakeWebcams::plugIn(const FakeWebcam& webcam)
@@ -260,8 +279,10 @@ std::string FakeWebcams::plugIn(const FakeWebcam& webcam)
             if (webcam.continuousAutoFocus)
                 node->controls[V4L2_CID_FOCUS_AUTO] = 1;
         }
-        std::ofstream(node->path).flush();
-        nodes_[node->path] = node;
+        if (nodes_ == Nodes::Files)
+            std::ofstream(node->path).flush();
+        nodesByPath_[node->path] = node;
+        pluggedOrder_.push_back(node->path);
         return node->path;
     };
     const std::string path = add(false);
@@ -273,23 +294,24 @@ std::string FakeWebcams::plugIn(const FakeWebcam& webcam)
 void FakeWebcams::unplug(const std::string& path)
 {
     std::lock_guard lock(mutex_);
-    auto node = nodes_.find(path);
-    if (node == nodes_.end())
+    auto node = nodesByPath_.find(path);
+    if (node == nodesByPath_.end())
         return;
     // The metadata node goes with its camera.
-    for (auto& [otherPath, other] : nodes_)
+    for (auto& [otherPath, other] : nodesByPath_)
         if (other->webcam.busInfo == node->second->webcam.busInfo) {
             other->gone = true;
             std::error_code ignored;
-            std::filesystem::remove(otherPath, ignored);
+            if (nodes_ == Nodes::Files)
+                std::filesystem::remove(otherPath, ignored);
         }
     changed_.notify_all();
 }
 
 std::shared_ptr<FakeWebcams::Node> FakeWebcams::nodeAt(const std::string& path) const
 {
-    auto found = nodes_.find(path);
-    return found == nodes_.end() ? nullptr : found->second;
+    auto found = nodesByPath_.find(path);
+    return found == nodesByPath_.end() ? nullptr : found->second;
 }
 
 bool FakeWebcams::sendFrame(const std::string& path)
@@ -302,24 +324,33 @@ bool FakeWebcams::sendFrame(const std::string& path)
     if (!changed_.wait_for(lock, kHandOver, waiting) || node->gone)
         return false;
 
-    const int index = node->queued.front();
-    node->queued.pop_front();
-    auto& buffer = node->buffers[std::size_t(index)];
-    auto bytes = frameBytes(node->mode.fourcc, node->mode.width, node->mode.height, node->bytesPerLine,
-                            node->nextFrame);
-    bytes.resize(std::min(bytes.size(), buffer.memory->size()));
-    std::copy(bytes.begin(), bytes.end(), buffer.memory->begin());
-    buffer.bytesUsed = std::uint32_t(bytes.size());
-    buffer.sequence = node->sequence++;
-    buffer.state = Node::BufferState::Done;
-    node->done.push_back(index);
-    node->sentAny = true;
-    ++node->nextFrame;
+    fillNextFrame(*node);
     const std::uint64_t waitsBefore = node->pollWaits;
     changed_.notify_all();
 
     auto taken = [&] { return node->gone || (node->done.empty() && node->pollWaits > waitsBefore); };
     return changed_.wait_for(lock, kHandOver, taken) && !node->gone;
+}
+
+void FakeWebcams::fillNextFrame(Node& node)
+{
+    const int index = node.queued.front();
+    node.queued.pop_front();
+    auto& buffer = node.buffers[std::size_t(index)];
+    auto bytes = frameBytes(node.mode.fourcc, node.mode.width, node.mode.height, node.bytesPerLine, node.nextFrame);
+    bytes.resize(std::min(bytes.size(), buffer.memory->size()));
+    std::copy(bytes.begin(), bytes.end(), buffer.memory->begin());
+    buffer.bytesUsed = std::uint32_t(bytes.size());
+    buffer.sequence = node.sequence++;
+    buffer.state = Node::BufferState::Done;
+    node.done.push_back(index);
+    ++node.nextFrame;
+}
+
+std::vector<std::string> FakeWebcams::nodePaths() const
+{
+    std::lock_guard lock(mutex_);
+    return pluggedOrder_;
 }
 
 std::uint32_t FakeWebcams::lastFrameNumber(const std::string& path) const
@@ -473,7 +504,13 @@ int FakeWebcams::poll(int fd, short, short& returnedEvents, int timeoutMilliseco
         ++node->polling;
         ++node->pollWaits;
         changed_.notify_all();
-        changed_.wait_for(lock, std::chrono::milliseconds(timeoutMilliseconds), [&] { return ready() != 0; });
+        auto wait = std::chrono::milliseconds(timeoutMilliseconds);
+        const bool byItself = frames_ == Frames::AtTheirRate && !node->queued.empty();
+        if (byItself)
+            wait = std::min(wait, std::chrono::milliseconds(1000 / std::max(1, node->framesPerSecond)));
+        if (!changed_.wait_for(lock, wait, [&] { return ready() != 0; }) && byItself && node->streaming &&
+            !node->queued.empty())
+            fillNextFrame(*node);
         --node->polling;
         returnedEvents = ready();
     }

@@ -34,16 +34,24 @@ struct FakeWebcam {
 };
 
 // Webcams as the kernel's V4L2 driver presents them, answering the V4L2 backend's device calls:
-// their nodes (empty files in a folder of their own, named video0, video1, ...), capabilities,
-// formats, frame sizes and intervals, controls, and memory-mapped streaming buffers.
+// their nodes (named video<N> in a folder), capabilities, formats, frame sizes and intervals,
+// controls, and memory-mapped streaming buffers.
 //
-// Frames come when the test sends them: each is the synthetic test picture of the next frame number,
-// packed as the node streams (YUYV lines padded to the webcam's alignment, MJPEG encoded with
-// libjpeg-turbo). A webcam can be unplugged: its nodes go, and open descriptors then fail as the
-// kernel fails them (ENODEV, and poll answering an error and a hang-up).
+// Frames come when the test sends them, or by themselves at the node's rate: each is the synthetic
+// test picture of the next frame number, packed as the node streams (YUYV lines padded to the
+// webcam's alignment; MJPEG encoded 4:2:2 with libjpeg-turbo). A webcam can be unplugged: its nodes
+// go, and open descriptors then fail as the kernel fails them (ENODEV, and poll answering an error
+// and a hang-up).
 class FakeWebcams final : public platform::V4L2DeviceCalls {
 public:
-    explicit FakeWebcams(std::filesystem::path folder);
+    enum class Nodes {
+        Files,   // empty files in a folder of the webcams' own, removed with them
+        Virtual, // paths only, for a folder that is not ours
+    };
+    enum class Frames { WhenSent, AtTheirRate };
+
+    explicit FakeWebcams(std::filesystem::path folder, Nodes nodes = Nodes::Files, int firstNodeNumber = 0,
+                         Frames frames = Frames::WhenSent);
     ~FakeWebcams() override;
 
     const std::filesystem::path& folder() const { return folder_; }
@@ -73,6 +81,9 @@ public:
     int openDescriptors() const;
     int liveMappings() const;
 
+    // The node paths, in the order they were plugged in.
+    std::vector<std::string> nodePaths() const;
+
     // The packed bytes of a frame as the node would send it.
     static std::vector<std::uint8_t> frameBytes(std::uint32_t fourcc, int width, int height, std::size_t bytesPerLine,
                                                 std::uint32_t frame);
@@ -93,14 +104,19 @@ private:
     };
 
     std::shared_ptr<Node> nodeAt(const std::string& path) const;
+    // Fills the oldest queued buffer with the next frame.
+    void fillNextFrame(Node& node);
     int answer(Descriptor& descriptor, int fd, unsigned long request, void* argument);
 
     std::filesystem::path folder_;
+    Nodes nodes_;
+    Frames frames_;
     int nextNodeNumber_ = 0;
     int nextDescriptor_ = 1000;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::map<std::string, std::shared_ptr<Node>> nodes_;
+    std::map<std::string, std::shared_ptr<Node>> nodesByPath_;
+    std::vector<std::string> pluggedOrder_;
     std::map<int, Descriptor> descriptors_;
     std::map<void*, std::shared_ptr<std::vector<std::uint8_t>>> mappings_;
 };

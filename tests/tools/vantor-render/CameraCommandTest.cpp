@@ -60,6 +60,47 @@ TEST_F(CameraCommandTest, DrawsTheSyntheticColourBarsAfterTheGivenFrames) {
     EXPECT_EQ(*counter, 2u);
 }
 
+// A webcam, simulated down to its device calls in the tool itself, streams through the real V4L2
+// path: its picture fills the view upright and mirrored like a mirror, and its frames move on.
+TEST_F(CameraCommandTest, DrawsEachWebcamsPictureThroughV4L2) {
+    if (!platform::V4L2Camera::create()->devices().empty()) GTEST_SKIP() << "this machine has cameras of its own";
+    constexpr int width = 160, height = 90;
+    for (const char* webcam : {"yuyv", "mjpeg"}) {
+        SCOPED_TRACE(webcam);
+        fs::remove(out);
+        const ToolRun result =
+            runVantorRender("--source v4l2 --frames 3 --size 160x90 --out '" + out.string() + "'", ToolErrors::Captured,
+                            std::string("LD_PRELOAD='") + VANTOR_FAKE_WEBCAMS_LIBRARY + "' VANTOR_FAKE_WEBCAMS=" + webcam);
+        ASSERT_EQ(result.status, 0) << result.output;
+        auto drawn = platform::ImageCodec::decodeFile(out);
+        ASSERT_TRUE(drawn);
+        ASSERT_EQ(drawn->width, width);
+        ASSERT_EQ(drawn->height, height);
+
+        constexpr int tolerance = 8;
+        const int y = height / 2;
+        const auto& bars = SyntheticTestPicture::barColors();
+        for (int bar = 0; bar < SyntheticTestPicture::kBarCount; ++bar) {
+            const int left = SyntheticTestPicture::barLeft(bar, width);
+            const int right =
+                bar + 1 < SyntheticTestPicture::kBarCount ? SyntheticTestPicture::barLeft(bar + 1, width) : width;
+            const int x = width - 1 - (left + right) / 2;
+            const std::uint8_t* pixel = drawn->pixel(x, y);
+            SCOPED_TRACE(testing::Message() << "bar " << bar << " at x " << x);
+            EXPECT_NEAR(pixel[0], bars[bar].r, tolerance);
+            EXPECT_NEAR(pixel[1], bars[bar].g, tolerance);
+            EXPECT_NEAR(pixel[2], bars[bar].b, tolerance);
+        }
+        const int mark = SyntheticTestPicture::markSize(width, height);
+        EXPECT_GT(drawn->pixel(width - mark / 2, mark / 2)[1], 200) << "the top-left mark, at the top right";
+        // The third frame drawn is at least the third the webcam sent (numbered from 0).
+        const int counterRow = height - SyntheticTestPicture::counterHeight(height) / 2;
+        const auto counter = SyntheticTestPicture::decodeFrameCounter(drawn->pixel(0, counterRow), width, 4);
+        ASSERT_TRUE(counter);
+        EXPECT_GE(*counter, 2u);
+    }
+}
+
 TEST_F(CameraCommandTest, RefusesWhatItCannotDraw) {
     struct Case {
         std::string arguments;
