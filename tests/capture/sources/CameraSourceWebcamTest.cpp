@@ -318,3 +318,26 @@ TEST_F(CameraSourceWebcamTest, UnpluggedWebcamIsReportedOnceAndTheLivePictureSta
         camera.reset();
     }
 }
+
+// With two webcams, a swap goes from the one facing the user to the other and back.
+TEST_F(CameraSourceWebcamTest, SwapGoesBetweenTwoWebcams) {
+    const auto paths = plugIn({FakeWebcam::yuyv(), FakeWebcam::mjpeg()});
+    ASSERT_TRUE(camera->canSwapCameras());
+    ASSERT_TRUE(camera->front());
+    resizeView(96, 54);
+    startRunning(paths[0]);
+    for (const std::string& to : {paths[1], paths[0]}) {
+        SCOPED_TRACE(to);
+        const std::string& from = to == paths[1] ? paths[0] : paths[1];
+        camera->swapCameras();
+        finishWork();
+        EXPECT_TRUE(webcams->streaming(to).on);
+        EXPECT_FALSE(webcams->streaming(from).on);
+        clock.advance(0.3);
+        camera->queueDisplay();
+        ASSERT_EQ(camera->state(), CameraCaptureState::running) << "settled";
+        ASSERT_TRUE(sendFrame(to));
+        EXPECT_EQ(counterOf(shown()), webcams->lastFrameNumber(to));
+        EXPECT_EQ(camera->sourceWidth(), webcams->streaming(to).width);
+    }
+}
