@@ -59,11 +59,29 @@ std::vector<std::uint8_t> withoutHuffmanTables(const std::vector<std::uint8_t>& 
     return out;
 }
 
-std::vector<std::uint8_t> yuyvFrame(int width, int height, std::size_t bytesPerLine, std::uint32_t frame)
+std::shared_ptr<PixelBuffer> testPicturePlanes(int width, int height, std::uint32_t frame)
 {
     auto planes = PixelBuffer::create(PixelFormat::NV12VideoRange, width, height);
     planes->setYCbCrMatrix(platform::YCbCrMatrix::ITU_R_601);
     SyntheticTestPicture::draw(*planes, frame);
+    return planes;
+}
+
+// Both planes one after the other, every line padded to `bytesPerLine`.
+std::vector<std::uint8_t> nv12Frame(int width, int height, std::size_t bytesPerLine, std::uint32_t frame)
+{
+    auto planes = testPicturePlanes(width, height, frame);
+    std::vector<std::uint8_t> bytes(bytesPerLine * std::size_t(height + height / 2), 0xA5);
+    for (int plane = 0; plane < 2; ++plane)
+        for (int y = 0; y < planes->planeHeight(plane); ++y)
+            std::memcpy(bytes.data() + (std::size_t(plane * height) + y) * bytesPerLine,
+                        planes->baseAddress(plane) + std::size_t(y) * planes->bytesPerRow(plane), std::size_t(width));
+    return bytes;
+}
+
+std::vector<std::uint8_t> yuyvFrame(int width, int height, std::size_t bytesPerLine, std::uint32_t frame)
+{
+    auto planes = testPicturePlanes(width, height, frame);
     // Padding holds what the driver left there, never picture.
     std::vector<std::uint8_t> bytes(bytesPerLine * std::size_t(height), 0xA5);
     for (int y = 0; y < height; ++y) {
@@ -146,6 +164,17 @@ FakeWebcam FakeWebcam::mjpeg()
     return webcam;
 }
 
+FakeWebcam FakeWebcam::nv12Steps()
+{
+    FakeWebcam webcam;
+    webcam.card = "Capture Chip Camera";
+    webcam.busInfo = "platform:capture-chip";
+    webcam.steps = Steps{V4L2_PIX_FMT_NV12, 32, 1280, 16, 32, 720, 16, 30};
+    webcam.lineAlignment = 64;
+    webcam.metadataNode = false;
+    return webcam;
+}
+
 struct FakeWebcams::Node {
     enum class BufferState { Dequeued, Queued, Done };
     struct Buffer {
@@ -177,6 +206,8 @@ struct FakeWebcams::Node {
 
     std::vector<std::uint32_t> formats() const
     {
+        if (webcam.steps)
+            return {webcam.steps->fourcc};
         std::vector<std::uint32_t> list;
         for (auto& m : webcam.modes)
             if (std::find(list.begin(), list.end(), m.fourcc) == list.end())
@@ -184,12 +215,29 @@ struct FakeWebcams::Node {
         return list;
     }
 
-    const FakeWebcam::Mode* findMode(std::uint32_t fourcc, int width, int height) const
+    static bool onGrid(int value, int minimum, int maximum, int step)
     {
+        return value >= minimum && value <= maximum && (value - minimum) % step == 0;
+    }
+
+    std::optional<FakeWebcam::Mode> findMode(std::uint32_t fourcc, int width, int height) const
+    {
+        if (const auto& s = webcam.steps) {
+            if (fourcc == s->fourcc && onGrid(width, s->minWidth, s->maxWidth, s->widthStep) &&
+                onGrid(height, s->minHeight, s->maxHeight, s->heightStep))
+                return FakeWebcam::Mode{fourcc, width, height, {s->framesPerSecond}};
+            return std::nullopt;
+        }
         for (auto& m : webcam.modes)
             if (m.fourcc == fourcc && m.width == width && m.height == height)
-                return &m;
-        return nullptr;
+                return m;
+        return std::nullopt;
+    }
+
+    static int nearestOnGrid(int value, int minimum, int maximum, int step)
+    {
+        value = std::clamp(value, minimum, maximum);
+        return minimum + (value - minimum + step / 2) / step * step;
     }
 
     // As uvcvideo chooses: an unlisted format becomes the first, a size the listed one nearest in area.
@@ -198,6 +246,9 @@ struct FakeWebcams::Node {
         auto listed = formats();
         if (std::find(listed.begin(), listed.end(), fourcc) == listed.end())
             fourcc = listed.front();
+        if (const auto& s = webcam.steps)
+            return *findMode(fourcc, nearestOnGrid(width, s->minWidth, s->maxWidth, s->widthStep),
+                             nearestOnGrid(height, s->minHeight, s->maxHeight, s->heightStep));
         const FakeWebcam::Mode* best = nullptr;
         long long bestDistance = 0;
         for (auto& m : webcam.modes) {
@@ -215,9 +266,20 @@ struct FakeWebcams::Node {
     {
         mode = chosen;
         framesPerSecond = chosen.framesPerSecond.front();
-        bytesPerLine = compressed(chosen.fourcc) ? 0 : roundUp(std::size_t(chosen.width) * 2, webcam.lineAlignment);
-        sizeImage = compressed(chosen.fourcc) ? std::size_t(chosen.width) * chosen.height * 2
-                                              : bytesPerLine * std::size_t(chosen.height);
+        const std::size_t width = std::size_t(chosen.width), height = std::size_t(chosen.height);
+        switch (chosen.fourcc) {
+        case V4L2_PIX_FMT_YUYV:
+            bytesPerLine = roundUp(width * 2, webcam.lineAlignment);
+            sizeImage = bytesPerLine * height;
+            break;
+        case V4L2_PIX_FMT_NV12:
+            bytesPerLine = roundUp(width, webcam.lineAlignment);
+            sizeImage = bytesPerLine * (height + height / 2);
+            break;
+        default: // compressed: at most two bytes a pixel
+            bytesPerLine = 0;
+            sizeImage = width * height * 2;
+        }
     }
 
     void fillFormat(v4l2_pix_format& pix) const
@@ -273,7 +335,7 @@ std::string FakeWebcams::plugIn(const FakeWebcam& webcam)
         node->webcam = webcam;
         node->metadata = metadata;
         if (!metadata) {
-            node->setMode(webcam.modes.front());
+            node->setMode(node->nearestMode(0, 640, 480)); // the first format, near VGA
             node->controls[V4L2_CID_BRIGHTNESS] = 128;
             node->controls[V4L2_CID_EXPOSURE_AUTO] = V4L2_EXPOSURE_APERTURE_PRIORITY;
             if (webcam.continuousAutoFocus)
@@ -402,6 +464,7 @@ std::vector<std::uint8_t> FakeWebcams::frameBytes(std::uint32_t fourcc, int widt
 {
     switch (fourcc) {
     case V4L2_PIX_FMT_YUYV: return yuyvFrame(width, height, bytesPerLine, frame);
+    case V4L2_PIX_FMT_NV12: return nv12Frame(width, height, bytesPerLine, frame);
     case V4L2_PIX_FMT_MJPEG: return mjpegFrame(width, height, frame);
     default: return std::vector<std::uint8_t>(64, 0); // nothing this layer could decode
     }
@@ -580,6 +643,14 @@ int FakeWebcams::answer(Descriptor& descriptor, int fd, unsigned long request, v
     }
     case VIDIOC_ENUM_FRAMESIZES: {
         auto& size = *static_cast<v4l2_frmsizeenum*>(argument);
+        if (const auto& s = node.webcam.steps; s && !node.metadata) {
+            if (size.pixel_format != s->fourcc || size.index != 0)
+                return fail(EINVAL);
+            size.type = V4L2_FRMSIZE_TYPE_STEPWISE;
+            size.stepwise = {std::uint32_t(s->minWidth),  std::uint32_t(s->maxWidth),  std::uint32_t(s->widthStep),
+                             std::uint32_t(s->minHeight), std::uint32_t(s->maxHeight), std::uint32_t(s->heightStep)};
+            return 0;
+        }
         std::uint32_t seen = 0;
         for (auto& m : node.metadata ? std::vector<FakeWebcam::Mode>{} : node.webcam.modes)
             if (m.fourcc == size.pixel_format && seen++ == size.index) {
@@ -591,7 +662,7 @@ int FakeWebcams::answer(Descriptor& descriptor, int fd, unsigned long request, v
     }
     case VIDIOC_ENUM_FRAMEINTERVALS: {
         auto& interval = *static_cast<v4l2_frmivalenum*>(argument);
-        const auto* m = node.findMode(interval.pixel_format, int(interval.width), int(interval.height));
+        const auto m = node.findMode(interval.pixel_format, int(interval.width), int(interval.height));
         if (!m || interval.index >= m->framesPerSecond.size())
             return fail(EINVAL);
         interval.type = V4L2_FRMIVAL_TYPE_DISCRETE;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,17 @@ struct FakeWebcam {
         std::vector<int> framesPerSecond; // the first is the mode's default
     };
 
+    // Any size on a grid, in one format, instead of a list.
+    struct Steps {
+        std::uint32_t fourcc = 0;
+        int minWidth = 0, maxWidth = 0, widthStep = 1;
+        int minHeight = 0, maxHeight = 0, heightStep = 1;
+        int framesPerSecond = 30;
+    };
+
     std::string card, busInfo;
     std::vector<Mode> modes; // formats are listed in the order of their first mode
+    std::optional<Steps> steps;
     int lineAlignment = 1;   // an uncompressed line's bytes are rounded up to a multiple of this
     bool continuousAutoFocus = false;
     // uvcvideo gives every camera a second node that streams metadata, not pictures.
@@ -31,6 +41,8 @@ struct FakeWebcam {
     // A compressed camera: MJPEG at every size at full rate, a slow YUYV at the small ones, and H.264
     // besides; with auto focus. Its MJPEG frames carry no Huffman tables, as such cameras send them.
     static FakeWebcam mjpeg();
+    // A camera behind a capture chip rather than USB: NV12 at any size on a grid of 16, lines padded.
+    static FakeWebcam nv12Steps();
 };
 
 // Webcams as the kernel's V4L2 driver presents them, answering the V4L2 backend's device calls:

@@ -153,7 +153,7 @@ TEST_F(V4L2StreamTest, EveryListedModeDeliversThePictureTheCameraSent)
         std::vector<Mode> modes; // as listed
         double tolerance;        // mean difference per sample
     };
-    const std::uint32_t yuyv = V4L2_PIX_FMT_YUYV, mjpeg = V4L2_PIX_FMT_MJPEG;
+    const std::uint32_t yuyv = V4L2_PIX_FMT_YUYV, mjpeg = V4L2_PIX_FMT_MJPEG, nv12 = V4L2_PIX_FMT_NV12;
     const Case cases[] = {
         {"YUYV webcam",
          FakeWebcam::yuyv(),
@@ -169,6 +169,9 @@ TEST_F(V4L2StreamTest, EveryListedModeDeliversThePictureTheCameraSent)
          FakeWebcam::mjpeg(),
          {{{640, 480}, mjpeg, 30}, {{320, 240}, yuyv, 30}, {{1920, 1080}, mjpeg, 30}, {{1280, 720}, mjpeg, 30}},
          3.0},
+        // Any size on its grid of 16 up to 1280 x 720: of the preset sizes, 480 x 360 falls between
+        // the steps and 1920 x 1080 beyond them.
+        {"NV12 capture chip", FakeWebcam::nv12Steps(), {{{640, 480}, nv12, 30}, {{1280, 720}, nv12, 30}}, 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
