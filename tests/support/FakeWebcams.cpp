@@ -30,7 +30,10 @@ constexpr std::uint32_t kIntervalUnits = 10'000'000;
 
 constexpr std::uint32_t kExposureMenu[] = {V4L2_EXPOSURE_MANUAL, V4L2_EXPOSURE_APERTURE_PRIORITY};
 
-std::size_t roundUp(std::size_t value, std::size_t step) { return step <= 1 ? value : (value + step - 1) / step * step; }
+std::size_t roundUp(std::size_t value, std::size_t step)
+{
+    return step <= 1 ? value : (value + step - 1) / step * step;
+}
 
 bool compressed(std::uint32_t fourcc) { return fourcc == V4L2_PIX_FMT_MJPEG || fourcc == V4L2_PIX_FMT_H264; }
 
@@ -825,7 +828,8 @@ int FakeWebcams::answer(Descriptor& descriptor, int fd, unsigned long request, v
         if (menu.id != V4L2_CID_EXPOSURE_AUTO || !node.controls.count(menu.id) ||
             std::find(std::begin(kExposureMenu), std::end(kExposureMenu), menu.index) == std::end(kExposureMenu))
             return fail(EINVAL);
-        copyName(menu.name, sizeof menu.name, menu.index == V4L2_EXPOSURE_MANUAL ? "Manual Mode" : "Aperture Priority Mode");
+        copyName(menu.name, sizeof menu.name,
+                 menu.index == V4L2_EXPOSURE_MANUAL ? "Manual Mode" : "Aperture Priority Mode");
         return 0;
     }
     case VIDIOC_G_CTRL:

@@ -150,8 +150,8 @@ std::shared_ptr<V4L2CaptureDevice> V4L2CaptureDevice::probe(const std::string& p
 V4L2CaptureDevice::V4L2CaptureDevice(std::shared_ptr<V4L2DeviceCalls> calls, std::string path, std::string card,
                                      std::string busInfo, std::vector<Format> formats, Capabilities capabilities,
                                      bool exposureAperturePriority)
-    : CaptureDevice(capabilities), calls_(std::move(calls)), path_(std::move(path)), card_(std::move(card)), busInfo_(std::move(busInfo)),
-      formats_(std::move(formats)), exposureAperturePriority_(exposureAperturePriority)
+    : CaptureDevice(capabilities), calls_(std::move(calls)), path_(std::move(path)), card_(std::move(card)),
+      busInfo_(std::move(busInfo)), formats_(std::move(formats)), exposureAperturePriority_(exposureAperturePriority)
 {
 }
 

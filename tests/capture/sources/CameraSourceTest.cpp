@@ -15,6 +15,7 @@
 #include "platform/media/capture/SyntheticTestPicture.h"
 #include "platform/runloop/SerialQueue.h"
 #include "tests/app/GLViewTestFixture.h"
+#include "tests/support/ReleasedGLLock.h"
 
 #include <string>
 #include <vector>
@@ -30,21 +31,6 @@ public:
 
     std::vector<Alert> alerts;
     std::vector<std::string> opened;
-};
-
-// Lets the render and capture queues take the GL lock that the fixture holds on the test thread.
-class ReleasedGLLock {
-public:
-    explicit ReleasedGLLock(platform::GLContext& context) : context_(context), depth_(context.lockDepth()) {
-        for (int i = 0; i < depth_; ++i) context_.unlock();
-    }
-    ~ReleasedGLLock() {
-        for (int i = 0; i < depth_; ++i) context_.lock();
-    }
-
-private:
-    platform::GLContext& context_;
-    int depth_;
 };
 
 class CameraSourceTest : public GLViewTest {

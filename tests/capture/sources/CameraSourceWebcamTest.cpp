@@ -305,7 +305,10 @@ TEST_F(CameraSourceWebcamTest, UnpluggedWebcamIsReportedOnceAndTheLivePictureSta
             camera->queueDisplay();
             finishWork();
         }
-        EXPECT_EQ(errors, 1);
+        {
+            std::lock_guard lock(mutex);
+            EXPECT_EQ(errors, 1);
+        }
         EXPECT_EQ(crumbs("onVideoError"), errorCrumbs + 1);
         EXPECT_EQ(crumbs("restartSession"), restartCrumbs) << "nothing there to restart";
         const Picture after = shown();
@@ -331,7 +334,7 @@ TEST_F(CameraSourceWebcamTest, SwapGoesBetweenTwoWebcams) {
         const std::string& from = to == paths[1] ? paths[0] : paths[1];
         camera->swapCameras();
         finishWork();
-        EXPECT_TRUE(webcams->streaming(to).on);
+        ASSERT_TRUE(sendFrame(to)) << "the other webcam streams"; // while the source settles
         EXPECT_FALSE(webcams->streaming(from).on);
         clock.advance(0.3);
         camera->queueDisplay();

@@ -213,6 +213,11 @@ TEST_F(V4L2StreamTest, EveryListedModeDeliversThePictureTheCameraSent)
             EXPECT_EQ(webcams->openDescriptors(), 0) << "the stream closes the node";
             EXPECT_EQ(webcams->liveMappings(), 0) << "and gives its buffers back";
         }
+        CaptureStreamRequest unlisted;
+        unlisted.frameSize = {800, 600};
+        CaptureError error;
+        EXPECT_FALSE(device->openStream(unlisted, sink, &error)) << "a size the camera does not list";
+        EXPECT_EQ(error.code, CaptureError::FormatUnsupported);
     }
 }
 
