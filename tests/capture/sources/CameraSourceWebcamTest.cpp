@@ -201,7 +201,7 @@ TEST_F(CameraSourceWebcamTest, EachWebcamShowsThePictureItSentMirroredAndUpright
         resizeView(96, 54);
         const std::uint32_t last = startRunning(path);
         EXPECT_TRUE(camera->front()) << "the only webcam faces the user";
-        const auto streamed = webcams->streaming(path);
+        const auto streamed = webcams->format(path);
         EXPECT_EQ(streamed.fourcc, c.fourcc);
         ASSERT_EQ(camera->sourceWidth(), streamed.width);
         ASSERT_EQ(camera->sourceHeight(), streamed.height);
@@ -335,12 +335,12 @@ TEST_F(CameraSourceWebcamTest, SwapGoesBetweenTwoWebcams) {
         camera->swapCameras();
         finishWork();
         ASSERT_TRUE(sendFrame(to)) << "the other webcam streams"; // while the source settles
-        EXPECT_FALSE(webcams->streaming(from).on);
+        EXPECT_FALSE(webcams->isStreaming(from));
         clock.advance(0.3);
         camera->queueDisplay();
         ASSERT_EQ(camera->state(), CameraCaptureState::running) << "settled";
         ASSERT_TRUE(sendFrame(to));
         EXPECT_EQ(counterOf(shown()), webcams->lastFrameNumber(to));
-        EXPECT_EQ(camera->sourceWidth(), webcams->streaming(to).width);
+        EXPECT_EQ(camera->sourceWidth(), webcams->format(to).width);
     }
 }

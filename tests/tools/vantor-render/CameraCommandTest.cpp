@@ -33,8 +33,7 @@ void expectColourBars(const platform::Image& drawn, bool mirrored, int tolerance
     const auto& bars = SyntheticTestPicture::barColors();
     for (int bar = 0; bar < SyntheticTestPicture::kBarCount; ++bar) {
         const int left = SyntheticTestPicture::barLeft(bar, drawn.width);
-        const int right = bar + 1 < SyntheticTestPicture::kBarCount ? SyntheticTestPicture::barLeft(bar + 1, drawn.width)
-                                                                    : drawn.width;
+        const int right = SyntheticTestPicture::barLeft(bar + 1, drawn.width); // the width after the last
         const int x = mirrored ? drawn.width - 1 - (left + right) / 2 : (left + right) / 2;
         const std::uint8_t* pixel = drawn.pixel(x, y);
         SCOPED_TRACE(testing::Message() << "bar " << bar << " at x " << x);

@@ -190,7 +190,7 @@ TEST_F(V4L2StreamTest, EveryListedModeDeliversThePictureTheCameraSent)
             stream->start();
             for (int frame = 0; frame < 2; ++frame)
                 ASSERT_TRUE(webcams->sendFrame(path));
-            const auto streamed = webcams->streaming(path);
+            const auto streamed = webcams->format(path);
             stream->stop();
 
             EXPECT_EQ(streamed.fourcc, mode.fourcc);
