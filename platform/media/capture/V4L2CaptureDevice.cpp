@@ -39,7 +39,9 @@ std::vector<PixelSize> listSizes(V4L2DeviceCalls& calls, int fd, std::uint32_t f
             if (onGrid(unsigned(preset.width), range.min_width, range.max_width, range.step_width) &&
                 onGrid(unsigned(preset.height), range.min_height, range.max_height, range.step_height))
                 sizes.push_back(preset);
-        sizes.push_back({int(range.max_width), int(range.max_height)});
+        const PixelSize largest{int(range.max_width), int(range.max_height)};
+        if (std::find(sizes.begin(), sizes.end(), largest) == sizes.end())
+            sizes.push_back(largest);
         break;
     }
     std::erase_if(sizes, [](PixelSize s) {

@@ -8,12 +8,12 @@
 
 namespace platform {
 
+class V4L2DeviceCalls;
+
 // One V4L2 capture node. Its frame sizes are those it lists for the formats this layer turns into
 // NV12 (NV12 itself, YUYV, MJPEG); a still is a frame at the largest of them. Flash, torch,
 // focus and exposure map onto the node's controls where it has them; a point of interest never
 // exists on V4L2. Which way it faces is the backend's choice (V4L2Camera).
-class V4L2DeviceCalls;
-
 class V4L2CaptureDevice final : public CaptureDevice {
 public:
     struct Mode {

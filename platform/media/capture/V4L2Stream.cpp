@@ -26,9 +26,12 @@ constexpr int kPollMilliseconds = 100;
 constexpr int kStillAttempts = 10;
 constexpr std::int32_t kTimescale = 1'000'000'000;
 
-CaptureError failure(const char* what)
+// What errno says went wrong; a node that was unplugged answers ENODEV to everything.
+CaptureError failure(const char* what, int code = CaptureError::DeviceNotAvailable)
 {
-    return {CaptureError::DeviceNotAvailable, std::string("V4L2Stream: ") + what + ": " + std::strerror(errno)};
+    if (errno == ENODEV)
+        return {CaptureError::DeviceWasDisconnected, "V4L2Stream: the camera was unplugged"};
+    return {code, std::string("V4L2Stream: ") + what + ": " + std::strerror(errno)};
 }
 
 MediaTime nowTime() { return MediaTime::make(std::llround(Clock::current().now() * kTimescale), kTimescale); }
@@ -99,15 +102,12 @@ void V4L2Stream::run()
     }
     sink_->streamDidStart();
     std::optional<CaptureError> failed;
-    while (!quit_ && !failed) {
-        failed = takeStills();
-        if (failed)
+    while (!quit_) {
+        if ((failed = takeStills()))
             break;
         int index = nextFrame();
         if (index == -2) {
-            failed = errno == ENODEV
-                         ? CaptureError{CaptureError::DeviceWasDisconnected, "V4L2Stream: the camera was unplugged"}
-                         : CaptureError{CaptureError::MediaServicesFailed, "V4L2Stream: the camera stopped delivering"};
+            failed = failure("the camera stopped delivering", CaptureError::MediaServicesFailed);
             break;
         }
         if (index < 0)
@@ -162,9 +162,12 @@ bool V4L2Stream::configure(PixelSize size, CaptureError& error)
     format.fmt.pix.height = std::uint32_t(size.height);
     format.fmt.pix.pixelformat = fourcc_;
     format.fmt.pix.field = V4L2_FIELD_ANY;
-    if (!fourcc_ || calls().request(fd_, VIDIOC_S_FMT, &format) < 0) {
-        error = failure("the camera refused the format");
-        error.code = CaptureError::FormatUnsupported;
+    if (!fourcc_) {
+        error = {CaptureError::FormatUnsupported, "V4L2Stream: the camera lists no usable format of that size"};
+        return false;
+    }
+    if (calls().request(fd_, VIDIOC_S_FMT, &format) < 0) {
+        error = failure("the camera refused the format", CaptureError::FormatUnsupported);
         return false;
     }
     // The driver may adjust what it was asked for; what it answers is what arrives.

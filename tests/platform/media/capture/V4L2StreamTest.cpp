@@ -280,35 +280,49 @@ TEST_F(V4L2StreamTest, StillIsAFrameAtTheLargestSizeBetweenLiveFrames)
     EXPECT_TRUE(sink->failures.empty());
 }
 
-// Unplugged mid-stream: one failure that says so, the node given back, and no still left waiting.
+// Unplugged mid-stream, also between a still's switch of size and its frame: one failure that says
+// so, the node given back, and no still left waiting.
 TEST_F(V4L2StreamTest, UnpluggedCameraFailsOnceAndGivesItsNodeBack)
 {
-    std::string path;
-    auto device = plugIn(FakeWebcam::mjpeg(), &path);
-    ASSERT_TRUE(device);
-    auto stream = open(device, {640, 480});
-    stream->start();
-    ASSERT_TRUE(webcams->sendFrame(path));
-    EXPECT_EQ(webcams->openDescriptors(), 1);
-    EXPECT_GT(webcams->liveMappings(), 0);
+    for (bool duringStill : {false, true}) {
+        SCOPED_TRACE(duringStill ? "during a still" : "while streaming");
+        sink = std::make_shared<CollectingSink>();
+        std::string path;
+        auto device = plugIn(FakeWebcam::mjpeg(), &path);
+        ASSERT_TRUE(device);
+        auto stream = open(device, {640, 480});
+        stream->start();
+        ASSERT_TRUE(webcams->sendFrame(path));
+        EXPECT_EQ(webcams->openDescriptors(), 1);
+        EXPECT_GT(webcams->liveMappings(), 0);
+        StillResult pending;
+        if (duringStill) {
+            stream->captureStill(PixelFormat::NV12FullRange, pending.completion());
+            ASSERT_TRUE(webcams->sendFrame(path)); // the last live frame; the node then goes to 1920 x 1080
+            ASSERT_EQ(webcams->format(path).width, 1920);
+        }
 
-    webcams->unplug(path);
-    ASSERT_TRUE(sink->waitForFailure());
-    StillResult still;
-    stream->captureStill(PixelFormat::NV12FullRange, still.completion());
-    ASSERT_TRUE(still.ready()) << "a still asked of a failed stream is answered at once";
-    auto [buffer, error] = still.future.get();
-    EXPECT_FALSE(buffer);
-    EXPECT_TRUE(error);
-    stream->stop();
+        webcams->unplug(path);
+        ASSERT_TRUE(sink->waitForFailure());
+        if (duringStill) {
+            ASSERT_TRUE(pending.ready());
+            EXPECT_FALSE(pending.future.get().first);
+        }
+        StillResult late;
+        stream->captureStill(PixelFormat::NV12FullRange, late.completion());
+        ASSERT_TRUE(late.ready()) << "a still asked of a failed stream is answered at once";
+        auto [buffer, error] = late.future.get();
+        EXPECT_FALSE(buffer);
+        EXPECT_TRUE(error);
+        stream->stop();
 
-    ASSERT_EQ(sink->failures.size(), 1u);
-    EXPECT_EQ(sink->failures[0].code, CaptureError::DeviceWasDisconnected);
-    EXPECT_NE(sink->failures[0].message.find("unplugged"), std::string::npos) << sink->failures[0].message;
-    EXPECT_EQ(sink->frameCount(), 1u);
-    EXPECT_EQ(webcams->openDescriptors(), 0);
-    EXPECT_EQ(webcams->liveMappings(), 0);
-    auto access = device->checkAccess();
-    ASSERT_TRUE(access);
-    EXPECT_EQ(access->code, CaptureError::DeviceNotAvailable);
+        ASSERT_EQ(sink->failures.size(), 1u);
+        EXPECT_EQ(sink->failures[0].code, CaptureError::DeviceWasDisconnected);
+        EXPECT_NE(sink->failures[0].message.find("unplugged"), std::string::npos) << sink->failures[0].message;
+        EXPECT_EQ(webcams->openDescriptors(), 0);
+        EXPECT_EQ(webcams->liveMappings(), 0);
+        auto access = device->checkAccess();
+        ASSERT_TRUE(access);
+        EXPECT_EQ(access->code, CaptureError::DeviceNotAvailable);
+    }
 }
