@@ -76,8 +76,11 @@ TEST_F(CameraCommandTest, DrawsEachWebcamsPictureThroughV4L2) {
     for (const char* webcam : {"yuyv", "mjpeg"}) {
         SCOPED_TRACE(webcam);
         fs::remove(out);
-        const std::string environment =
-            std::string("LD_PRELOAD='") + VANTOR_FAKE_WEBCAMS_LIBRARY + "' VANTOR_FAKE_WEBCAMS=" + webcam;
+        // In a sanitizer build the preloaded library comes before the sanitizer's runtime, which
+        // would refuse to start.
+        const std::string environment = std::string("LD_PRELOAD='") + VANTOR_FAKE_WEBCAMS_LIBRARY +
+                                        "' VANTOR_FAKE_WEBCAMS=" + webcam +
+                                        " ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\"";
         const ToolRun result = runVantorRender("--source v4l2 --frames 3 --size 160x90 --out '" + out.string() + "'",
                                                ToolErrors::Captured, environment);
         ASSERT_EQ(result.status, 0) << result.output;
