@@ -27,6 +27,7 @@
 #include "platform/media/capture/CaptureConnection.h"
 #include "platform/media/capture/CaptureDevice.h"
 #include "platform/media/capture/CaptureDeviceInput.h"
+#include "platform/media/capture/CaptureError.h"
 #include "platform/media/capture/CaptureSession.h"
 #include "platform/media/capture/CaptureSessionNotifications.h"
 #include "platform/media/capture/CaptureStillImageOutput.h"
@@ -178,6 +179,11 @@ void CameraSource::observeSessionNotifications() {
 
 void CameraSource::onVideoError() {
     leaveBreadcrumb("onVideoError");
+    // An unplugged camera is not there to restart: a restart would only swap its last picture for
+    // the waiting one.
+    auto session = captureSession();
+    const auto error = session ? session->lastRuntimeError() : std::nullopt;
+    if (error && error->code == platform::CaptureError::DeviceWasDisconnected) return;
     setRestartSessionRequested(true);
 }
 

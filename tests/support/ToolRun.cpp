@@ -13,10 +13,11 @@ fs::path vantorRenderPath() {
     return error ? fs::path() : self.parent_path().parent_path() / "tools" / "vantor-render";
 }
 
-ToolRun runVantorRender(const std::string& arguments, ToolErrors errors) {
+ToolRun runVantorRender(const std::string& arguments, ToolErrors errors, const std::string& environment) {
     ToolRun result;
     const char* redirect = errors == ToolErrors::Captured ? " 2>&1" : " 2>/dev/null";
-    const std::string command = "VANTOR_HEADLESS=1 '" + vantorRenderPath().string() + "' " + arguments + redirect;
+    const std::string command =
+        "VANTOR_HEADLESS=1 " + environment + " '" + vantorRenderPath().string() + "' " + arguments + redirect;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return result;
     char buffer[512];

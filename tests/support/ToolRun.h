@@ -19,5 +19,6 @@ std::filesystem::path vantorRenderPath();
 enum class ToolErrors { Captured, Discarded };
 
 // Runs the tool headless with the given shell-quoted arguments and waits for it; the tool inherits
-// the environment, so a temporary VANTOR_HOME is also the tool's.
-ToolRun runVantorRender(const std::string& arguments, ToolErrors errors);
+// the environment, so a temporary VANTOR_HOME is also the tool's. `environment` adds shell-quoted
+// NAME=value words for the tool alone.
+ToolRun runVantorRender(const std::string& arguments, ToolErrors errors, const std::string& environment = "");

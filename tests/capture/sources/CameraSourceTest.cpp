@@ -18,6 +18,7 @@
 #include "platform/runloop/SerialQueue.h"
 #include "tests/app/GLViewTestFixture.h"
 #include "tests/support/PictureOrientation.h"
+#include "tests/support/ReleasedGLLock.h"
 
 #include <algorithm>
 #include <string>
@@ -61,21 +62,6 @@ public:
 
 private:
     std::shared_ptr<StandardEffect> effect_;
-};
-
-// Lets the render and capture queues take the GL lock that the fixture holds on the test thread.
-class ReleasedGLLock {
-public:
-    explicit ReleasedGLLock(platform::GLContext& context) : context_(context), depth_(context.lockDepth()) {
-        for (int i = 0; i < depth_; ++i) context_.unlock();
-    }
-    ~ReleasedGLLock() {
-        for (int i = 0; i < depth_; ++i) context_.lock();
-    }
-
-private:
-    platform::GLContext& context_;
-    int depth_;
 };
 
 class CameraSourceTest : public GLViewTest {
