@@ -9,8 +9,7 @@
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/render/GLError.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/RenderPassServices.h"
 #include "engine/render/TextureFile.h"
 #include "platform/gl/GLLock.h"
 #include "platform/runloop/Clock.h"
@@ -116,8 +115,7 @@ bool ZizivEzereView::startFrameForPicture(bool forPicture) {
     if (scaleFactorChanged_.exchange(false)) deleteFramebuffer();
     if (!beginPicturePass(forPicture)) return false;
 
-    if (auto cache = TextureCache::theCache()) cache->clearInUse();
-    RenderTexture::markScratchBuffersUnused();
+    RenderPassServices::beginPass();
     const double now = platform::Clock::current().now();
     updateFrameRateLine(now);
 

@@ -81,15 +81,6 @@ std::shared_ptr<RenderTexture> renderTextureIn(std::shared_ptr<RenderTexture>& s
     return slot;
 }
 
-// The capture outputs want shared queues; these share the handler's lifetime.
-std::shared_ptr<platform::SerialQueue> dispatchQueueOf(const std::shared_ptr<SourceHandler>& handler) {
-    return {handler, &handler->dispatchQueue()};
-}
-
-std::shared_ptr<platform::SerialQueue> audioQueueOf(const std::shared_ptr<SourceHandler>& handler) {
-    return {handler, &handler->audioQueue()};
-}
-
 void setClampedLinear(unsigned target) {
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -200,7 +191,7 @@ void CameraSource::createCaptureSession() {
     auto videoOut = std::make_shared<platform::CaptureVideoDataOutput>();
     videoOut->setAlwaysDiscardsLateVideoFrames(true);
     videoOut->setSampleBufferDelegate(std::weak_ptr<platform::CaptureSampleBufferDelegate>(self()),
-                                      dispatchQueueOf(handler));
+                                      handler->sharedDispatchQueue());
     {
         std::lock_guard lock(sessionMutex_);
         captureSession_ = session;
@@ -343,7 +334,7 @@ void CameraSource::createAudioCaptureConnection() {
     if (session->canAddInput(input)) session->addInput(input);
     auto audioOut = std::make_shared<platform::CaptureAudioDataOutput>();
     audioOut->setSampleBufferDelegate(std::weak_ptr<platform::CaptureSampleBufferDelegate>(self()),
-                                      audioQueueOf(handler));
+                                      handler->sharedAudioQueue());
     std::shared_ptr<platform::CaptureAudioDataOutput> added;
     if (session->canAddOutput(audioOut) && session->addOutput(audioOut)) added = audioOut;
     std::lock_guard lock(sessionMutex_);

@@ -17,6 +17,7 @@
 #include "capture/writers/PictureWriter.h"
 #include "engine/effect/Effect.h"
 #include "engine/effect/EffectMods.h"
+#include "engine/render/RenderPassServices.h"
 #include "engine/render/Shader.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/gl/GLContext.h"
@@ -147,6 +148,7 @@ int takePictureCommand(std::span<char* const> arguments) {
 
     auto context = platform::GLContext::create(platform::GLContext::Backend::Headless);
     if (!context) return fail("no headless GL context");
+    const RenderPassServices services(context);
     // Held for the set-up only: the display link's passes take it on the render queue.
     std::optional<platform::GLLock> lock(std::in_place, *context);
     Shader::loadSharedShaders();
@@ -187,6 +189,8 @@ int takePictureCommand(std::span<char* const> arguments) {
 
     lock.reset();
     source->start();
+    // Before the shutter is pressed the live picture has shown, with every texture it needs.
+    services.drawWithTexturesLoaded([&] { source->display(); });
     view->takePicture();
     // The picture pass, then the writer's answer: a turn of the main thread, the queue's write and
     // one more turn. Display-link ticks may add ordinary passes meanwhile.

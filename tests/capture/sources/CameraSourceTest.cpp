@@ -484,3 +484,28 @@ TEST_F(CameraSourceTest, WaitingPictureIsUprightOnScreen) {
     }
     EXPECT_TRUE(showsTurned(expected, imageOf(presented()), PictureTurn::Upright));
 }
+
+// The capture outputs deliver on the handler's queues, so a camera that ran holds them; that must
+// not keep a replaced handler alive, and each queue's thread ends with the last of its users.
+TEST_F(CameraSourceTest, AReplacedHandlerEndsAndItsQueuesEndWithTheirUsers) {
+    for (bool videoMode : {false, true}) {
+        SCOPED_TRACE(videoMode ? "video mode" : "photo mode");
+        if (!camera) makeCamera(smallCamera());
+        SourceHandler::theHandler()->setCaptureAudio(videoMode);
+        camera->setCaptureAudio(videoMode);
+        startRunning();
+        std::weak_ptr<SourceHandler> replaced = SourceHandler::theHandler();
+        std::weak_ptr<platform::SerialQueue> frameQueue = replaced.lock()->sharedDispatchQueue();
+        std::weak_ptr<platform::SerialQueue> soundQueue = replaced.lock()->sharedAudioQueue();
+        camera->stop();
+        finishWork();
+
+        SourceHandler::resetForTesting();
+        EXPECT_TRUE(replaced.expired());
+        EXPECT_FALSE(frameQueue.expired()) << "the camera's video output still delivers on it";
+        EXPECT_EQ(soundQueue.expired(), !videoMode) << "only video mode has a sound output";
+        camera.reset();
+        EXPECT_TRUE(frameQueue.expired());
+        EXPECT_TRUE(soundQueue.expired());
+    }
+}
