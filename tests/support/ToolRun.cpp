@@ -13,16 +13,19 @@ fs::path vantorRenderPath() {
     return error ? fs::path() : self.parent_path().parent_path() / "tools" / "vantor-render";
 }
 
-ToolRun runVantorRender(const std::string& arguments, ToolErrors errors, const std::string& environment) {
+ToolRun runCommand(const std::string& command, ToolErrors errors) {
     ToolRun result;
     const char* redirect = errors == ToolErrors::Captured ? " 2>&1" : " 2>/dev/null";
-    const std::string command =
-        "VANTOR_HEADLESS=1 " + environment + " '" + vantorRenderPath().string() + "' " + arguments + redirect;
-    FILE* pipe = ::popen(command.c_str(), "r");
+    FILE* pipe = ::popen((command + redirect).c_str(), "r");
     if (!pipe) return result;
     char buffer[512];
     while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
     const int status = ::pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+ToolRun runVantorRender(const std::string& arguments, ToolErrors errors, const std::string& environment) {
+    return runCommand("VANTOR_HEADLESS=1 " + environment + " '" + vantorRenderPath().string() + "' " + arguments,
+                      errors);
 }
