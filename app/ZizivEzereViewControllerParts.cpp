@@ -1,12 +1,12 @@
 #include "app/ZizivEzereViewControllerParts.h"
 
-#include "app/VertexAttribTable.h"
 #include "app/ZizivEzereView.h"
 #include "app/scenes/Scene.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/render/Matrix.h"
 #include "engine/render/Shader.h"
+#include "engine/render/VertexAttribTable.h"
 #include "platform/ui/View.h"
 
 #include <GLES2/gl2.h>

@@ -2,7 +2,6 @@
 
 #include "app/DeviceQueries.h"
 #include "app/MainViewControllerInterface.h"
-#include "app/VertexAttribTable.h"
 #include "app/ZizivEzereView.h"
 #include "app/scenes/DirectionsLabel.h"
 #include "app/scenes/MenuScene.h"
@@ -21,13 +20,14 @@
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureFile.h"
+#include "engine/render/VertexAttribTable.h"
 #include "engine/render/ViewGLLock.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/services/UsageLog.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 #include <GLES2/gl2.h>

@@ -2,7 +2,6 @@
 
 #include "app/DeviceQueries.h"
 #include "app/MainViewControllerInterface.h"
-#include "app/VertexAttribTable.h"
 #include "app/ZizivEzereView.h"
 #include "app/scenes/EffectScene.h"
 #include "app/scenes/MenuScrollView.h"
@@ -16,6 +15,7 @@
 #include "engine/render/GLError.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
+#include "engine/render/VertexAttribTable.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/gl/GLContext.h"

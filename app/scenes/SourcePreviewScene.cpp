@@ -1,10 +1,10 @@
 #include "app/scenes/SourcePreviewScene.h"
 
-#include "app/VertexAttribTable.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/render/Matrix.h"
 #include "engine/render/Shader.h"
+#include "engine/render/VertexAttribTable.h"
 
 #include <GLES2/gl2.h>
 

@@ -5,11 +5,11 @@
 #include <mutex>
 
 #include "app/MainViewControllerInterface.h"
-#include "app/VertexAttribTable.h"
 #include "app/ZizivEzereView.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/effect/GlobalMods.h"
+#include "engine/render/VertexAttribTable.h"
 
 namespace {
 

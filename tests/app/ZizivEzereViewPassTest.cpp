@@ -1,5 +1,5 @@
-#include "app/VertexAttribTable.h"
 #include "app/scenes/SourcePreviewScene.h"
+#include "engine/render/VertexAttribTable.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/services/UsageLog.h"
 #include "tests/app/GLViewTestFixture.h"
