@@ -93,8 +93,6 @@ std::shared_ptr<ZizivEzereView> ZizivEzereView::theView() {
     return publishedView().lock();
 }
 
-void ZizivEzereView::leaveBreadcrumb(std::string_view text) { platform::CrashReporter::shared().leaveBreadcrumb(text); }
-
 void ZizivEzereView::logHandledException(const std::exception& exception, std::string_view location) {
     logHandledException(exception.what(), demangledName(typeid(exception)), location);
 }
@@ -271,7 +269,8 @@ void ZizivEzereView::recordFrame() {
         const bool started = writer->isRecording();
         writer->recordFrame();
         // The crash log then tells whether the movie had any picture in it.
-        if (!started && writer->isRecording()) leaveBreadcrumb("ZizivEzereView first frame recorded");
+        if (!started && writer->isRecording())
+            platform::CrashReporter::shared().leaveBreadcrumb("ZizivEzereView first frame recorded");
     }
     // The appended pixel buffer must be complete before the pass returns.
     glFinish();

@@ -49,7 +49,6 @@ public:
     void awakeFromNib();
 
     static std::shared_ptr<ZizivEzereView> theView();
-    static void leaveBreadcrumb(std::string_view text);
     // Records a caught exception as a non-fatal error: "<location> <reason> <name>".
     static void logHandledException(const std::exception& exception, std::string_view location);
     static void logHandledException(std::string_view reason, std::string_view name, std::string_view location);

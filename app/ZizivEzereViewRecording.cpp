@@ -14,6 +14,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/runloop/RunLoop.h"
+#include "platform/services/CrashReporter.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ platform::Size ZizivEzereView::movieSize() const {
 }
 
 void ZizivEzereView::takeVideo() {
-    leaveBreadcrumb("ZizivEzereView takeVideo");
+    platform::CrashReporter::shared().leaveBreadcrumb("ZizivEzereView takeVideo");
     auto writer = std::dynamic_pointer_cast<KZVideoWriter>(videoWriter());
     if (!writer) {
         writer = std::make_shared<KZVideoWriter>();

@@ -25,6 +25,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/runloop/RunLoop.h"
+#include "platform/services/CrashReporter.h"
 #include "platform/services/UsageLog.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
@@ -137,7 +138,7 @@ void EffectScene::createUIInView(const std::shared_ptr<ZizivEzereView>& glView,
 void EffectScene::loadEffect(const std::shared_ptr<Effect>& effect, const std::shared_ptr<MenuScene>& menu,
                              const std::shared_ptr<Favorite>& favorite) {
     effect_ = effect;
-    ZizivEzereView::leaveBreadcrumb(effect ? effect->className() : "nil");
+    platform::CrashReporter::shared().leaveBreadcrumb(effect ? effect->className() : "nil");
     platform::UsageLog::shared().logEvent(
         "loadEffect", {{"event_category", "ui_action"}, {"label", effect ? effect->description() : "nil"}});
     menu_ = menu;

@@ -21,6 +21,7 @@
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
 #include "platform/runloop/RunLoop.h"
+#include "platform/services/CrashReporter.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewAnimator.h"
@@ -366,7 +367,7 @@ void MenuScene::recordingDidStop() {
 }
 
 void MenuScene::transitionFromEffect(const std::shared_ptr<Effect>& effect) {
-    ZizivEzereView::leaveBreadcrumb("menu");
+    platform::CrashReporter::shared().leaveBreadcrumb("menu");
     {
         std::lock_guard lock(gridLock_);
         for (const auto& cell : effectViews_) cell->rect = cell->initialRect.offsetBy(scrollX_, 0);

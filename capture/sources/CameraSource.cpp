@@ -64,7 +64,7 @@ constexpr double interFrameStall = 1.0;
 
 double now() { return platform::Clock::current().now(); }
 
-void leaveBreadcrumb(std::string_view text) { ZizivEzereView::leaveBreadcrumb(text); }
+void leaveBreadcrumb(std::string_view text) { platform::CrashReporter::shared().leaveBreadcrumb(text); }
 
 std::shared_ptr<RenderTexture>& conversionTextureSlot() {
     static std::shared_ptr<RenderTexture> texture;

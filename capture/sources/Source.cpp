@@ -14,6 +14,7 @@
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/Semaphore.h"
 #include "platform/runloop/SerialQueue.h"
+#include "platform/services/CrashReporter.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -87,7 +88,7 @@ void Source::stop() {
 
 void Source::restartSession() {
     if (!restartSession_) return;
-    ZizivEzereView::leaveBreadcrumb("restartSession");
+    platform::CrashReporter::shared().leaveBreadcrumb("restartSession");
     restartSession_ = false;
     stop();
     start();
