@@ -1,6 +1,5 @@
 #include "app/ZizivEzereView.h"
 
-#include "app/DeviceQueries.h"
 #include "app/MainViewControllerInterface.h"
 #include "app/PictureWriterInterface.h"
 #include "app/VideoWriterInterface.h"
@@ -11,6 +10,7 @@
 #include "engine/render/RenderPassServices.h"
 #include "engine/render/TextureFile.h"
 #include "engine/render/VertexAttribTable.h"
+#include "platform/foundation/DeviceQueries.h"
 #include "platform/gl/GLLock.h"
 #include "platform/runloop/Clock.h"
 #include "platform/runloop/RunLoop.h"
@@ -56,6 +56,14 @@ std::shared_ptr<PictureWriterInterface> makePictureWriter() {
     return std::dynamic_pointer_cast<PictureWriterInterface>(platform::ClassRegistry::shared().create("PictureWriter"));
 }
 
+// A desktop's screen is the window the GL view fills.
+platform::Size publishedViewSize() {
+    auto view = ZizivEzereView::theView();
+    return view ? view->bounds().size : platform::Size{};
+}
+
+[[maybe_unused]] const bool screenIsThePublishedView = (platform::setScreenSizeProvider(&publishedViewSize), true);
+
 std::string demangledName(const std::type_info& type) {
     int status = 0;
     char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
@@ -83,8 +91,9 @@ void ZizivEzereView::awakeFromNib() {
         "applicationWillResignActive", [weakSelf](const platform::Notification&) {
             if (auto self = weakSelf.lock()) self->prepareForBackground();
         });
-    pacing_.setMinFrameDurationWhenRecording(deviceClass() == 0 ? RecordingPacing::slowDeviceMinFrameDuration
-                                                                : RecordingPacing::defaultMinFrameDuration);
+    pacing_.setMinFrameDurationWhenRecording(platform::deviceClass() == 0
+                                                 ? RecordingPacing::slowDeviceMinFrameDuration
+                                                 : RecordingPacing::defaultMinFrameDuration);
     drawBehindToolbar_ = true;
 }
 

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "app/DeviceQueries.h"
 #include "app/MainViewControllerInterface.h"
 #include "app/MovieSize.h"
 #include "app/PictureTakingController.h"
@@ -11,6 +10,7 @@
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/writers/KZVideoWriter.h"
+#include "platform/foundation/DeviceQueries.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/runloop/RunLoop.h"
@@ -31,8 +31,8 @@ platform::Size ZizivEzereView::movieSize() const {
     input.contentScale = scale;
     if (auto source = SourceHandler::currentMainSource())
         input.sourceSize = {float(source->sourceWidth()), float(source->sourceHeight())};
-    input.phone = isPhone();
-    input.deviceClass = deviceClass();
+    input.phone = platform::isPhone();
+    input.deviceClass = platform::deviceClass();
     // Set when the controller starts and never cleared.
     input.allow1080Recording = true;
     return movieSizeFor(input);

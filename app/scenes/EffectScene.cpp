@@ -1,6 +1,5 @@
 #include "app/scenes/EffectScene.h"
 
-#include "app/DeviceQueries.h"
 #include "app/MainViewControllerInterface.h"
 #include "app/ZizivEzereView.h"
 #include "app/scenes/DirectionsLabel.h"
@@ -22,6 +21,7 @@
 #include "engine/render/TextureFile.h"
 #include "engine/render/VertexAttribTable.h"
 #include "engine/render/ViewGLLock.h"
+#include "platform/foundation/DeviceQueries.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/runloop/RunLoop.h"
@@ -155,7 +155,8 @@ void EffectScene::loadEffect(const std::shared_ptr<Effect>& effect, const std::s
     if (effectMods_ && !effectMods_->background()) effectMods_->setBackground(effect->realEffect().defaultBackground());
     needsMultiMenu_ = false;
     if (!recordingRuns())
-        if (auto glView = view()) glView->setDrawBehindToolbar(isPhone() ? effect->realEffect().drawBehindToolbar() : false);
+        if (auto glView = view())
+            glView->setDrawBehindToolbar(platform::isPhone() ? effect->realEffect().drawBehindToolbar() : false);
     timeSpent_ = 0;
 }
 
@@ -381,7 +382,7 @@ void EffectScene::drawCrosshairsInScene(bool inScene) {
     glUniformMatrix4fv(crosshairsShader_->uniformWithNameQuiet("matrix"), 1, GL_FALSE, matrix.data());
 
     float g = d < 0.3f ? 0.2f * (1 + 0.6f * (1 - d / 0.3f)) : 0.2f;
-    if (!isPhone()) g /= 2;
+    if (!platform::isPhone()) g /= 2;
     const float x = ex * (2 * focusPoint_.x - 1), y = ey * (1 - 2 * focusPoint_.y);
     const float positions[8] = {x - g, y - g, x - g, y + g, x + g, y - g, x + g, y + g};
     static const float tcoords[8] = {0, 1, 0, 0, 1, 1, 1, 0};

@@ -1,6 +1,5 @@
 #include "app/scenes/MenuScene.h"
 
-#include "app/DeviceQueries.h"
 #include "app/MainViewControllerInterface.h"
 #include "app/ZizivEzereView.h"
 #include "app/scenes/EffectScene.h"
@@ -16,6 +15,7 @@
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 #include "engine/render/VertexAttribTable.h"
+#include "platform/foundation/DeviceQueries.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/gl/GLContext.h"
@@ -403,8 +403,8 @@ void MenuScene::setScaleFactor() {
     auto glView = view();
     if (!glView) return;
     const auto selected = selectedEffectView();
-    const bool plainScale =
-        (transitioning_ && selected && selected->effect && !selected->effect->useRetina()) || deviceClass() < 2;
+    const bool plainScale = (transitioning_ && selected && selected->effect && !selected->effect->useRetina()) ||
+                            platform::deviceClass() < 2;
     glView->setContentScaleFactor(plainScale ? 1.0f : platform::Screen::main().scale());
 }
 

@@ -1,6 +1,5 @@
 #include "capture/sources/CameraSource.h"
 
-#include "app/DeviceQueries.h"
 #include "app/MainViewControllerInterface.h"
 #include "app/VideoWriterInterface.h"
 #include "app/ZizivEzereView.h"
@@ -17,6 +16,7 @@
 #include "engine/render/GLError.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
+#include "platform/foundation/DeviceQueries.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/Localization.h"
@@ -273,7 +273,7 @@ void CameraSource::setSessionPreset() {
     if (!session) return;
     auto device = currentDevice();
     const CameraPresetChoice choice =
-        chooseCameraPreset(deviceClass(), captureAudio(), front_, [&device](platform::CapturePreset preset) {
+        chooseCameraPreset(platform::deviceClass(), captureAudio(), front_, [&device](platform::CapturePreset preset) {
             return device && device->supportsSessionPreset(preset);
         });
     presetPhoto_ = choice.presetPhoto;
@@ -745,7 +745,7 @@ void CameraSource::createWaitFrame() {
     flushTexture();
     const int orientation = interfaceOrientation();
     const bool portrait = orientation == orientationPortrait || orientation == orientationPortraitUpsideDown;
-    const platform::PixelSize size = CameraWaitFrame::size(isTallScreen(), isPhone(), portrait);
+    const platform::PixelSize size = CameraWaitFrame::size(platform::isTallScreen(), platform::isPhone(), portrait);
     fillerFrameRatio_ = float(size.width) / float(size.height);
     const double elapsed = now() - lastCameraFrame_;
     // Bottom row first, as GL numbers texture rows: the waiting picture's matrix does not turn it over.

@@ -1,9 +1,9 @@
 #include "capture/sources/Source.h"
 
-#include "app/DeviceQueries.h"
 #include "app/VideoWriterInterface.h"
 #include "app/ZizivEzereView.h"
 #include "capture/sources/SourceHandler.h"
+#include "platform/foundation/DeviceQueries.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/gl/GLLock.h"
 #include "platform/media/capture/PixelBuffer.h"
@@ -263,13 +263,14 @@ void Source::storeCaptureAudio(bool captureAudio) { captureAudio_ = captureAudio
 // microphone prompt follows at once, and the other states have nothing to ask.
 void Source::askForAuthorization() {
     if (photoPromptWasShown) return;
-    if (photoLibraryAuthorizationStatus() == PhotoLibraryAuthorization::Authorized) askForAudioAccess();
+    if (platform::photoLibraryAuthorizationStatus() == platform::PhotoLibraryAuthorization::Authorized)
+        askForAudioAccess();
 }
 
 // Only an audio session that reports a record permission can leave it undetermined and need a
 // prompt; ours reports none, so nothing is asked and no prompt counts as shown.
 void Source::askForAudioAccess() {
-    if (audioPromptWasShown || !supportsRecordPermission()) return;
+    if (audioPromptWasShown || !platform::supportsRecordPermission()) return;
 }
 
 platform::Size Source::stillSize() const { return {float(sourceWidth_), float(sourceHeight_)}; }

@@ -10,7 +10,6 @@
 #include <system_error>
 #include <thread>
 
-#include "app/DeviceQueries.h"
 #include "app/ZizivEzereView.h"
 #include "capture/audio/ShortSoundPlayer.h"
 #include "capture/sources/Source.h"
@@ -20,6 +19,7 @@
 #include "capture/writers/PictureSizing.h"
 #include "capture/writers/RecordingAlerts.h"
 #include "library/ResolutionSettingsViewController.h"
+#include "platform/foundation/DeviceQueries.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/ExifWriter.h"
@@ -304,7 +304,7 @@ void PictureWriter::finishTakingPicture2(std::shared_ptr<platform::Image> pictur
     platform::ImageProperties metadata =
         pictureMetadata(source ? source->metadata() : platform::ImageProperties{}, picture->width, picture->height);
     const bool copy = copyToCameraRoll();
-    const float box = isPhone() ? 160 : 292;
+    const float box = platform::isPhone() ? 160 : 292;
     auto v = view();
     const platform::Size base = v ? v->sizeWithCorrectAspect(v->bounds().size, true)
                                   : platform::Size{float(picture->width), float(picture->height)};

@@ -1,5 +1,4 @@
-#include "app/DeviceQueries.h"
-#include "app/SubtractRect.h"
+#include "platform/foundation/DeviceQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -42,60 +41,65 @@ TEST(DeviceQueries, DeviceClassByMachineIdentifier) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.machine);
-        EXPECT_EQ(deviceClassForMachine(c.machine, c.phone), c.expected);
+        EXPECT_EQ(platform::deviceClassForMachine(c.machine, c.phone), c.expected);
     }
 }
 
 TEST(DeviceQueries, ADesktopIsATabletClassUnlessConfigured) {
     {
         ScopedEnvironment unset("VANTOR_DEVICE_CLASS", nullptr);
-        EXPECT_FALSE(isPhone());
-        EXPECT_EQ(deviceClass(), 2);
+        EXPECT_FALSE(platform::isPhone());
+        EXPECT_EQ(platform::deviceClass(), 2);
     }
     {
         ScopedEnvironment oldest("VANTOR_DEVICE_CLASS", "0");
-        EXPECT_EQ(deviceClass(), 0);
+        EXPECT_EQ(platform::deviceClass(), 0);
     }
     for (const char* bad : {"6", "-1", "2x", ""}) {
         SCOPED_TRACE(bad);
         ScopedEnvironment invalid("VANTOR_DEVICE_CLASS", bad);
-        EXPECT_EQ(deviceClass(), 2);
+        EXPECT_EQ(platform::deviceClass(), 2);
     }
 }
 
 TEST(DeviceQueries, TallScreenIsStrictlyAboveOnePointSeven) {
-    EXPECT_TRUE(isTallScreenSize({100, 171}));
-    EXPECT_FALSE(isTallScreenSize({100, 170}));
-    EXPECT_FALSE(isTallScreenSize({0, 0}));
+    EXPECT_TRUE(platform::isTallScreenSize({100, 171}));
+    EXPECT_FALSE(platform::isTallScreenSize({100, 170}));
+    EXPECT_FALSE(platform::isTallScreenSize({0, 0}));
 }
 
 TEST(DeviceQueries, NoPermissionServiceMeansAuthorisedLibraryAndNoRecordPermission) {
-    EXPECT_EQ(photoLibraryAuthorizationStatus(), PhotoLibraryAuthorization::Authorized);
-    EXPECT_FALSE(supportsRecordPermission());
+    EXPECT_EQ(platform::photoLibraryAuthorizationStatus(), platform::PhotoLibraryAuthorization::Authorized);
+    EXPECT_FALSE(platform::supportsRecordPermission());
 }
 
-TEST(SubtractRect, KeepsTheLargestStripBesideTheObstacle) {
-    using platform::Rect;
+namespace {
+
+platform::Size installedScreen;
+platform::Size installedScreenSize() { return installedScreen; }
+
+} // namespace
+
+TEST(DeviceQueries, TheScreenIsWhatItsProviderAnswersTurnedUpright) {
     struct Case {
         const char* name;
-        Rect obstacle;
-        Rect expected;
+        platform::Size screen;
+        platform::Size portrait;
+        bool tall;
     };
-    const Rect r = Rect::make(0, 0, 100, 200);
     const Case cases[] = {
-        {"no overlap", Rect::make(200, 0, 10, 10), r},
-        {"empty obstacle", Rect::make(10, 10, 0, 0), r},
-        {"bar at the bottom", Rect::make(0, 150, 100, 50), Rect::make(0, 0, 100, 150)},
-        {"bar on the right", Rect::make(80, 0, 20, 200), Rect::make(0, 0, 80, 200)},
-        {"bar on the left", Rect::make(0, 0, 30, 200), Rect::make(30, 0, 70, 200)},
-        {"equal left and right strips choose the left", Rect::make(40, 0, 20, 200), Rect::make(0, 0, 40, 200)},
-        {"equal upper and lower strips choose the upper", Rect::make(0, 90, 100, 20), Rect::make(0, 0, 100, 90)},
-        {"equal horizontal and vertical choose the horizontal", Rect::make(50, 100, 50, 100),
-         Rect::make(0, 0, 50, 200)},
-        {"covering obstacle leaves a zero-width strip", Rect::make(-10, -10, 200, 300), Rect::make(0, 0, 0, 200)},
+        {"a landscape window turns upright", {1920, 1080}, {1080, 1920}, true},
+        {"an upright window stays", {800, 1280}, {800, 1280}, false},
+        {"a minimised window has no size", {0, 0}, {0, 0}, false},
     };
-    for (const auto& c : cases) {
+    const auto previous = platform::setScreenSizeProvider(&installedScreenSize);
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(subtractRect(r, c.obstacle), c.expected);
+        installedScreen = c.screen;
+        EXPECT_EQ(platform::portraitScreenSize(), c.portrait);
+        EXPECT_EQ(platform::isTallScreen(), c.tall);
     }
+    platform::setScreenSizeProvider(nullptr);
+    EXPECT_EQ(platform::portraitScreenSize(), platform::Size{}) << "no screen before one is installed";
+    platform::setScreenSizeProvider(previous);
 }
