@@ -26,16 +26,6 @@
 
 namespace {
 
-std::mutex& publishedViewMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::weak_ptr<ZizivEzereView>& publishedView() {
-    static std::weak_ptr<ZizivEzereView> view;
-    return view;
-}
-
 std::mutex& pictureWriterFactoryMutex() {
     static std::mutex mutex;
     return mutex;
@@ -56,14 +46,6 @@ std::shared_ptr<PictureWriterInterface> makePictureWriter() {
     return std::dynamic_pointer_cast<PictureWriterInterface>(platform::ClassRegistry::shared().create("PictureWriter"));
 }
 
-// A desktop's screen is the window the GL view fills.
-platform::Size publishedViewSize() {
-    auto view = ZizivEzereView::theView();
-    return view ? view->bounds().size : platform::Size{};
-}
-
-[[maybe_unused]] const bool screenIsThePublishedView = (platform::setScreenSizeProvider(&publishedViewSize), true);
-
 std::string demangledName(const std::type_info& type) {
     int status = 0;
     char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
@@ -79,10 +61,7 @@ ZizivEzereView::ZizivEzereView() = default;
 ZizivEzereView::~ZizivEzereView() = default;
 
 void ZizivEzereView::awakeFromNib() {
-    {
-        std::lock_guard lock(publishedViewMutex());
-        publishedView() = weak_from_this();
-    }
+    publish(weak_from_this());
     auto watermark = TextureFile::cachedTextureFile("watermark.png");
     watermark->setSynchronous(true);
     watermarkTexture_ = watermark;
@@ -98,8 +77,7 @@ void ZizivEzereView::awakeFromNib() {
 }
 
 std::shared_ptr<ZizivEzereView> ZizivEzereView::theView() {
-    std::lock_guard lock(publishedViewMutex());
-    return publishedView().lock();
+    return std::dynamic_pointer_cast<ZizivEzereView>(GLViewInterface::theView());
 }
 
 void ZizivEzereView::logHandledException(const std::exception& exception, std::string_view location) {
@@ -337,6 +315,11 @@ void ZizivEzereView::setScene(std::shared_ptr<Scene> scene) {
 std::shared_ptr<Scene> ZizivEzereView::scene() const {
     std::lock_guard lock(viewLock_);
     return scene_;
+}
+
+bool ZizivEzereView::sceneNeedsSourceData() const {
+    auto shown = scene();
+    return shown && shown->needsSourceData();
 }
 
 void ZizivEzereView::back() {

@@ -2,8 +2,6 @@
 
 #include "app/MainViewControllerInterface.h"
 #include "app/VideoWriterInterface.h"
-#include "app/ZizivEzereView.h"
-#include "app/scenes/Scene.h"
 #include "capture/sources/CameraAlertPresenter.h"
 #include "capture/sources/CameraPresets.h"
 #include "capture/sources/CameraStillSize.h"
@@ -14,6 +12,7 @@
 #include "capture/sources/YUVConversion.h"
 #include "engine/effect/GlobalMods.h"
 #include "engine/render/GLError.h"
+#include "engine/render/GLViewInterface.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "platform/foundation/DeviceQueries.h"
@@ -685,8 +684,7 @@ void CameraSource::convertYUVToRGBOutput() {
 void CameraSource::processVideoTextureForPic(bool forPicture) {
     auto view = this->view();
     auto converted = renderTextureIn(conversionTextureSlot());
-    auto scene = view ? view->scene() : nullptr;
-    if (scene && scene->needsSourceData()) {
+    if (view && view->sceneNeedsSourceData()) {
         auto target = renderTextureIn(readBackTextureSlot());
         if (readBack_.read(converted->name(), *target)) {
             setSourceData(readBack_.data(), SourceReadBack::side, SourceReadBack::side, SourceReadBack::side);

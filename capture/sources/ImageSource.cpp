@@ -8,10 +8,10 @@
 #include <system_error>
 
 #include "app/VideoWriterInterface.h"
-#include "app/ZizivEzereView.h"
 #include "capture/sources/RecordingAudioInterface.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/writers/KZVideoWriter.h"
+#include "engine/render/GLViewInterface.h"
 #include "engine/render/TextureFunctions.h"
 #include "platform/foundation/DeviceQueries.h"
 #include "platform/foundation/Directories.h"
@@ -44,7 +44,7 @@ constexpr double kShortestFrameDelay = 0.011;
 double usableDelay(double delay) { return delay < kShortestFrameDelay ? kDefaultFrameDelay : delay; }
 
 template <class Fn>
-void withGL(const std::shared_ptr<ZizivEzereView>& view, Fn&& fn) {
+void withGL(const std::shared_ptr<GLViewInterface>& view, Fn&& fn) {
     if (view && view->context()) {
         platform::GLLock lock(*view->context());
         fn();

@@ -1,7 +1,6 @@
 #include "capture/sources/MicrophoneSource.h"
 
 #include "app/VideoWriterInterface.h"
-#include "app/ZizivEzereView.h"
 #include "capture/sources/RecordingAudioInterface.h"
 #include "capture/sources/SourceHandler.h"
 #include "platform/media/capture/CaptureAudioDataOutput.h"

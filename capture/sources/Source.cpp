@@ -1,8 +1,8 @@
 #include "capture/sources/Source.h"
 
 #include "app/VideoWriterInterface.h"
-#include "app/ZizivEzereView.h"
 #include "capture/sources/SourceHandler.h"
+#include "engine/render/GLViewInterface.h"
 #include "platform/foundation/DeviceQueries.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/gl/GLLock.h"
@@ -295,12 +295,12 @@ float Source::aspectRatio() const {
     return dataRotated_ ? h / w : w / h;
 }
 
-std::shared_ptr<ZizivEzereView> Source::view() const {
+std::shared_ptr<GLViewInterface> Source::view() const {
     std::lock_guard lock(mutex_);
     return view_;
 }
 
-void Source::setView(std::shared_ptr<ZizivEzereView> view) {
+void Source::setView(std::shared_ptr<GLViewInterface> view) {
     std::lock_guard lock(mutex_);
     view_ = std::move(view);
 }

@@ -144,7 +144,7 @@ void SourceHandler::loadDefaultSource() {
     if (auto camera = makeCameraSource()) setMainSource(std::move(camera));
 }
 
-void SourceHandler::setView(const std::shared_ptr<ZizivEzereView>& view) {
+void SourceHandler::setView(const std::shared_ptr<GLViewInterface>& view) {
     if (auto source = mainSource()) source->setView(view);
 }
 

@@ -10,7 +10,6 @@
 #include <system_error>
 #include <thread>
 
-#include "app/ZizivEzereView.h"
 #include "capture/audio/ShortSoundPlayer.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
@@ -18,6 +17,7 @@
 #include "capture/writers/PictureLibraryCopy.h"
 #include "capture/writers/PictureSizing.h"
 #include "capture/writers/RecordingAlerts.h"
+#include "engine/render/GLViewInterface.h"
 #include "library/ResolutionSettingsViewController.h"
 #include "platform/foundation/DeviceQueries.h"
 #include "platform/foundation/Localization.h"
@@ -145,12 +145,12 @@ bool PictureWriter::copyToCameraRoll() {
     return !platform::UserDefaults::standard().boolForKey("dontCopyToCameraRoll");
 }
 
-std::shared_ptr<ZizivEzereView> PictureWriter::view() const {
+std::shared_ptr<GLViewInterface> PictureWriter::view() const {
     std::lock_guard lock(mutex_);
     return view_.lock();
 }
 
-void PictureWriter::setView(const std::weak_ptr<ZizivEzereView>& view) {
+void PictureWriter::setView(const std::weak_ptr<GLViewInterface>& view) {
     std::lock_guard lock(mutex_);
     view_ = view;
 }

@@ -5,10 +5,10 @@
 #include <mutex>
 
 #include "app/MainViewControllerInterface.h"
-#include "app/ZizivEzereView.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/effect/GlobalMods.h"
+#include "engine/render/GLViewInterface.h"
 #include "engine/render/VertexAttribTable.h"
 
 namespace {
@@ -124,12 +124,12 @@ int EffectEnvironment::flipVertical() const {
 }
 
 float EffectEnvironment::viewHeight() const {
-    auto view = ZizivEzereView::theView();
+    auto view = GLViewInterface::theView();
     return view ? view->bounds().size.height : 0.0f;
 }
 
 platform::Rect EffectEnvironment::effectRectForTouches() const {
-    auto view = ZizivEzereView::theView();
+    auto view = GLViewInterface::theView();
     return view ? view->effectRectForTouches() : platform::Rect{};
 }
 

@@ -11,7 +11,7 @@ class GlobalMods;
 // What an effect reads of the frame loop while it draws and takes touches: the main source's
 // picture mapping and brightness, the framebuffer of the current pass, the source handler's global
 // mods and the GL view's touch rectangle. The answers here come from SourceHandler's main source,
-// its global mods and ZizivEzereView::theView; each is neutral while that object does not exist
+// its global mods and GLViewInterface::theView; each is neutral while that object does not exist
 // (identity mapping, no flip, no global mods). Tests install stand-ins with setCurrent.
 class EffectEnvironment {
 public:

@@ -49,7 +49,7 @@ public:
     void finishPicture() override;
     void setHighResolution(bool) override {}
     void setNeedsShutterSound(bool needs) override { needsShutterSound = needs; }
-    void setView(const std::weak_ptr<ZizivEzereView>&) override {}
+    void setView(const std::weak_ptr<GLViewInterface>&) override {}
 
     int createCount = 0;
     int finishCount = 0;
