@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #include "app/PictureTakingController.h"
-#include "app/PictureWriterInterface.h"
-#include "app/VideoWriterInterface.h"
 #include "app/scenes/Scene.h"
 #include "capture/audio/ShortSoundPlayer.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/writers/PictureWriter.h"
+#include "capture/writers/PictureWriterInterface.h"
+#include "capture/writers/VideoWriterInterface.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"

@@ -1,7 +1,6 @@
 #include "capture/sources/CameraSource.h"
 
 #include "app/MainViewControllerInterface.h"
-#include "app/VideoWriterInterface.h"
 #include "capture/sources/CameraAlertPresenter.h"
 #include "capture/sources/CameraPresets.h"
 #include "capture/sources/CameraStillSize.h"
@@ -10,6 +9,7 @@
 #include "capture/sources/RecordingAudioInterface.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/sources/YUVConversion.h"
+#include "capture/writers/VideoWriterInterface.h"
 #include "engine/effect/GlobalMods.h"
 #include "engine/render/GLError.h"
 #include "engine/render/GLViewInterface.h"

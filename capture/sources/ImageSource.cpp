@@ -7,10 +7,10 @@
 #include <cmath>
 #include <system_error>
 
-#include "app/VideoWriterInterface.h"
 #include "capture/sources/RecordingAudioInterface.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/writers/KZVideoWriter.h"
+#include "capture/writers/VideoWriterInterface.h"
 #include "engine/render/GLViewInterface.h"
 #include "engine/render/TextureFunctions.h"
 #include "platform/foundation/DeviceQueries.h"

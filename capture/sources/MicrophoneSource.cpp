@@ -1,8 +1,8 @@
 #include "capture/sources/MicrophoneSource.h"
 
-#include "app/VideoWriterInterface.h"
 #include "capture/sources/RecordingAudioInterface.h"
 #include "capture/sources/SourceHandler.h"
+#include "capture/writers/VideoWriterInterface.h"
 #include "platform/media/capture/CaptureAudioDataOutput.h"
 #include "platform/media/capture/CaptureDevice.h"
 #include "platform/media/capture/CaptureDeviceInput.h"

@@ -1,7 +1,7 @@
 #include "capture/sources/Source.h"
 
-#include "app/VideoWriterInterface.h"
 #include "capture/sources/SourceHandler.h"
+#include "capture/writers/VideoWriterInterface.h"
 #include "engine/render/GLViewInterface.h"
 #include "platform/foundation/DeviceQueries.h"
 #include "platform/foundation/NotificationCenter.h"

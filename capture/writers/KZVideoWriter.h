@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "app/VideoWriterInterface.h"
 #include "capture/sources/RecordingAudioInterface.h"
 #include "capture/writers/RecordingError.h"
 #include "capture/writers/RecordingPauseClock.h"
+#include "capture/writers/VideoWriterInterface.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/foundation/MediaTime.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/PictureWriterInterface.h"
+#include "capture/writers/PictureWriterInterface.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/media/ImageProperties.h"
 

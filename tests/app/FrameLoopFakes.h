@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/MainViewControllerInterface.h"
-#include "app/PictureWriterInterface.h"
-#include "app/VideoWriterInterface.h"
 #include "app/scenes/Scene.h"
 #include "capture/sources/Source.h"
+#include "capture/writers/PictureWriterInterface.h"
+#include "capture/writers/VideoWriterInterface.h"
 #include "platform/runloop/TouchInput.h"
 
 namespace platform {
