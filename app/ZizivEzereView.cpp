@@ -1,12 +1,12 @@
 #include "app/ZizivEzereView.h"
 
-#include "app/MainViewControllerInterface.h"
 #include "app/scenes/Scene.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/writers/PictureWriterInterface.h"
 #include "capture/writers/VideoWriterInterface.h"
 #include "engine/render/GLError.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "engine/render/RenderPassServices.h"
 #include "engine/render/TextureFile.h"
 #include "engine/render/VertexAttribTable.h"

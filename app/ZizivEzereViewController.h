@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/MainViewControllerInterface.h"
 #include "app/PictureTakingController.h"
 #include "app/ZizivEzereAppDelegate.h"
 #include "app/scenes/EffectsLoadedReceiver.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ViewController.h"
 

@@ -3,13 +3,13 @@
 
 #include <cstdio>
 
-#include "app/MainViewControllerInterface.h"
 #include "app/MovieSize.h"
 #include "app/PictureTakingController.h"
 #include "app/scenes/Scene.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/writers/KZVideoWriter.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "platform/foundation/DeviceQueries.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"

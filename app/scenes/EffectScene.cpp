@@ -1,6 +1,5 @@
 #include "app/scenes/EffectScene.h"
 
-#include "app/MainViewControllerInterface.h"
 #include "app/ZizivEzereView.h"
 #include "app/scenes/DirectionsLabel.h"
 #include "app/scenes/MenuScene.h"
@@ -15,6 +14,7 @@
 #include "engine/layers/Background.h"
 #include "engine/layers/Frame.h"
 #include "engine/render/GLError.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "engine/render/Matrix.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"

@@ -1,6 +1,5 @@
 #include "app/scenes/MenuScene.h"
 
-#include "app/MainViewControllerInterface.h"
 #include "app/ZizivEzereView.h"
 #include "app/scenes/EffectScene.h"
 #include "app/scenes/MenuScrollView.h"
@@ -12,6 +11,7 @@
 #include "engine/effect/Favorite.h"
 #include "engine/effect/StandardEffect.h"
 #include "engine/render/GLError.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 #include "engine/render/VertexAttribTable.h"

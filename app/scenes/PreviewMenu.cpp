@@ -1,12 +1,12 @@
 #include "app/scenes/PreviewMenu.h"
 
-#include "app/MainViewControllerInterface.h"
 #include "app/ZizivEzereView.h"
 #include "app/scenes/MenuScrollView.h"
 #include "app/scenes/PreviewMenuQuad.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/effect/PreviewItem.h"
 #include "engine/effect/PreviewMenuDelegate.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/TextureFile.h"
 #include "engine/render/ViewGLLock.h"

@@ -1,6 +1,5 @@
 #include "capture/sources/CameraSource.h"
 
-#include "app/MainViewControllerInterface.h"
 #include "capture/sources/CameraAlertPresenter.h"
 #include "capture/sources/CameraPresets.h"
 #include "capture/sources/CameraStillSize.h"
@@ -13,6 +12,7 @@
 #include "engine/effect/GlobalMods.h"
 #include "engine/render/GLError.h"
 #include "engine/render/GLViewInterface.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "platform/foundation/DeviceQueries.h"

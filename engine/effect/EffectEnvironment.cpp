@@ -4,11 +4,11 @@
 
 #include <mutex>
 
-#include "app/MainViewControllerInterface.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/effect/GlobalMods.h"
 #include "engine/render/GLViewInterface.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "engine/render/VertexAttribTable.h"
 
 namespace {

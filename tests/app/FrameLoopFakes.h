@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/MainViewControllerInterface.h"
 #include "app/scenes/Scene.h"
 #include "capture/sources/Source.h"
 #include "capture/writers/PictureWriterInterface.h"
 #include "capture/writers/VideoWriterInterface.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "platform/runloop/TouchInput.h"
 
 namespace platform {

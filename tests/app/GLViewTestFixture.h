@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "app/MainViewControllerInterface.h"
 #include "app/ZizivEzereView.h"
 #include "capture/sources/SourceHandler.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "platform/gl/DrawableLayer.h"
 #include "platform/runloop/RunLoop.h"
 #include "tests/app/FrameLoopFakes.h"

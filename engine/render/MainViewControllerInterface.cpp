@@ -1,6 +1,6 @@
-#include "app/MainViewControllerInterface.h"
+#include "engine/render/MainViewControllerInterface.h"
 
-#include "app/ZizivEzereView.h"
+#include "engine/render/GLViewInterface.h"
 #include "platform/foundation/DeviceOrientation.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/UsageLog.h"
@@ -21,7 +21,7 @@ std::shared_ptr<MainViewControllerInterface>& installedController() {
 }
 
 platform::Rect viewBounds() {
-    auto view = ZizivEzereView::theView();
+    auto view = GLViewInterface::theView();
     if (!view) return {};
     return platform::Rect::make(0, 0, view->bounds().width(), view->bounds().height());
 }
