@@ -15,10 +15,10 @@
 #include "capture/sources/SourceHandler.h"
 #include "capture/writers/PhotoAlbum.h"
 #include "capture/writers/PictureLibraryCopy.h"
+#include "capture/writers/PictureResolution.h"
 #include "capture/writers/PictureSizing.h"
 #include "capture/writers/RecordingAlerts.h"
 #include "engine/render/GLViewInterface.h"
-#include "library/ResolutionSettingsViewController.h"
 #include "platform/foundation/DeviceQueries.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
@@ -183,7 +183,7 @@ void PictureWriter::createFb(bool still, bool depth) {
     // Without a view the picture is the source's own.
     if (!v) input.viewArea = still ? input.stillSize : input.sourceSize;
     input.highResolution = highResolution_;
-    input.capMegapixels = ResolutionSettingsViewController::currentMP();
+    input.capMegapixels = PictureResolution::currentMP();
     const platform::Size picture = pictureSizeFor(input);
     width_ = static_cast<int>(picture.width);
     height_ = static_cast<int>(picture.height);
