@@ -3,7 +3,6 @@
 #include "app/GLHostView.h"
 #include "app/ZizivEzereAppDelegate.h"
 #include "app/ZizivEzereView.h"
-#include "app/ZizivEzereViewControllerParts.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/render/TextureCache.h"
 #include "platform/foundation/NotificationCenter.h"

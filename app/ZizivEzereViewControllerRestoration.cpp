@@ -1,7 +1,7 @@
 #include "app/ZizivEzereViewController.h"
 
+#include "app/MainScenes.h"
 #include "app/ZizivEzereView.h"
-#include "app/ZizivEzereViewControllerParts.h"
 #include "app/ZizivEzereViewControllerSettings.h"
 #include "app/scenes/Scene.h"
 #include "capture/sources/SourceHandler.h"

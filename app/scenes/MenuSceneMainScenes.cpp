@@ -1,8 +1,8 @@
 // The effect grid and effect scene as the main view controller sees them.
 #include "app/scenes/MenuSceneMainScenes.h"
 
+#include "app/MainScenes.h"
 #include "app/ZizivEzereView.h"
-#include "app/ZizivEzereViewControllerParts.h"
 #include "app/scenes/EffectScene.h"
 #include "app/scenes/MenuScene.h"
 #include "app/scenes/MenuScrollView.h"

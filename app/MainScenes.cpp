@@ -1,4 +1,4 @@
-#include "app/ZizivEzereViewControllerParts.h"
+#include "app/MainScenes.h"
 
 #include "app/ZizivEzereView.h"
 #include "app/scenes/Scene.h"
@@ -7,7 +7,6 @@
 #include "engine/render/Matrix.h"
 #include "engine/render/Shader.h"
 #include "engine/render/VertexAttribTable.h"
-#include "platform/ui/View.h"
 
 #include <GLES2/gl2.h>
 
@@ -68,20 +67,8 @@ private:
     std::shared_ptr<Scene> scene_;
 };
 
-class StandInHelpView : public HelpViewInterface {
-public:
-    StandInHelpView() : view_(std::make_shared<platform::View>()) { view_->setUserInteractionEnabled(false); }
-    std::shared_ptr<platform::View> view() override { return view_; }
-    void initSubviews(ZizivEzereViewController&) override {}
-    void stopTutorial() override {}
-
-private:
-    std::shared_ptr<platform::View> view_;
-};
-
 std::mutex factoryMutex;
 MainScenes::Factory scenesFactory;
-HelpViewInterface::Factory helpFactory;
 
 } // namespace
 
@@ -99,19 +86,4 @@ std::unique_ptr<MainScenes> MainScenes::make(std::vector<std::shared_ptr<Effect>
 void MainScenes::setFactory(Factory factory) {
     std::lock_guard lock(factoryMutex);
     scenesFactory = std::move(factory);
-}
-
-std::shared_ptr<HelpViewInterface> HelpViewInterface::make() {
-    Factory factory;
-    {
-        std::lock_guard lock(factoryMutex);
-        factory = helpFactory;
-    }
-    if (factory) return factory();
-    return std::make_shared<StandInHelpView>();
-}
-
-void HelpViewInterface::setFactory(Factory factory) {
-    std::lock_guard lock(factoryMutex);
-    helpFactory = std::move(factory);
 }
