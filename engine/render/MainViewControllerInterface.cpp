@@ -31,7 +31,7 @@ void logEvent(std::string_view event, const char* category) {
 }
 
 // A desktop has no motion sensors: the device counts as held the way the interface is shown, so
-// that a synthetic camera sees its scene as it would in a phone held so.
+// that a synthetic camera sees its scene as a hand-held camera held so would.
 platform::DeviceOrientation heldAsTheInterfaceIsShown() {
     const int orientation = MainViewControllerInterface::current()->statusBarOrientation();
     if (orientation < 1 || orientation > 4) return platform::DeviceOrientation::Unknown;

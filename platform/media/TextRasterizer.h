@@ -10,9 +10,9 @@
 namespace platform {
 
 // Measures and draws one line of text into an 8-bit coverage buffer, on FreeType with fonts found
-// through fontconfig. Font names are the phone's ("Helvetica", "Helvetica Neue", "Helvetica-Bold");
-// each resolves to the best installed match, a sans-serif font for the Helvetica family.
-// Sizes are in pixels. Thread-safe.
+// through fontconfig. Font names are those the interface asks for ("Helvetica", "Helvetica Neue",
+// "Helvetica-Bold"); each resolves to the best installed match, a sans-serif font for the
+// Helvetica family. Sizes are in pixels. Thread-safe.
 class TextRasterizer {
 public:
     static TextRasterizer& shared();
