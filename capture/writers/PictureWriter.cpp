@@ -22,6 +22,7 @@
 #include "platform/foundation/DeviceQueries.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/gl/RGBATexture.h"
 #include "platform/media/ExifWriter.h"
 #include "platform/media/Image.h"
 #include "platform/media/ImageCodec.h"
@@ -195,17 +196,8 @@ void PictureWriter::createFb(bool still, bool depth) {
         makeStandInTarget();
         return;
     }
-    glActiveTexture(GL_TEXTURE1);
-    glGenTextures(1, &renderTexture_);
-    glBindTexture(GL_TEXTURE_2D, renderTexture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    // A texture left bound while the pass draws into it could be sampled by a scene: unbind it.
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
+    // Made without staying bound: a scene could sample the texture while the pass draws into it.
+    renderTexture_ = platform::makeRGBATexture(width_, height_, nullptr);
 
     glGenFramebuffers(1, &fb_);
     glBindFramebuffer(GL_FRAMEBUFFER, fb_);
@@ -228,10 +220,7 @@ void PictureWriter::makeStandInTarget() {
     deleteFramebuffer();
     incomplete_ = true;
     width_ = height_ = 1;
-    glGenTextures(1, &renderTexture_);
-    glBindTexture(GL_TEXTURE_2D, renderTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    renderTexture_ = platform::makeRGBATexture(1, 1, nullptr);
     glGenFramebuffers(1, &fb_);
     glBindFramebuffer(GL_FRAMEBUFFER, fb_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, renderTexture_, 0);
