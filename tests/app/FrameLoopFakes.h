@@ -144,6 +144,8 @@ public:
     void setPicture(std::vector<std::uint8_t> rgba, int width, int height, int rowSkip);
     void setSize(int width, int height) { setSourceSize(width, height); }
     void setRotated(bool rotated) { setDataRotated(rotated); }
+    // The source's own texture, deleted with the source.
+    void setTexture(unsigned name) { setTextureName(name); }
     bool isCamera() const override { return camera; }
     bool skipBlankFrame() override { return skipBlank; }
 
