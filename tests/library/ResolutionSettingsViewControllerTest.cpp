@@ -5,27 +5,14 @@
 #include <string>
 
 #include "capture/writers/PictureResolution.h"
-#include "tests/support/HeadlessGL.h"
-#include "tests/support/TempHome.h"
+#include "tests/capture/writers/PictureResolutionTestSupport.h"
 
 namespace {
 
 using Controller = ResolutionSettingsViewController;
 
 // The levels depend on the texture size of the current context.
-class ResolutionSettingsClassTest : public HeadlessGLTest {
-protected:
-    void SetUp() override {
-        HeadlessGLTest::SetUp();
-        PictureResolution::resetForTesting();
-    }
-    void TearDown() override {
-        PictureResolution::resetForTesting();
-        HeadlessGLTest::TearDown();
-    }
-
-    TempHome home;
-};
+using ResolutionSettingsClassTest = PictureResolutionGLTest;
 
 TEST_F(ResolutionSettingsClassTest, LabelsMarkTheFirstAndLastListedLevels) {
     PictureResolution::currentMP();

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "platform/foundation/UserDefaults.h"
-#include "tests/support/HeadlessGL.h"
-#include "tests/support/TempHome.h"
+#include "tests/capture/writers/PictureResolutionTestSupport.h"
 
 TEST(PictureResolutionTest, LevelsByMachineTextureSizeAndStoredCap) {
     struct Case {
@@ -37,20 +36,7 @@ TEST(PictureResolutionTest, LevelsByMachineTextureSizeAndStoredCap) {
     }
 }
 
-// The set-up reads the texture size of the current context, as it does inside a picture pass.
-class PictureResolutionClassTest : public HeadlessGLTest {
-protected:
-    void SetUp() override {
-        HeadlessGLTest::SetUp();
-        PictureResolution::resetForTesting();
-    }
-    void TearDown() override {
-        PictureResolution::resetForTesting();
-        HeadlessGLTest::TearDown();
-    }
-
-    TempHome home;
-};
+using PictureResolutionClassTest = PictureResolutionGLTest;
 
 TEST_F(PictureResolutionClassTest, CurrentCapIsReadOnceFromTheUserDefault) {
     platform::UserDefaults::standard().setFloat(PictureResolution::defaultsKey, 0.5f);
