@@ -14,6 +14,8 @@
 #include "app/ZizivEzereViewControllerSettings.h"
 #include "app/scenes/LoadEffectsScene.h"
 #include "capture/sources/SourceHandler.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
 #include "engine/render/TextureCache.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -116,6 +118,9 @@ protected:
         if (controller && controller->pbview() && controller->context()) {
             platform::GLLock lock(*controller->context());
             controller->pbview()->deleteFramebuffer();
+            // The pool is the process's; what the controller's own context made must not reach
+            // a later test on another context.
+            RenderTexture::resetScratchPoolForTesting();
         }
         platform::ViewAnimator::shared().discardAll();
         platform::RunLoop::main().discardPending();
@@ -153,6 +158,8 @@ protected:
     void effectsLoaded() { controller->effectsLoaded({}); }
 
     ManualClockScope clock;
+    // The controller's context is its own: the programs it compiles stay with this test.
+    Shader::FreshCacheForTesting shaders;
     platform::ViewAnimator::InstantScope instant;
     std::shared_ptr<ScenesRecord> scenes = std::make_shared<ScenesRecord>();
     std::vector<std::shared_ptr<CameraTestSource>> cameras;
