@@ -3,18 +3,17 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <system_error>
 
 namespace fs = std::filesystem;
 
-fs::path vantorRenderPath() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : self.parent_path().parent_path() / "tools" / "vantor-render";
-}
+fs::path vantorRenderPath() { return VANTOR_RENDER_PATH; }
 
 ToolRun runVantorRender(const std::string& arguments, ToolErrors errors) {
     ToolRun result;
+    if (!fs::exists(vantorRenderPath())) {
+        result.output = "runVantorRender: no tool at " + vantorRenderPath().string() + "\n";
+        return result;
+    }
     const char* redirect = errors == ToolErrors::Captured ? " 2>&1" : " 2>/dev/null";
     const std::string command = "VANTOR_HEADLESS=1 '" + vantorRenderPath().string() + "' " + arguments + redirect;
     FILE* pipe = ::popen(command.c_str(), "r");

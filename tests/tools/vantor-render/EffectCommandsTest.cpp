@@ -30,7 +30,6 @@ platform::Image pattern() {
 class EffectCommandsTest : public TempHomeTest {
 protected:
     void SetUp() override {
-        if (!fs::exists(vantorRenderPath())) GTEST_SKIP() << "vantor-render is not built";
         auto png = platform::ImageCodec::encodePng(pattern());
         ASSERT_TRUE(png);
         FILE* file = std::fopen(in.c_str(), "wb");
