@@ -5,26 +5,25 @@
 #include <imgui_impl_opengl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/gl/DrawableLayer.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
-#include "platform/media/TextRasterizer.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/TextTextures.h"
 #include "platform/ui/UISnapshot.h"
 
 namespace platform {
 
 namespace {
 
-// Glyphs are rasterised once at this size and scaled for every text size.
-constexpr float atlasFontSize = 48;
-// A picture not drawn for this many frames gives its texture back.
+// A picture or a line of text not drawn for this many frames gives its texture back.
 constexpr std::uint64_t textureIdleFrames = 120;
-// Latin-1, general punctuation (dashes, quotes, ellipsis) and the euro sign.
-constexpr ImWchar glyphRanges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x20AC, 0x20AC, 0};
 
 ImU32 packed(const Color& c) {
     auto channel = [](float v) { return int(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -32,6 +31,30 @@ ImU32 packed(const Color& c) {
 }
 
 ImVec2 vec(Point p) { return {p.x, p.y}; }
+
+// ImGui's GLES 2 backend leaves the attribute arrays it used enabled; the render pass that comes
+// next would then read them instead of its constant attributes (PlainColor's colour).
+std::vector<GLuint> enabledVertexAttribArrays() {
+    GLint count = 0;
+    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &count);
+    std::vector<GLuint> enabled;
+    for (GLint i = 0; i < count; ++i) {
+        GLint on = GL_FALSE;
+        glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &on);
+        if (on) enabled.push_back(GLuint(i));
+    }
+    return enabled;
+}
+
+void restoreVertexAttribArrays(const std::vector<GLuint>& enabledBefore) {
+    GLint count = 0;
+    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const bool wasOn = std::find(enabledBefore.begin(), enabledBefore.end(), GLuint(i)) != enabledBefore.end();
+        if (wasOn) glEnableVertexAttribArray(GLuint(i));
+        else glDisableVertexAttribArray(GLuint(i));
+    }
+}
 
 // The stored picture's texture coordinates at the drawn top-left, top-right, bottom-right and
 // bottom-left corners: how an EXIF orientation turns the stored pixels upright.
@@ -56,7 +79,8 @@ struct UIRenderer::State {
     ImGuiContext* imgui = nullptr;
     bool ready = false;
     bool failed = false;
-    ImFont* font = nullptr;
+    Size pixelsPerPoint{1, 1};
+    TextTextures text;
     struct Texture {
         std::weak_ptr<const Image> image;
         GLuint id = 0;
@@ -69,6 +93,7 @@ struct UIRenderer::State {
     GLuint textureFor(const std::shared_ptr<const Image>& image);
     void releaseIdleTextures();
     void drawCommand(ImDrawList& list, const DrawCommand& command);
+    void drawText(ImDrawList& list, const DrawCommand& command);
 };
 
 UIRenderer::UIRenderer(std::shared_ptr<GLContext> context) : context_(std::move(context)) {}
@@ -80,6 +105,7 @@ UIRenderer::~UIRenderer() {
     if (auto context = context_.lock()) {
         GLLock lock(*context);
         for (auto& [address, texture] : state_->textures) glDeleteTextures(1, &texture.id);
+        state_->text.releaseAll();
         if (state_->ready) ImGui_ImplOpenGL3_Shutdown();
     }
     ImGui::DestroyContext(state_->imgui);
@@ -105,22 +131,16 @@ void UIRenderer::attach(DrawableLayer& layer) {
 
 std::size_t UIRenderer::textureCount() const { return state_ ? state_->textures.size() : 0; }
 
+std::size_t UIRenderer::textTextureCount() const { return state_ ? state_->text.count() : 0; }
+
 bool UIRenderer::setUp() {
     state_->imgui = ImGui::CreateContext();
     ImGui::SetCurrentContext(state_->imgui);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini in the working folder
     io.LogFilename = nullptr;
-    std::filesystem::path fontPath = TextRasterizer::shared().fontFile("Helvetica");
-    if (!fontPath.empty()) {
-        ImFontConfig config;
-        config.OversampleH = 2;
-        state_->font = io.Fonts->AddFontFromFileTTF(fontPath.c_str(), atlasFontSize, &config, glyphRanges);
-    }
-    if (!state_->font) {
-        std::fprintf(stderr, "UIRenderer: no sans-serif font found; using ImGui's own\n");
-        state_->font = io.Fonts->AddFontDefault();
-    }
+    // Text is drawn from textures of its own (TextTextures); ImGui only needs some font to run.
+    io.Fonts->AddFontDefault();
     if (!ImGui_ImplOpenGL3_Init("#version 100")) {
         std::fprintf(stderr, "UIRenderer: ImGui's GL backend cannot start; the interface is not drawn\n");
         state_->failed = true;
@@ -155,6 +175,7 @@ bool UIRenderer::draw(const UISnapshot& snapshot, int pixelWidth, int pixelHeigh
     if (points.width <= 0 || points.height <= 0) points = {float(pixelWidth), float(pixelHeight)};
     io.DisplaySize = {points.width, points.height};
     io.DisplayFramebufferScale = {float(pixelWidth) / points.width, float(pixelHeight) / points.height};
+    state_->pixelsPerPoint = {io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y};
     io.DeltaTime = 1.0f / 60.0f;
 
     ImGui_ImplOpenGL3_NewFrame();
@@ -163,7 +184,9 @@ bool UIRenderer::draw(const UISnapshot& snapshot, int pixelWidth, int pixelHeigh
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     for (const DrawCommand& command : snapshot.commands) state_->drawCommand(list, command);
     ImGui::Render();
+    const std::vector<GLuint> enabledBefore = enabledVertexAttribArrays();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    restoreVertexAttribArrays(enabledBefore);
     state_->releaseIdleTextures();
     ImGui::SetCurrentContext(previous);
     return true;
@@ -215,6 +238,7 @@ void UIRenderer::State::releaseIdleTextures() {
             ++it;
         }
     }
+    text.releaseIdle(frame, textureIdleFrames);
 }
 
 void UIRenderer::State::drawCommand(ImDrawList& list, const DrawCommand& command) {
@@ -251,13 +275,7 @@ void UIRenderer::State::drawCommand(ImDrawList& list, const DrawCommand& command
                           {r.maxX(), r.maxY()}, {r.minX(), r.maxY()}, uv[0], uv[1], uv[2], uv[3], colour);
         break;
     }
-    case DrawCommand::Kind::Text: {
-        // No culling against the window's clip: the positions are not window positions yet.
-        const ImVec4 everywhere(-1e9f, -1e9f, 1e9f, 1e9f);
-        font->RenderText(&list, command.lineHeight, vec(command.origin), colour, everywhere, command.text.data(),
-                         command.text.data() + command.text.size());
-        break;
-    }
+    case DrawCommand::Kind::Text: drawText(list, command); break;
     }
     const AffineTransform& t = command.transform;
     if (!t.isIdentity()) {
@@ -268,6 +286,30 @@ void UIRenderer::State::drawCommand(ImDrawList& list, const DrawCommand& command
         }
     }
     if (command.clipped) list.PopClipRect();
+}
+
+// The line is rasterised at the pixel size it reaches the window at, through the view's transform
+// and the framebuffer's scale. Without a turn or a scale it starts on a whole pixel, so each
+// texel lands on one pixel.
+void UIRenderer::State::drawText(ImDrawList& list, const DrawCommand& command) {
+    const AffineTransform& t = command.transform;
+    const float viewScale = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+    const float pixelScale = pixelsPerPoint.height * viewScale;
+    if (!(pixelScale > 0)) return;
+    const TextTextures::Line& line =
+        text.line(command.text, TextLayout::fontFor(command.fontName), command.fontSize * pixelScale, frame);
+    if (line.texture == 0) return;
+    Point topLeft = command.origin - Point{line.margin / pixelScale, line.margin / pixelScale};
+    const bool axisAligned = t.b == 0 && t.c == 0 && t.a == 1 && t.d == 1;
+    if (axisAligned) {
+        const Point window = t.apply(topLeft);
+        const float px = window.x * pixelsPerPoint.width, py = window.y * pixelsPerPoint.height;
+        topLeft = topLeft + Point{(std::round(px) - px) / pixelsPerPoint.width,
+                                  (std::round(py) - py) / pixelsPerPoint.height};
+    }
+    const Point bottomRight = topLeft + Point{line.width / pixelScale, line.height / pixelScale};
+    list.AddImage(ImTextureID(std::intptr_t(line.texture)), vec(topLeft), vec(bottomRight), {0, 0}, {1, 1},
+                  packed(command.color));
 }
 
 } // namespace platform

@@ -14,8 +14,6 @@
 #include "app/ZizivEzereViewControllerSettings.h"
 #include "app/scenes/LoadEffectsScene.h"
 #include "capture/sources/SourceHandler.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/Shader.h"
 #include "engine/render/TextureCache.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -33,6 +31,7 @@
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewAnimator.h"
 #include "tests/app/FrameLoopFakes.h"
+#include "tests/support/HeadlessGL.h"
 #include "tests/support/ManualClockScope.h"
 #include "tests/support/TempHome.h"
 
@@ -105,6 +104,7 @@ class ZizivEzereViewControllerTest : public TempHomeTest {
 protected:
     void SetUp() override {
         resetProcessWide();
+        ZizivEzereViewController::useContextForTesting(HeadlessGLTest::sharedContext());
         SourceHandler::setCameraSourceFactory([this] {
             auto camera = std::make_shared<CameraTestSource>();
             cameras.push_back(camera);
@@ -118,15 +118,13 @@ protected:
         if (controller && controller->pbview() && controller->context()) {
             platform::GLLock lock(*controller->context());
             controller->pbview()->deleteFramebuffer();
-            // The pool is the process's; what the controller's own context made must not reach
-            // a later test on another context.
-            RenderTexture::resetScratchPoolForTesting();
         }
         platform::ViewAnimator::shared().discardAll();
         platform::RunLoop::main().discardPending();
         MainScenes::setFactory(nullptr);
         SourceHandler::setCameraSourceFactory(nullptr);
         resetProcessWide();
+        ZizivEzereViewController::useContextForTesting(nullptr);
     }
 
     static void resetProcessWide() {
@@ -158,8 +156,6 @@ protected:
     void effectsLoaded() { controller->effectsLoaded({}); }
 
     ManualClockScope clock;
-    // The controller's context is its own: the programs it compiles stay with this test.
-    Shader::FreshCacheForTesting shaders;
     platform::ViewAnimator::InstantScope instant;
     std::shared_ptr<ScenesRecord> scenes = std::make_shared<ScenesRecord>();
     std::vector<std::shared_ptr<CameraTestSource>> cameras;

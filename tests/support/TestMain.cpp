@@ -3,7 +3,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <execinfo.h>
-#include <optional>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 #include <unistd.h>
 
 #include "tests/support/TempHome.h"
@@ -30,13 +33,37 @@ void keepToTheTestsOwn() {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
+// The run's home, when the caller gave none. VANTOR_HOME keeps pointing at it to the very end,
+// so that work still finishing on a queue as the process exits cannot fall back to the user's
+// folders.
+class RunHome {
+public:
+    RunHome() {
+        if (std::getenv("VANTOR_HOME")) return;
+        std::string pattern = (std::filesystem::temp_directory_path() / "vantor-run-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("vantor_tests: cannot make a home for the run");
+        path_ = pattern;
+        ::setenv("VANTOR_HOME", pattern.c_str(), 1);
+    }
+    ~RunHome() {
+        if (path_.empty()) return;
+        TempHome::resetServices();
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+    }
+    RunHome(const RunHome&) = delete;
+    RunHome& operator=(const RunHome&) = delete;
+
+private:
+    std::filesystem::path path_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     for (int signal : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) std::signal(signal, printBacktraceAndDie);
     ::testing::InitGoogleTest(&argc, argv);
     keepToTheTestsOwn();
-    std::optional<TempHome> runHome;
-    if (!std::getenv("VANTOR_HOME")) runHome.emplace();
+    RunHome home;
     return RUN_ALL_TESTS();
 }
