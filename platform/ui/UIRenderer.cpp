@@ -14,6 +14,7 @@
 #include "platform/gl/DrawableLayer.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
+#include "platform/gl/RgbaTexture.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/TextTextures.h"
 #include "platform/ui/UISnapshot.h"
@@ -212,19 +213,7 @@ GLuint UIRenderer::State::textureFor(const std::shared_ptr<const Image>& image) 
         warnedTooLarge = true;
         return 0;
     }
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image->pixels.data());
-    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    const GLuint id = makeRgbaTexture(image->width, image->height, image->pixels.data());
     textures[image.get()] = {image, id, frame};
     return id;
 }
