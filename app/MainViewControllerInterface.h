@@ -33,6 +33,8 @@ public:
     virtual bool logoOnVideos() const = 0;
     virtual void stopTutorial() = 0;
     virtual void setImageSourceButtonIcon() = 0;
+    // The grid has begun opening an effect: what lies over the grid makes way (main thread).
+    virtual void transitionToEffectAnimated(bool animated) = 0;
 
     // Usage events with the single parameter "event_category".
     static void logUIAction(std::string_view event);
@@ -54,6 +56,7 @@ public:
     bool logoOnVideos() const override { return logoOnVideos_; }
     void stopTutorial() override {}
     void setImageSourceButtonIcon() override {}
+    void transitionToEffectAnimated(bool) override {}
 
 private:
     std::atomic<int> aspectRatioSetting_{0};

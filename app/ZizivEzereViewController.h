@@ -25,7 +25,7 @@ class View;
 class GLHostView;
 class HelpViewInterface;
 class MainScenes;
-class TextureCache;
+class RenderPassServices;
 class ZizivEzereView;
 
 // The root view controller of the one window. It owns the GL context and the GL view through which
@@ -120,6 +120,15 @@ public:
     void setInVideoMode(bool inVideoMode) { inVideoMode_ = inVideoMode; }
     bool timerIsCameraButton() const { return timerIsCameraButton_; }
 
+    // --- what lies over the grid and the effect
+    // Hidden, the page control lies below the bottom edge and is transparent, so it takes no
+    // touches from the effect's strips there.
+    void setPageControlViewHidden(bool hidden, bool animated);
+    bool pageControlViewHidden() const { return pageControlViewHidden_; }
+    void transitionToEffectAnimated(bool animated) override;
+    // Back from the effect to the grid.
+    void menuButtonPressed();
+
     bool prefersStatusBarHidden() const { return true; }
     bool shouldAutorotate() const override;
 
@@ -180,7 +189,7 @@ private:
     void audioCaptureStartedStopped();
 
     std::shared_ptr<platform::GLContext> context_;
-    std::shared_ptr<TextureCache> textureCache_;
+    std::unique_ptr<RenderPassServices> passServices_;
     std::shared_ptr<ZizivEzereView> pbview_;
     bool animating_ = false;
     Outlets outlets_;
@@ -193,6 +202,7 @@ private:
     std::vector<platform::ObserverToken> observers_;
     bool inVideoMode_ = false;
     bool timerIsCameraButton_ = false;
+    bool pageControlViewHidden_ = false;
     int currentColor_ = 0;
     std::atomic<int> statusBarOrientation_{1};
     mutable std::mutex geometryMutex_;  // glViewBounds_: render passes read it

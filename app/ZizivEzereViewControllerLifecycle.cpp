@@ -162,7 +162,7 @@ void ZizivEzereViewController::recordingDidStop() {
     ZizivEzereView::leaveBreadcrumb("recordDidStop");
     if (isEffectSceneShown()) return;
     platform::ViewAnimator::animate(0.25, [&] { o.mainBarView->setHidden(true); });
-    o.pageControl->setHidden(false);
+    setPageControlViewHidden(false, false);
 }
 
 void ZizivEzereViewController::photoSaving() {

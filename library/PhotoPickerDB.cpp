@@ -1,16 +1,16 @@
 #include "library/PhotoPickerDB.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
 #include <string_view>
 #include <system_error>
 
 #include "engine/render/ThumbnailTexture.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Directories.h"
+#include "platform/foundation/NumberedFiles.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/ImageCodec.h"
+#include "platform/services/CrashReporter.h"
 
 namespace fs = std::filesystem;
 
@@ -37,12 +37,6 @@ std::shared_ptr<PhotoPickerDB> sharedStore(std::shared_ptr<PhotoPickerDB> Shared
 }
 
 bool beginsWithThumb(const std::string& name) { return name.starts_with(thumbPrefix); }
-
-std::string numberedName(std::int32_t number, const std::string& extension) {
-    char base[16];
-    std::snprintf(base, sizeof base, "%09d", number);
-    return std::string(base) + "." + extension;
-}
 
 std::vector<std::string> folderEntries(const fs::path& folder) {
     std::vector<std::string> names;
@@ -71,9 +65,12 @@ std::string extensionOf(const std::string& name) {
     return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
-bool writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    return platform::writeFileAtomically(
-        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+// The extensions a picture of the store may have: a number is held by any of them.
+constexpr const char* pictureExtensions[] = {"jpg", "png", "gif", "mov"};
+
+std::optional<fs::path> writeHidden(const fs::path& folder, const std::vector<std::uint8_t>& bytes) {
+    return platform::writeHiddenTemporaryFile(
+        folder / "incoming", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::optional<std::vector<std::uint8_t>> encode(const platform::Image& image, const std::string& extension) {
@@ -105,7 +102,7 @@ PhotoPickerDB::PhotoPickerDB(std::string dirPrefix) : dirPrefix_(std::move(dirPr
         if (extension != "jpg" && extension != "png" && extension != "mov" && extension != "gif") continue;
         const auto number = numberOfName(name);
         if (number > maxFileNumber_) {
-            maxFileNumber_ = static_cast<std::int32_t>(std::min<std::int64_t>(number, INT32_MAX - 1));
+            maxFileNumber_ = number;
             maxFile_ = name;
         }
     }
@@ -119,12 +116,7 @@ fs::path PhotoPickerDB::directory() const {
     return folder;
 }
 
-std::int64_t PhotoPickerDB::numberOfName(const std::string& name) {
-    std::int64_t value = 0;
-    const char* end = name.data() + name.size();
-    std::from_chars(name.data(), end, value);
-    return value;
-}
+std::int64_t PhotoPickerDB::numberOfName(const std::string& name) { return platform::leadingFileNumber(name); }
 
 bool PhotoPickerDB::isSafeName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
@@ -234,56 +226,87 @@ void PhotoPickerDB::setAlwaysUseCamera(bool always) {
     platform::UserDefaults::standard().setBool(alwaysUseCameraKey, always);
 }
 
-std::int32_t PhotoPickerDB::maxFileNumber() const {
+std::int64_t PhotoPickerDB::maxFileNumber() const {
     std::lock_guard lock(lock_);
     return maxFileNumber_;
 }
 
-PhotoPickerDB::Paths PhotoPickerDB::nextPaths(const std::string& extension) {
-    std::lock_guard lock(lock_);
-    const fs::path folder = directory();
-    const std::string name = numberedName(++maxFileNumber_, extension);
-    return {folder / name, folder / (std::string(thumbPrefix) + name)};
+platform::FileNumbering PhotoPickerDB::numbering(const std::string& extension) {
+    return {[this]() -> std::optional<std::int64_t> {
+                std::lock_guard lock(lock_);
+                return platform::advanceFileNumber(maxFileNumber_);
+            },
+            [folder = directory(), extension](std::int64_t number) {
+                std::vector<fs::path> paths{folder / platform::numberedFileName(number, extension)};
+                for (const char* other : pictureExtensions) {
+                    const std::string name = platform::numberedFileName(number, other);
+                    if (other != extension) paths.push_back(folder / name);
+                    paths.push_back(folder / (std::string(thumbPrefix) + name));
+                }
+                return paths;
+            }};
 }
 
-fs::path PhotoPickerDB::nextFileNameWithExtension(const std::string& extension) {
-    return nextPaths(extension).picture;
+std::optional<fs::path> PhotoPickerDB::nextFileNameWithExtension(const std::string& extension) {
+    const platform::FileNumbering names = numbering(extension);
+    const auto number = platform::takeFreeFileNumber(names);
+    if (!number) return std::nullopt;
+    return names.pathsOf(*number).front();
 }
 
 fs::path PhotoPickerDB::nextThumbNameWithExtension(const std::string& extension) const {
     std::lock_guard lock(lock_);
-    return directory() / (std::string(thumbPrefix) + numberedName(maxFileNumber_, extension));
+    return directory() / (std::string(thumbPrefix) + platform::numberedFileName(maxFileNumber_, extension));
 }
 
-fs::path PhotoPickerDB::nextFileName() { return nextFileNameWithExtension("jpg"); }
+std::optional<fs::path> PhotoPickerDB::nextFileName() { return nextFileNameWithExtension("jpg"); }
 
 fs::path PhotoPickerDB::nextThumbName() const { return nextThumbNameWithExtension("png"); }
 
-fs::path PhotoPickerDB::nextMovieURL() { return nextFileNameWithExtension("mov"); }
+std::optional<fs::path> PhotoPickerDB::nextMovieURL() { return nextFileNameWithExtension("mov"); }
 
-void PhotoPickerDB::saveImage(const platform::Image& image, const platform::Image& thumb) {
-    saveImage(image, thumb, "jpg");
-}
-
-void PhotoPickerDB::saveImage(const platform::Image& image, const platform::Image& thumb,
-                              const std::string& extension) {
-    const Paths paths = nextPaths(extension);
-    // Failures are not reported; the list is dropped all the same so it follows the folder.
-    if (auto bytes = encode(image, extension)) writeBytes(paths.picture, *bytes);
-    if (auto bytes = encode(thumb, extension)) writeBytes(paths.thumbnail, *bytes);
-    dropTextureList();
-}
-
-void PhotoPickerDB::saveImage(const platform::Image& image, const std::vector<std::uint8_t>* data,
-                              const platform::Image& thumb) {
-    if (!data) {
-        saveImage(image, thumb);
-        return;
+bool PhotoPickerDB::store(const std::vector<std::uint8_t>& picture,
+                          const std::optional<std::vector<std::uint8_t>>& thumbnail, const std::string& extension) {
+    const fs::path folder = directory();
+    std::string why = "cannot write the picture";
+    std::optional<fs::path> placed;
+    if (auto written = writeHidden(folder, picture)) {
+        placed = platform::moveToFreeFileNumber(*written, numbering(extension), &why);
+        std::error_code ignored;
+        if (!placed) fs::remove(*written, ignored);
     }
-    const Paths paths = nextPaths("gif");
-    writeBytes(paths.picture, *data);
-    if (auto bytes = platform::ImageCodec::encodePng(thumb)) writeBytes(paths.thumbnail, *bytes);
+    if (placed && thumbnail) {
+        // The thumbnail's name was free when the number was chosen; a file that took it since stays.
+        const auto written = writeHidden(folder, *thumbnail);
+        if (written && !platform::renameWithoutReplacing(*written, thumbnailPathForFile(placed->string()))) {
+            std::error_code ignored;
+            fs::remove(*written, ignored);
+        }
+    }
+    // Dropped all the same, so that the next list follows the folder.
     dropTextureList();
+    if (!placed) platform::CrashReporter::shared().debugLog("PhotoPickerDB: " + dirPrefix_ + ": " + why);
+    return placed.has_value();
+}
+
+bool PhotoPickerDB::saveImage(const platform::Image& image, const platform::Image& thumb) {
+    return saveImage(image, thumb, "jpg");
+}
+
+bool PhotoPickerDB::saveImage(const platform::Image& image, const platform::Image& thumb,
+                              const std::string& extension) {
+    const auto bytes = encode(image, extension);
+    if (!bytes) {
+        platform::CrashReporter::shared().debugLog("PhotoPickerDB: " + dirPrefix_ + ": cannot encode the picture");
+        return false;
+    }
+    return store(*bytes, encode(thumb, extension), extension);
+}
+
+bool PhotoPickerDB::saveImage(const platform::Image& image, const std::vector<std::uint8_t>* data,
+                              const platform::Image& thumb) {
+    if (!data) return saveImage(image, thumb);
+    return store(*data, platform::ImageCodec::encodePng(thumb), "gif");
 }
 
 void PhotoPickerDB::deleteFile(const std::string& name) {

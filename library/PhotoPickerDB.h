@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace platform {
+struct FileNumbering;
 struct Image;
 }
 class ThumbnailTexture;
@@ -16,6 +17,9 @@ class ThumbnailTexture;
 // A store of the user's own pictures: one folder of numbered picture files ("%09d" and an
 // extension), each with a thumbnail ("thumb" + the picture's name), and a list of texture pairs
 // built from the folder when first asked for and dropped by every save and delete.
+//
+// A save never replaces a file: it takes the next number that no picture or thumbnail of any
+// kind holds yet (skipping what another writer put there), and refuses when no number is left.
 //
 // Saves and deletes come from screens and picker callbacks; effects ask for the count and the
 // textures on the render queue. The store's recursive lock guards the numbering and the list.
@@ -56,43 +60,44 @@ public:
     std::int32_t sequenceNumber() const;
     bool alwaysUseCamera() const;
     void setAlwaysUseCamera(bool always);
-    std::int32_t maxFileNumber() const;
+    std::int64_t maxFileNumber() const;
 
-    void saveImage(const platform::Image& image, const platform::Image& thumb);
+    // Each save answers whether the picture is now in the store (its thumbnail may still be
+    // missing, which the store tolerates); a failure goes to the debug log.
+    bool saveImage(const platform::Image& image, const platform::Image& thumb);
     // JPEG at quality 1.0 for "jpg", PNG otherwise.
-    void saveImage(const platform::Image& image, const platform::Image& thumb, const std::string& extension);
+    bool saveImage(const platform::Image& image, const platform::Image& thumb, const std::string& extension);
     // With data: the bytes unchanged as the next "gif" picture and a PNG thumbnail; without, as "jpg".
-    void saveImage(const platform::Image& image, const std::vector<std::uint8_t>* data, const platform::Image& thumb);
+    bool saveImage(const platform::Image& image, const std::vector<std::uint8_t>* data, const platform::Image& thumb);
     // A picture's or its thumbnail's name: removes both files.
     void deleteFile(const std::string& name);
     // Removes every entry of the folder; false when one could not be removed.
     bool deleteAll();
 
-    // Takes the next number.
-    std::filesystem::path nextFileNameWithExtension(const std::string& extension);
+    // Takes the next free number; nothing when no number is left.
+    std::optional<std::filesystem::path> nextFileNameWithExtension(const std::string& extension);
     // The thumbnail of the number taken last.
     std::filesystem::path nextThumbNameWithExtension(const std::string& extension) const;
-    std::filesystem::path nextFileName();
+    std::optional<std::filesystem::path> nextFileName();
     std::filesystem::path nextThumbName() const;
-    std::filesystem::path nextMovieURL();
+    std::optional<std::filesystem::path> nextMovieURL();
 
-    // The integer value of a name's leading digits (0 when it has none).
+    // The integer value of a name's leading digits (0 when it has none; the largest number when
+    // they go past it).
     static std::int64_t numberOfName(const std::string& name);
     static bool isSafeName(const std::string& name);
 
 private:
-    struct Paths {
-        std::filesystem::path picture;
-        std::filesystem::path thumbnail;
-    };
-    // The picture and thumbnail paths of one new number, taken in one step.
-    Paths nextPaths(const std::string& extension);
+    platform::FileNumbering numbering(const std::string& extension);
+    // Puts the encoded picture and thumbnail under the next free number.
+    bool store(const std::vector<std::uint8_t>& picture, const std::optional<std::vector<std::uint8_t>>& thumbnail,
+               const std::string& extension);
     void getInfo();
     void dropTextureList();
 
     const std::string dirPrefix_;
     mutable std::recursive_mutex lock_;
-    std::int32_t maxFileNumber_ = 0;
+    std::int64_t maxFileNumber_ = 0;
     std::string maxFile_;
     bool listBuilt_ = false;
     std::vector<std::string> listNames_;

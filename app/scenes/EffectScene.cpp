@@ -21,10 +21,9 @@
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureFile.h"
+#include "engine/render/ViewGLLock.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
-#include "platform/gl/GLContext.h"
-#include "platform/gl/GLLock.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/services/UsageLog.h"
 #include "platform/ui/ScrollView.h"
@@ -66,12 +65,8 @@ platform::Rect boundsOf(const ZizivEzereView& view) {
 // Runs `body` holding the GL lock of the view's context, or plainly without a context.
 template <class Body>
 void underGLLock(const std::shared_ptr<ZizivEzereView>& view, Body&& body) {
-    if (view && view->context()) {
-        platform::GLLock lock(*view->context());
-        body();
-    } else {
-        body();
-    }
+    ViewGLLock lock(view.get());
+    body();
 }
 
 class SavedViewport {

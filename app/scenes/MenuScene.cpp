@@ -286,7 +286,7 @@ void MenuScene::transitionToEffectView(const std::shared_ptr<EffectView>& cell) 
         platform::ViewAnimator::animate(transitionDuration, [effect, bounds] { effect->positionUIInRect(bounds, false); });
     }
     setScaleFactorChanged(true);
-    if (transitionToEffectAnimated) transitionToEffectAnimated(true);
+    MainViewControllerInterface::current()->transitionToEffectAnimated(true);
 }
 
 void MenuScene::doTransition() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -116,10 +115,6 @@ public:
     static std::vector<bool> cellEligibility(const std::vector<std::shared_ptr<Effect>>& effects);
     // Whether the grid places the effect alone on its last page.
     static bool placedAloneOnLastPage(const Effect& effect);
-
-    // The controller's side of an opening (its bars make way for the effect); a stand-in until
-    // the controller installs one.
-    std::function<void(bool animated)> transitionToEffectAnimated;
 
 private:
     void buildCells(const std::vector<std::shared_ptr<Effect>>& effects, platform::View* host);

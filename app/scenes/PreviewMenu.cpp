@@ -10,6 +10,7 @@
 #include "engine/effect/PreviewMenuDelegate.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/TextureFile.h"
+#include "engine/render/ViewGLLock.h"
 
 #include <GLES2/gl2.h>
 
@@ -120,6 +121,10 @@ void PreviewMenu::adjustGrayRect() {
 }
 
 void PreviewMenu::setUIHidden(bool hidden) {
+    // Hiding may end a transition as a pass does, so the locks come in a pass's order.
+    auto view = view_.lock();
+    ViewGLLock gl(view.get());
+    std::lock_guard lock(lock_);
     if (hidden && animStart_ != 0) completeTransition();
     if (!hidden && scrollView_ && scrollView_->isHidden()) {
         scrollView_->setContentOffset(offset_);

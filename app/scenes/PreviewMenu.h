@@ -24,8 +24,9 @@ class ZizivEzereView;
 // grows from its slot to the effect rectangle.
 //
 // Item slots and the strip's rectangles are in view points with the origin at the bottom left.
-// draw and removeItem run under the strip's own lock (draw on the render queue, the rest on the
-// main thread).
+// draw, removeItem and setUIHidden run under the strip's own lock (draw on the render queue, the
+// rest on the main thread); setUIHidden, which can end a transition as draw does, takes the GL
+// lock before it, in the order of a pass.
 class PreviewMenu : public PreviewMenuInterface,
                     public platform::ScrollViewDelegate,
                     public std::enable_shared_from_this<PreviewMenu> {

@@ -133,7 +133,7 @@ void ImageSource::loadDataForImage(const platform::Image& image, platform::Rect 
         const int x0 = std::max(0, left), x1 = std::min(w, left + drawWidth);
         for (int y = std::max(0, top); y < std::min(h, top + drawHeight) && x1 > x0; ++y)
             std::copy_n(drawn.data() + (std::size_t(y - top) * drawWidth + (x0 - left)) * 4, std::size_t(x1 - x0) * 4,
-                        pixels.data() + (std::size_t(y) * w + x0) * 4);
+                        pixels.data() + (std::size_t(h - 1 - y) * w + x0) * 4);
     }
     pixels_ = std::move(pixels);
     pixelWidth_ = w;
@@ -178,6 +178,7 @@ void ImageSource::loadTexture() {
     setSourceData(pixels_.empty() ? nullptr : pixels_.data(), pixelWidth_, pixelHeight_, pixelWidth_);
     setOffsets(0, 1, 2);
     calcAverage();
+    ++textureUploads_;
 }
 
 void ImageSource::uploadPixels() {
@@ -201,12 +202,14 @@ bool ImageSource::loadImageFromData(std::span<const std::uint8_t> data) {
     lastTime_ = platform::Clock::current().now();
     loadDataForImage(*poster, platform::Rect::make(0, 0, 1, 1));
     uploadPixels();
+    uploadedFrameIndex_ = 0;
     return true;
 }
 
 void ImageSource::loadImage(const platform::Image& image, platform::Rect rect) {
     loadDataForImage(image, rect);
     uploadPixels();
+    uploadedFrameIndex_.reset();
 }
 
 void ImageSource::updatePresentationTime() {
@@ -234,17 +237,25 @@ void ImageSource::advanceAnimation(double elapsed) {
         currentFrameIndex_ = (currentFrameIndex_ + 1) % count;
         return;
     }
-    auto frame = animated->frame(currentFrameIndex_);
-    if (!frame) return;  // not decoded yet: the previous frame stays
-    loadDataForImage(*frame, platform::Rect::make(0, 0, 1, 1));
-    if (textureName() == 0) setTextureName(createGLTexture());
-    loadTexture();
+    if (!showFrame(*animated, currentFrameIndex_)) return;  // not decoded yet: the previous frame stays
     const double d = usableDelay(*delay);
     accumulator_ += elapsed;
     while (accumulator_ >= d) {
         accumulator_ -= d;
         currentFrameIndex_ = (currentFrameIndex_ + 1) % count;
     }
+}
+
+bool ImageSource::showFrame(const platform::AnimatedImage& animated, std::uint64_t index) {
+    // Most passes fall within one frame's delay: drawing and uploading it again would change nothing.
+    if (uploadedFrameIndex_ == index && textureName() != 0) return true;
+    auto frame = animated.frame(index);
+    if (!frame) return false;
+    loadDataForImage(*frame, platform::Rect::make(0, 0, 1, 1));
+    if (textureName() == 0) setTextureName(createGLTexture());
+    loadTexture();
+    uploadedFrameIndex_ = index;
+    return true;
 }
 
 void ImageSource::display() {

@@ -38,8 +38,10 @@ public:
     void loadMatrix(std::array<float, 9>& matrix, platform::Size size) override;
     // The bundle's "test.jpg", widened for the screen.
     void loadTest();
-    // Draws the picture into new pixels at `rect` (fractions of the picture; (0, 0, 1, 1) is all
-    // of it), no side above the largest texture.
+    // Draws the picture into new pixels at `rect` (fractions of the picture measured from its top
+    // left; (0, 0, 1, 1) is all of it), no side above the largest texture. The rows are stored
+    // bottom row first, as GL numbers texture rows, so that the texture matrix, which does not
+    // turn the picture over, shows it upright.
     void loadDataForImage(const platform::Image& image, platform::Rect rect);
     // The "Application Support" folder.
     static std::filesystem::path directory();
@@ -60,6 +62,8 @@ public:
     bool isImage() const override { return true; }
 
     std::uint64_t currentFrameIndex() const { return currentFrameIndex_; }
+    // How often the picture's pixels went into the texture: once per still, once per frame shown.
+    std::uint64_t textureUploads() const { return textureUploads_; }
     void setCurrentFrameIndex(std::uint64_t index) { currentFrameIndex_ = index; }
     // The library identifier of the picture's item; empty when it came from elsewhere.
     std::string originalAsset() const;
@@ -74,9 +78,14 @@ private:
     int maxTextureSize() const;
     void uploadPixels();
     void advanceAnimation(double elapsed);
+    // Draws and uploads the frame unless the texture holds it already; false while it is not decoded.
+    bool showFrame(const platform::AnimatedImage& animated, std::uint64_t index);
     void updatePresentationTime();
 
     std::uint64_t currentFrameIndex_ = 0;
+    // The animated frame whose pixels the texture holds; none for a still.
+    std::optional<std::uint64_t> uploadedFrameIndex_;
+    std::uint64_t textureUploads_ = 0;
     double lastTime_ = 0;
     double accumulator_ = 0;
     mutable std::mutex mutex_;  // metadata_, originalAsset_, animatedImage_

@@ -1,18 +1,15 @@
 #include "capture/writers/PhotoAlbum.h"
 
-#include <fcntl.h>
-#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <system_error>
 
 #include "platform/foundation/Directories.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NumberedFiles.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/services/CrashReporter.h"
 
@@ -31,22 +28,6 @@ bool endsWith(std::string_view text, std::string_view suffix) {
 
 bool isAlbumFileName(std::string_view name) {
     return name.rfind("thumb", 0) != 0 && (endsWith(name, ".mov") || endsWith(name, ".jpg"));
-}
-
-std::string numbered(int number, std::string_view extension) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%09d.", number);
-    return std::string(text) + std::string(extension);
-}
-
-// Moves `from` to `to` only when `to` does not exist yet; errno tells why not.
-bool renameWithoutReplacing(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // File systems without the flag: a hard link fails on an existing name as well.
-    if (::link(from.c_str(), to.c_str()) != 0) return false;
-    ::unlink(from.c_str());
-    return true;
 }
 
 std::shared_ptr<platform::Image> imageOfFile(const fs::path& path) {
@@ -77,24 +58,11 @@ bool PhotoAlbum::hasFiles() {
     return !error && it != fs::directory_iterator();
 }
 
-long long PhotoAlbum::leadingNumber(std::string_view name) {
-    long long value = 0;
-    for (char c : name) {
-        if (c < '0' || c > '9') break;
-        int digit = c - '0';
-        if (value > (LLONG_MAX - digit) / 10) return LLONG_MAX;
-        value = value * 10 + digit;
-    }
-    return value;
-}
-
 PhotoAlbum::PhotoAlbum() {
     for (const std::string& name : files()) {
-        long long number = leadingNumber(name);
-        // A number the counter could not go past is no basis for the next one.
-        if (number >= INT_MAX) continue;
+        const std::int64_t number = platform::leadingFileNumber(name);
         if (number > maxFileNumber_) {
-            maxFileNumber_ = static_cast<int>(number);
+            maxFileNumber_ = number;
             maxFile_ = name;
         }
     }
@@ -109,7 +77,7 @@ std::vector<std::string> PhotoAlbum::files() const {
     }
     if (error) return {};
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        long long na = leadingNumber(a), nb = leadingNumber(b);
+        const std::int64_t na = platform::leadingFileNumber(a), nb = platform::leadingFileNumber(b);
         return na != nb ? na < nb : a < b;
     });
     return names;
@@ -150,18 +118,32 @@ bool PhotoAlbum::deleteAll() {
     return true;
 }
 
-int PhotoAlbum::takeNextNumber() {
-    std::lock_guard guard(lock_);
-    return ++maxFileNumber_;
+fs::path PhotoAlbum::albumPath(std::int64_t number, std::string_view extension) {
+    return directory() / platform::numberedFileName(number, extension);
 }
 
-fs::path PhotoAlbum::albumPath(int number, std::string_view extension) {
-    return directory() / numbered(number, extension);
+platform::FileNumbering PhotoAlbum::numbering(std::string_view extension) {
+    return {[this]() -> std::optional<std::int64_t> {
+                std::lock_guard guard(lock_);
+                return platform::advanceFileNumber(maxFileNumber_);
+            },
+            [this, extension = std::string(extension)](std::int64_t number) -> std::vector<fs::path> {
+                // Pictures and movies share the numbers, and a thumbnail holds its number as well.
+                const fs::path own = albumPath(number, extension);
+                return {own, albumPath(number, extension == "jpg" ? "mov" : "jpg"), thumbnailPathForFile(own)};
+            }};
 }
 
-fs::path PhotoAlbum::nextFileName() { return albumPath(takeNextNumber(), "jpg"); }
+std::optional<fs::path> PhotoAlbum::nextPath(std::string_view extension) {
+    const platform::FileNumbering names = numbering(extension);
+    const std::optional<std::int64_t> number = platform::takeFreeFileNumber(names);
+    if (!number) return std::nullopt;
+    return names.pathsOf(*number).front();
+}
 
-fs::path PhotoAlbum::nextMovieURL() { return albumPath(takeNextNumber(), "mov"); }
+std::optional<fs::path> PhotoAlbum::nextFileName() { return nextPath("jpg"); }
+
+std::optional<fs::path> PhotoAlbum::nextMovieURL() { return nextPath("mov"); }
 
 fs::path PhotoAlbum::temporaryPath(std::string_view extension) const {
     static std::atomic<unsigned> serial{0};
@@ -170,18 +152,9 @@ fs::path PhotoAlbum::temporaryPath(std::string_view extension) const {
     return directory() / name;
 }
 
-std::optional<fs::path> PhotoAlbum::moveIntoAlbum(const fs::path& temporary, std::string_view extension) {
-    // Every number skipped is one another writer took; a folder that keeps refusing is given up on.
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        const int number = takeNextNumber();
-        // Pictures and movies share the numbers: one of the other kind takes it as well.
-        std::error_code ignored;
-        if (fs::exists(albumPath(number, "jpg"), ignored) || fs::exists(albumPath(number, "mov"), ignored)) continue;
-        fs::path target = albumPath(number, extension);
-        if (renameWithoutReplacing(temporary, target)) return target;
-        if (errno != EEXIST) return std::nullopt;
-    }
-    return std::nullopt;
+std::optional<fs::path> PhotoAlbum::moveIntoAlbum(const fs::path& temporary, std::string_view extension,
+                                                  std::string* why) {
+    return platform::moveToFreeFileNumber(temporary, numbering(extension), why);
 }
 
 std::shared_ptr<platform::Image> PhotoAlbum::lastImageThumbnail() const {
@@ -203,7 +176,7 @@ fs::path PhotoAlbum::thumbnailPathForFile(const fs::path& file) const {
 
 bool PhotoAlbum::isMovieForFile(std::string_view name) { return fs::path(name).extension() == ".mov"; }
 
-int PhotoAlbum::maxFileNumber() const {
+std::int64_t PhotoAlbum::maxFileNumber() const {
     std::lock_guard guard(lock_);
     return maxFileNumber_;
 }

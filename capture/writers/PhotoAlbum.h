@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include "platform/foundation/ClassRegistry.h"
 
 namespace platform {
+struct FileNumbering;
 struct Image;
 }
 
@@ -20,7 +22,8 @@ struct Image;
 //
 // Writers never write under an album name directly: they write a temporary file ("*.part", which
 // the lists ignore) and hand it to moveIntoAlbum, which gives it the next free number without ever
-// replacing a file (a number taken meanwhile, say by another running instance, is skipped).
+// replacing a file (a number taken meanwhile, say by another running instance, is skipped). A
+// number counts as taken while any of its picture, movie or thumbnail names exists.
 class PhotoAlbum : public platform::Object {
 public:
     static constexpr const char* albumEmptyNotification = "albumEmpty";
@@ -35,8 +38,6 @@ public:
     static std::filesystem::path directory();
     // True when the folder can be read and holds any entry at all.
     static bool hasFiles();
-    // The leading decimal digits of a name as a number (0 without any); saturates instead of overflowing.
-    static long long leadingNumber(std::string_view name);
 
     PhotoAlbum();
 
@@ -49,15 +50,16 @@ public:
     // false when the folder cannot be listed or any removal failed.
     bool deleteAll();
 
-    // The path of the next picture ("%09d.jpg"), taking its number.
-    std::filesystem::path nextFileName();
-    // The path of the next movie ("%09d.mov"), taking its number.
-    std::filesystem::path nextMovieURL();
+    // The path of the next free picture name ("%09d.jpg"), taking its number; nothing when no
+    // number is left.
+    std::optional<std::filesystem::path> nextFileName();
+    // The path of the next free movie name ("%09d.mov"), taking its number; nothing when no number is left.
+    std::optional<std::filesystem::path> nextMovieURL();
     // Moves a finished temporary file of this folder to the next free album name with the
     // extension ("jpg" or "mov"); the final path, or nothing when it could not be moved (the
-    // temporary file is then left for the caller to remove).
+    // temporary file is then left for the caller to remove; `why` and errno say why).
     std::optional<std::filesystem::path> moveIntoAlbum(const std::filesystem::path& temporary,
-                                                       std::string_view extension);
+                                                       std::string_view extension, std::string* why = nullptr);
     // A temporary name in the folder for a file that will become an album file.
     std::filesystem::path temporaryPath(std::string_view extension) const;
 
@@ -70,14 +72,15 @@ public:
     std::filesystem::path thumbnailPathForFile(const std::filesystem::path& file) const;
     static bool isMovieForFile(std::string_view name);
 
-    int maxFileNumber() const;
+    std::int64_t maxFileNumber() const;
     std::optional<std::string> maxFile() const;
 
 private:
-    int takeNextNumber();
-    static std::filesystem::path albumPath(int number, std::string_view extension);
+    platform::FileNumbering numbering(std::string_view extension);
+    std::optional<std::filesystem::path> nextPath(std::string_view extension);
+    static std::filesystem::path albumPath(std::int64_t number, std::string_view extension);
 
     mutable std::mutex lock_;
-    int maxFileNumber_ = 0;
+    std::int64_t maxFileNumber_ = 0;
     std::optional<std::string> maxFile_;
 };

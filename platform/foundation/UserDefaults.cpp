@@ -85,12 +85,23 @@ bool nestedWithin(const json& root, std::size_t limit) {
     return true;
 }
 
+// Copies kept of damaged files; past this many the damaged file is left to be written over.
+constexpr int maxCorruptCopies = 1000;
+
+// Each damaged file is kept for the user: the first as ".corrupt", later ones as ".corrupt.2", ...
 void setAside(const fs::path& file) {
-    std::error_code error;
-    fs::path aside = file;
-    aside += ".corrupt";
-    fs::rename(file, aside, error);
-    std::fprintf(stderr, "UserDefaults: %s is unreadable; moved aside to %s\n", file.c_str(), aside.c_str());
+    const auto aside = moveToFirstFreeName(
+        file,
+        [&file](int n) {
+            fs::path name = file;
+            name += n == 1 ? std::string(".corrupt") : ".corrupt." + std::to_string(n);
+            return name;
+        },
+        maxCorruptCopies);
+    if (aside)
+        std::fprintf(stderr, "UserDefaults: %s is unreadable; moved aside to %s\n", file.c_str(), aside->c_str());
+    else
+        std::fprintf(stderr, "UserDefaults: %s is unreadable and cannot be moved aside\n", file.c_str());
 }
 
 } // namespace

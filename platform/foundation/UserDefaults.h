@@ -12,7 +12,8 @@ namespace platform {
 // The user's settings: a JSON object in Directories::configFile(). Every change is written at once
 // (to a temporary file in the same folder, then renamed). A missing key reads as false, 0 or empty;
 // numbers and booleans read across kinds as the getters say. A file that cannot be read or parsed is
-// renamed with the suffix ".corrupt" and the settings start empty. Thread-safe.
+// renamed with the suffix ".corrupt" (".corrupt.2", ".corrupt.3", ... when earlier copies are kept)
+// and the settings start empty. Thread-safe.
 class UserDefaults {
 public:
     // The process-wide settings in the current configuration file.

@@ -6,6 +6,7 @@
 #include "platform/media/AnimatedImage.h"
 #include "platform/media/JpegCodec.h"
 #include "platform/media/PngCodec.h"
+#include "platform/services/CrashReporter.h"
 
 namespace platform {
 namespace {
@@ -19,6 +20,40 @@ void setError(std::string* error, std::string message)
 {
     if (error != nullptr)
         *error = std::move(message);
+}
+
+std::optional<Image> decodeBytes(std::span<const std::uint8_t> bytes, const DecodeOptions& options, std::string* error,
+                                 std::string& warning)
+{
+    std::string message;
+    std::optional<Image> image;
+    switch (ImageCodec::detectFormat(bytes)) {
+    case ImageFormat::Jpeg:
+        image = decodeJpeg(bytes, options, message, warning);
+        break;
+    case ImageFormat::Png:
+        image = decodePng(bytes, options, message, warning);
+        break;
+    case ImageFormat::Gif:
+        if (auto animated = AnimatedImage::decode(bytes, options.pixelLimit, &message, true))
+            image = animated->frame(0);
+        break;
+    case ImageFormat::Unknown:
+        message = "ImageCodec: not a JPEG, PNG or GIF picture";
+        break;
+    }
+    if (!image)
+        setError(error, message);
+    return image;
+}
+
+void reportDamage(const std::string& damage, std::string* warning)
+{
+    if (damage.empty())
+        return;
+    CrashReporter::shared().debugLog(damage);
+    if (warning != nullptr)
+        *warning = damage;
 }
 
 } // namespace
@@ -35,27 +70,11 @@ ImageFormat ImageCodec::detectFormat(std::span<const std::uint8_t> bytes)
 }
 
 std::optional<Image> ImageCodec::decode(std::span<const std::uint8_t> bytes, const DecodeOptions& options,
-                                        std::string* error)
+                                        std::string* error, std::string* warning)
 {
-    std::string message;
-    std::optional<Image> image;
-    switch (detectFormat(bytes)) {
-    case ImageFormat::Jpeg:
-        image = decodeJpeg(bytes, options, message);
-        break;
-    case ImageFormat::Png:
-        image = decodePng(bytes, options, message);
-        break;
-    case ImageFormat::Gif:
-        if (auto animated = AnimatedImage::decode(bytes, options.pixelLimit, &message, true))
-            image = animated->frame(0);
-        break;
-    case ImageFormat::Unknown:
-        message = "ImageCodec: not a JPEG, PNG or GIF picture";
-        break;
-    }
-    if (!image)
-        setError(error, message);
+    std::string damage;
+    auto image = decodeBytes(bytes, options, error, damage);
+    reportDamage(damage, warning);
     return image;
 }
 
@@ -81,14 +100,18 @@ std::optional<std::vector<std::uint8_t>> ImageCodec::readFile(const std::filesys
 }
 
 std::optional<Image> ImageCodec::decodeFile(const std::filesystem::path& path, const DecodeOptions& options,
-                                            std::string* error)
+                                            std::string* error, std::string* warning)
 {
     const auto bytes = readFile(path, error);
     if (!bytes)
         return std::nullopt;
-    auto image = decode(*bytes, options, error);
+    std::string damage;
+    auto image = decodeBytes(*bytes, options, error, damage);
     if (!image && error != nullptr)
         *error += " (" + path.string() + ")";
+    if (!damage.empty())
+        damage += " (" + path.string() + ")";
+    reportDamage(damage, warning);
     return image;
 }
 

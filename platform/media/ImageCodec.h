@@ -29,15 +29,18 @@ struct DecodeOptions {
 
 // Decodes JPEG (with its EXIF orientation), PNG and GIF (first frame; AnimatedImage has all of
 // them). The decoder is picked by the bytes, never by the file name. Broken or hostile data gives
-// nullopt and a message in `error` that starts with "ImageCodec:".
+// nullopt and a message in `error` that starts with "ImageCodec:". A damaged picture that still
+// decodes in part (a truncated JPEG, a PNG with a bad checksum) is given as far as it decodes, as
+// viewers show it; its first warning goes to `warning` and to the debug log.
 class ImageCodec {
 public:
     static ImageFormat detectFormat(std::span<const std::uint8_t> bytes);
 
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes, const DecodeOptions& options = {},
-                                       std::string* error = nullptr);
+                                       std::string* error = nullptr, std::string* warning = nullptr);
+    // Errors and warnings name the file.
     static std::optional<Image> decodeFile(const std::filesystem::path& path, const DecodeOptions& options = {},
-                                           std::string* error = nullptr);
+                                           std::string* error = nullptr, std::string* warning = nullptr);
     static std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path,
                                                              std::string* error = nullptr);
 

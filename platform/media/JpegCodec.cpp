@@ -22,7 +22,13 @@ struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    // The first warning of a picture that decodes only in part (a truncated file is filled with grey).
+    char warning[JMSG_LENGTH_MAX];
 };
+
+// Real encoders write about ten scans and tuned scripts a few dozen. Each scan costs a pass over
+// the whole picture, and one of a few bytes can repeat the last: more than this is no picture.
+constexpr int maxProgressiveScans = 100;
 
 void exitWithError(j_common_ptr info)
 {
@@ -31,8 +37,26 @@ void exitWithError(j_common_ptr info)
     std::longjmp(manager->jump, 1);
 }
 
-// Warnings (for example a truncated file, which libjpeg fills with grey) are not worth a message.
+// libjpeg's own convention: level -1 is a warning about damaged data, higher levels are traces.
+void keepFirstWarning(j_common_ptr info, int level)
+{
+    auto* manager = reinterpret_cast<ErrorManager*>(info->err);
+    if (level < 0 && manager->warning[0] == '\0')
+        (*info->err->format_message)(info, manager->warning);
+}
+
 void ignoreMessage(j_common_ptr, int) {}
+
+// Called while the scans are read: stops a picture made of endless scans.
+void limitScans(j_common_ptr info)
+{
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number <= maxProgressiveScans)
+        return;
+    auto* manager = reinterpret_cast<ErrorManager*>(info->err);
+    std::snprintf(manager->message, sizeof manager->message, "more than %d progressive scans", maxProgressiveScans);
+    std::longjmp(manager->jump, 1);
+}
 
 struct DecodeJob {
     const std::uint8_t* data;
@@ -41,6 +65,7 @@ struct DecodeJob {
     std::size_t pixelLimit;
     Image* image;
     std::string* error;
+    std::string* warning;
 };
 
 // Scale numerator over 8: the smallest one whose output still covers the picture fitted into
@@ -71,15 +96,19 @@ bool runDecode(DecodeJob* job)
 {
     jpeg_decompress_struct info;
     ErrorManager errors;
+    errors.warning[0] = '\0';
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = exitWithError;
-    errors.base.emit_message = ignoreMessage;
+    errors.base.emit_message = keepFirstWarning;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = limitScans;
     if (setjmp(errors.jump)) {
         *job->error = std::string("ImageCodec: cannot decode JPEG: ") + errors.message;
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_create_decompress(&info);
+    info.progress = &progress;
     jpeg_mem_src(&info, job->data, static_cast<unsigned long>(job->size));
     jpeg_read_header(&info, TRUE);
 
@@ -114,6 +143,8 @@ bool runDecode(DecodeJob* job)
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
+    if (errors.warning[0] != '\0')
+        *job->warning = std::string("ImageCodec: damaged JPEG, shown as far as it decodes: ") + errors.warning;
     return true;
 }
 
@@ -161,10 +192,11 @@ bool runEncode(EncodeJob* job)
 
 } // namespace
 
-std::optional<Image> decodeJpeg(std::span<const std::uint8_t> bytes, const DecodeOptions& options, std::string& error)
+std::optional<Image> decodeJpeg(std::span<const std::uint8_t> bytes, const DecodeOptions& options, std::string& error,
+                                std::string& warning)
 {
     Image image;
-    DecodeJob job{bytes.data(), bytes.size(), options.fitSide, options.pixelLimit, &image, &error};
+    DecodeJob job{bytes.data(), bytes.size(), options.fitSide, options.pixelLimit, &image, &error, &warning};
     if (!runDecode(&job))
         return std::nullopt;
     image.orientation = readExifOrientation(bytes);

@@ -16,6 +16,8 @@ namespace {
 struct ErrorState {
     std::jmp_buf jump;
     char message[256];
+    // The first warning: damage that libpng reads past.
+    char warning[256];
 };
 
 void onError(png_structp png, png_const_charp message)
@@ -26,7 +28,16 @@ void onError(png_structp png, png_const_charp message)
     std::longjmp(state->jump, 1);
 }
 
-void onWarning(png_structp, png_const_charp) {}
+void keepFirstWarning(png_structp png, png_const_charp message)
+{
+    auto* state = static_cast<ErrorState*>(png_get_error_ptr(png));
+    if (state->warning[0] != '\0')
+        return;
+    std::strncpy(state->warning, message != nullptr ? message : "unknown warning", sizeof state->warning - 1);
+    state->warning[sizeof state->warning - 1] = '\0';
+}
+
+void ignoreWarning(png_structp, png_const_charp) {}
 
 struct MemoryReader {
     const std::uint8_t* data;
@@ -49,12 +60,13 @@ struct DecodeJob {
     Image* image;
     std::vector<png_bytep>* rows;
     std::string* error;
+    std::string* warning;
 };
 
 bool runDecode(DecodeJob* job)
 {
     ErrorState errors{};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &errors, onError, onWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &errors, onError, keepFirstWarning);
     if (png == nullptr) {
         *job->error = "ImageCodec: cannot decode PNG: out of memory";
         return false;
@@ -99,6 +111,8 @@ bool runDecode(DecodeJob* job)
     png_read_image(png, job->rows->data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
+    if (errors.warning[0] != '\0')
+        *job->warning = std::string("ImageCodec: damaged PNG, shown as far as it decodes: ") + errors.warning;
     return true;
 }
 
@@ -120,7 +134,7 @@ struct EncodeJob {
 bool runEncode(EncodeJob* job)
 {
     ErrorState errors{};
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, onError, onWarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, onError, ignoreWarning);
     if (png == nullptr) {
         *job->error = "ImageCodec: cannot encode PNG: out of memory";
         return false;
@@ -147,11 +161,12 @@ bool runEncode(EncodeJob* job)
 
 } // namespace
 
-std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const DecodeOptions& options, std::string& error)
+std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const DecodeOptions& options, std::string& error,
+                               std::string& warning)
 {
     Image image;
     std::vector<png_bytep> rows;
-    DecodeJob job{{bytes.data(), bytes.size(), 0}, options.pixelLimit, &image, &rows, &error};
+    DecodeJob job{{bytes.data(), bytes.size(), 0}, options.pixelLimit, &image, &rows, &error, &warning};
     if (!runDecode(&job))
         return std::nullopt;
     return image;

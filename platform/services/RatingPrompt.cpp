@@ -3,6 +3,8 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <chrono>
+#include <cstdint>
+#include <limits>
 
 namespace platform {
 
@@ -43,13 +45,13 @@ void RatingPrompt::appEnteredForeground(bool canPrompt) { countUse(canPrompt); }
 void RatingPrompt::countUse(bool canPrompt) {
     UserDefaults& defaults = UserDefaults::standard();
     if (!defaults.containsKey(firstUseDateKey)) defaults.setDouble(firstUseDateKey, now());
-    defaults.setInteger(useCountKey, defaults.integerForKey(useCountKey) + 1);
+    // The stored count is the user's file: at the largest number it stays there instead of wrapping.
+    const std::int64_t count = defaults.integerForKey(useCountKey);
+    if (count < std::numeric_limits<std::int64_t>::max()) defaults.setInteger(useCountKey, count + 1);
     if (canPrompt && isPromptDue()) showPrompt();
 }
 
-int RatingPrompt::useCount() const {
-    return int(UserDefaults::standard().integerForKey(useCountKey));
-}
+std::int64_t RatingPrompt::useCount() const { return UserDefaults::standard().integerForKey(useCountKey); }
 
 bool RatingPrompt::isPromptDue() const {
     const UserDefaults& defaults = UserDefaults::standard();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,7 @@ public:
     void appLaunched(bool canPrompt);
     void appEnteredForeground(bool canPrompt);
 
-    int useCount() const;
+    std::int64_t useCount() const;
     // Configured, enough uses, enough days since the first use, and not shown before.
     bool isPromptDue() const;
     // Shows the prompt now (the settings screen asks for it) and marks it shown.

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/gl/RgbaTexture.h"
+#include "platform/gl/RGBATexture.h"
 #include "platform/media/TextRasterizer.h"
 
 namespace platform {
@@ -41,7 +41,7 @@ TextTextures::Line TextTextures::rasterise(std::string_view text, std::string_vi
     std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
     for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
 
-    line.texture = makeRgbaTexture(line.width, line.height, rgba.data());
+    line.texture = makeRGBATexture(line.width, line.height, rgba.data());
     return line;
 }
 

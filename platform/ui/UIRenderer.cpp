@@ -2,19 +2,18 @@
 
 #include <GLES2/gl2.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/gl/DrawableLayer.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
-#include "platform/gl/RgbaTexture.h"
+#include "platform/gl/RGBATexture.h"
+#include "platform/ui/DrawListRenderer.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/TextTextures.h"
 #include "platform/ui/UISnapshot.h"
@@ -32,30 +31,6 @@ ImU32 packed(const Color& c) {
 }
 
 ImVec2 vec(Point p) { return {p.x, p.y}; }
-
-// ImGui's GLES 2 backend leaves the attribute arrays it used enabled; the render pass that comes
-// next would then read them instead of its constant attributes (PlainColor's colour).
-std::vector<GLuint> enabledVertexAttribArrays() {
-    GLint count = 0;
-    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &count);
-    std::vector<GLuint> enabled;
-    for (GLint i = 0; i < count; ++i) {
-        GLint on = GL_FALSE;
-        glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &on);
-        if (on) enabled.push_back(GLuint(i));
-    }
-    return enabled;
-}
-
-void restoreVertexAttribArrays(const std::vector<GLuint>& enabledBefore) {
-    GLint count = 0;
-    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &count);
-    for (GLint i = 0; i < count; ++i) {
-        const bool wasOn = std::find(enabledBefore.begin(), enabledBefore.end(), GLuint(i)) != enabledBefore.end();
-        if (wasOn) glEnableVertexAttribArray(GLuint(i));
-        else glDisableVertexAttribArray(GLuint(i));
-    }
-}
 
 // The stored picture's texture coordinates at the drawn top-left, top-right, bottom-right and
 // bottom-left corners: how an EXIF orientation turns the stored pixels upright.
@@ -78,7 +53,7 @@ void orientedCorners(ImageOrientation orientation, ImVec2 uv[4]) {
 
 struct UIRenderer::State {
     ImGuiContext* imgui = nullptr;
-    bool ready = false;
+    DrawListRenderer drawLists;
     bool failed = false;
     Size pixelsPerPoint{1, 1};
     TextTextures text;
@@ -102,15 +77,18 @@ UIRenderer::UIRenderer(std::shared_ptr<GLContext> context) : context_(std::move(
 UIRenderer::~UIRenderer() {
     if (!state_ || !state_->imgui) return;
     ImGuiContext* previous = ImGui::GetCurrentContext();
-    ImGui::SetCurrentContext(state_->imgui);
+    ImGuiContext* imgui = state_->imgui;
+    ImGui::SetCurrentContext(imgui);
     if (auto context = context_.lock()) {
         GLLock lock(*context);
         for (auto& [address, texture] : state_->textures) glDeleteTextures(1, &texture.id);
         state_->text.releaseAll();
-        if (state_->ready) ImGui_ImplOpenGL3_Shutdown();
+        state_.reset();
+    } else {
+        state_->drawLists.abandon();
     }
-    ImGui::DestroyContext(state_->imgui);
-    ImGui::SetCurrentContext(previous == state_->imgui ? nullptr : previous);
+    ImGui::DestroyContext(imgui);
+    ImGui::SetCurrentContext(previous == imgui ? nullptr : previous);
 }
 
 void UIRenderer::submit(std::shared_ptr<const UISnapshot> snapshot) {
@@ -142,12 +120,11 @@ bool UIRenderer::setUp() {
     io.LogFilename = nullptr;
     // Text is drawn from textures of its own (TextTextures); ImGui only needs some font to run.
     io.Fonts->AddFontDefault();
-    if (!ImGui_ImplOpenGL3_Init("#version 100")) {
-        std::fprintf(stderr, "UIRenderer: ImGui's GL backend cannot start; the interface is not drawn\n");
+    if (!state_->drawLists.setUp(io)) {
+        std::fprintf(stderr, "UIRenderer: the draw lists cannot be drawn here; the interface is not drawn\n");
         state_->failed = true;
         return false;
     }
-    state_->ready = true;
     return true;
 }
 
@@ -179,15 +156,12 @@ bool UIRenderer::draw(const UISnapshot& snapshot, int pixelWidth, int pixelHeigh
     state_->pixelsPerPoint = {io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y};
     io.DeltaTime = 1.0f / 60.0f;
 
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     ++state_->frame;
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     for (const DrawCommand& command : snapshot.commands) state_->drawCommand(list, command);
     ImGui::Render();
-    const std::vector<GLuint> enabledBefore = enabledVertexAttribArrays();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    restoreVertexAttribArrays(enabledBefore);
+    state_->drawLists.render(*ImGui::GetDrawData());
     state_->releaseIdleTextures();
     ImGui::SetCurrentContext(previous);
     return true;
@@ -213,7 +187,7 @@ GLuint UIRenderer::State::textureFor(const std::shared_ptr<const Image>& image) 
         warnedTooLarge = true;
         return 0;
     }
-    const GLuint id = makeRgbaTexture(image->width, image->height, image->pixels.data());
+    GLuint id = makeRGBATexture(image->width, image->height, image->pixels.data());
     textures[image.get()] = {image, id, frame};
     return id;
 }

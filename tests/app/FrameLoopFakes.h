@@ -94,12 +94,14 @@ public:
     bool logoOnVideos() const override { return false; }
     void stopTutorial() override { ++tutorialStops; }
     void setImageSourceButtonIcon() override {}
+    void transitionToEffectAnimated(bool animated) override { effectOpenings.push_back(animated); }
 
     int aspect = 0;
     bool fill = true;
     platform::Rect safeRect;
     int orientation = 1;
     int tutorialStops = 0;
+    std::vector<bool> effectOpenings;
 };
 
 // Writes down every gesture it receives, one line each, points as "x,y".

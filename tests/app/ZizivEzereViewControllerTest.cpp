@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "platform/services/CrashReporter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UIImage.h"
@@ -472,4 +474,43 @@ TEST_F(ZizivEzereViewControllerTest, ButtonsFollowTheSourceTheModeAndSuppressedU
     }
     handler->setRecording(false);
     handler->setSuppressUI(false);
+}
+
+// The page control lies over the bottom of the GL view, where the effect's strips are: once the
+// grid opens an effect, a click there reaches the effect's scene; back at the grid the page
+// control is in its place again unless a recording runs.
+TEST_F(ZizivEzereViewControllerTest, AnOpenEffectGetsTheBottomBandAndBackReturnsItToThePageControl) {
+    launch();
+    if (IsSkipped()) return;
+    effectsLoaded();
+    const auto& o = controller->outlets();
+    const platform::Rect screen = window->bounds();
+    const platform::Point stripItem{screen.width() / 4, screen.height() - 20};
+    ASSERT_EQ(window->hitTest(stripItem), o.pageControl) << "the grid's page control lies there";
+
+    // What the grid does as it opens an effect.
+    controller->menuScrollView()->setHidden(true);
+    controller->transitionToEffectAnimated(true);
+    controller->pbview()->setScene(scenes->effect);
+    EXPECT_TRUE(controller->pageControlViewHidden());
+    EXPECT_TRUE(o.menuButton->isEnabled());
+    platform::Touch finger{1, platform::TouchPhase::Began, stripItem, stripItem, 1};
+    window->sendTouchEvent({platform::TouchPhase::Began, {finger}});
+    finger.phase = platform::TouchPhase::Ended;
+    window->sendTouchEvent({platform::TouchPhase::Ended, {finger}});
+    const std::string tapUp = "tapUp " + std::to_string(int(stripItem.x)) + ",20";
+    EXPECT_THAT(scenes->effect->calls, testing::Contains(tapUp)) << "the page control took the click";
+
+    for (const bool recording : {false, true}) {
+        SCOPED_TRACE(recording ? "recording" : "not recording");
+        SourceHandler::theHandler()->setRecording(recording);
+        controller->pbview()->setScene(scenes->effect);
+        controller->menuButtonPressed();
+        EXPECT_TRUE(hasBreadcrumb("ZizivEzereViewController back"));
+        EXPECT_FALSE(o.menuButton->isEnabled());
+        EXPECT_EQ(controller->pageControlViewHidden(), recording);
+        EXPECT_EQ(o.pageControl->frame().maxY(), screen.height() + (recording ? o.pageControl->frame().height() : 0));
+        EXPECT_EQ(o.pageControl->alpha(), recording ? 0 : 1);
+    }
+    SourceHandler::theHandler()->setRecording(false);
 }

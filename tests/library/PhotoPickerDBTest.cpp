@@ -28,6 +28,18 @@ protected:
         std::ofstream(folder / name) << "x";
     }
 
+    static void write(const fs::path& folder, const std::string& name, const std::string& contents) {
+        fs::create_directories(folder);
+        std::ofstream(folder / name) << contents;
+    }
+
+    static std::string read(const fs::path& file) {
+        std::ifstream in(file);
+        std::string contents;
+        std::getline(in, contents);
+        return contents;
+    }
+
     static fs::path folderOf(const std::string& prefix) { return platform::Directories::applicationSupport() / prefix; }
 };
 
@@ -61,6 +73,45 @@ TEST_F(PhotoPickerDBTest, NumberingContinuesAfterTheHighestPictureOfTheFolder) {
     PhotoPickerDB restarted("Backgrounds");
     restarted.saveImage(picture(4), picture(2));
     EXPECT_EQ(restarted.files().back(), "000000013.jpg");
+}
+
+// A save never replaces what the folder holds (a picture or a thumbnail of any kind, found at
+// creation or added since by another writer) and never wraps past the last number.
+TEST_F(PhotoPickerDBTest, SavesSkipTakenNumbersAndRefuseWhenNoneIsLeft) {
+    struct Case {
+        std::vector<std::string> heldAtStart, addedLater;
+        // The pictures two saves give, "" for a refused save.
+        std::string first, second;
+    };
+    const Case cases[] = {
+        {{"2147483647.jpg", "thumb2147483647.jpg"}, {}, "2147483648.jpg", "2147483649.jpg"},
+        {{}, {"000000001.jpg", "thumb000000002.png"}, "000000003.jpg", "000000004.jpg"},
+        {{"000000004.gif"}, {"000000005.png"}, "000000006.jpg", "000000007.jpg"},
+        {{"9223372036854775806.png"}, {}, "9223372036854775807.jpg", ""},
+        {{"9223372036854775807.png"}, {}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        const fs::path folder = folderOf("Images");
+        fs::remove_all(folder);
+        for (const std::string& name : c.heldAtStart) write(folder, name, "theirs " + name);
+        PhotoPickerDB store("Images");
+        for (const std::string& name : c.addedLater) write(folder, name, "theirs " + name);
+        for (const std::string& expected : {c.first, c.second}) {
+            const auto before = store.files();
+            EXPECT_EQ(store.saveImage(picture(4), picture(2)), !expected.empty());
+            if (expected.empty()) {
+                EXPECT_EQ(store.files(), before);
+                continue;
+            }
+            EXPECT_EQ(store.files().back(), expected);
+            EXPECT_TRUE(fs::exists(folder / ("thumb" + expected)));
+        }
+        for (const auto& held : {c.heldAtStart, c.addedLater})
+            for (const std::string& name : held) EXPECT_EQ(read(folder / name), "theirs " + name) << name;
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_NE(entry.path().filename().string().front(), '.') << "a temporary file is left";
+    }
 }
 
 TEST_F(PhotoPickerDBTest, DeleteTakesEitherNameAndRemovesBothFiles) {

@@ -5,13 +5,13 @@
 
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLProgram.h"
-#include "platform/gl/RgbaTexture.h"
+#include "platform/gl/RGBATexture.h"
 
 namespace {
 
-// Left bound, for tests that draw with it straight away.
+// Left bound, as tests that draw with it next expect.
 GLuint makeTexture(int width, int height, const void* pixels) {
-    const GLuint texture = platform::makeRgbaTexture(width, height, pixels);
+    const GLuint texture = platform::makeRGBATexture(width, height, pixels);
     glBindTexture(GL_TEXTURE_2D, texture);
     return texture;
 }

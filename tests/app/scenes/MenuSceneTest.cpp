@@ -211,6 +211,7 @@ TEST_F(MenuSceneTest, TapOpensTheCellAndBackReturnsToTheGrid) {
     ASSERT_EQ(grid->selectedEffectView(), opened);
     EXPECT_EQ(grid->effectScene()->shownEffect(), effects[5]);
     EXPECT_TRUE(scrollView->isHidden());
+    EXPECT_EQ(controller->effectOpenings, std::vector<bool>{true}) << "the controller's views make way";
     grid->tapUpAtPoint({50, 300});  // ignored while the transition runs
     EXPECT_EQ(grid->selectedEffectView(), opened);
 

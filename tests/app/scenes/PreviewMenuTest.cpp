@@ -8,6 +8,7 @@
 #include "tests/app/GLViewTestFixture.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -22,6 +23,7 @@ public:
     void itemsHiddenForMenu(PreviewMenuInterface&) override {}
     void completedTransitionTo(PreviewItem& item) override {
         events.push_back("completed " + std::to_string(item.index()));
+        completedUnderGLLock.push_back(HeadlessGLTest::sharedContext()->isLockedByCurrentThread());
     }
     void itemClosed(PreviewItem& item, PreviewMenuInterface&) override {
         events.push_back("closed " + std::to_string(item.index()));
@@ -29,6 +31,7 @@ public:
 
     std::vector<int> drawn;
     std::vector<std::string> events;
+    std::vector<bool> completedUnderGLLock;
 };
 
 std::vector<std::shared_ptr<PreviewItem>> makeItems(int count) {
@@ -175,10 +178,17 @@ TEST_F(PreviewMenuTest, TransitionEndsAfterTwoSeventhsOrWhenHidden) {
     menu->draw();
     EXPECT_FALSE(menu->drewTransition());
 
+    // Hidden on the main thread while this thread holds the GL lock as a pass does: the
+    // transition ends once the pass lets go, under the GL lock like the end in a pass.
     delegate->events.clear();
     menu->animateTransitionFromItem(items[2], items[1]);
-    menu->setUIHidden(true);
+    std::thread mainThread([&] { menu->setUIHidden(true); });
+    const int depth = context().lockDepth();
+    for (int i = 0; i < depth; ++i) context().unlock();
+    mainThread.join();
+    for (int i = 0; i < depth; ++i) context().lock();
     EXPECT_EQ(delegate->events, (std::vector<std::string>{"completed 1"}));
+    EXPECT_EQ(delegate->completedUnderGLLock, (std::vector<bool>{true, true}));
     EXPECT_FALSE(menu->transitionRunning());
 }
 

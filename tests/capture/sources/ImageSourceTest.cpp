@@ -184,6 +184,42 @@ TEST_F(ImageSourceTest, AnimatedFramesFollowTheirDelaysAndALongStallSkipsFrames)
     EXPECT_LT(picture->accumulator(), 0.1);
 }
 
+// A pass within one frame's delay shows the frame already in the texture; only a new frame is drawn
+// and uploaded, and a still is uploaded once.
+TEST_F(ImageSourceTest, PicturesAreUploadedOnlyWhenTheirFrameChanges) {
+    std::vector<std::uint8_t> palette;
+    for (int i = 0; i < 4; ++i) palette.insert(palette.end(), {std::uint8_t(i * 64), 0, 0});
+    std::vector<testpictures::GifFrame> frames(4);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        frames[i].width = frames[i].height = 4;
+        frames[i].delay = 0.1;
+        frames[i].indices.assign(16, std::uint8_t(i));
+    }
+    picture->start();
+    picture->loadImage(solid(8, 8, 1, 2, 3), platform::Rect::make(0, 0, 1, 1));
+    const std::uint64_t still = picture->textureUploads();
+    for (int pass = 0; pass < 10; ++pass) {
+        clock.advance(1.0 / 60);
+        picture->display();
+    }
+    EXPECT_EQ(picture->textureUploads(), still);
+
+    ASSERT_TRUE(picture->loadImageFromData(testpictures::encodeGif(4, 4, palette, frames)));
+    std::uint64_t shown = 0;
+    std::uint64_t uploads = picture->textureUploads();
+    for (int pass = 0; pass < 60; ++pass) {
+        SCOPED_TRACE(pass);
+        const std::uint64_t due = picture->currentFrameIndex();
+        clock.advance(1.0 / 60);
+        picture->display();
+        EXPECT_EQ(picture->textureUploads() - uploads, due != shown ? 1u : 0u);
+        EXPECT_EQ(picture->getPixelAtX(0, 0)[0], due * 64) << "the pixels are those of the frame due";
+        uploads = picture->textureUploads();
+        shown = due;
+    }
+    EXPECT_LE(uploads - still, 12u) << "about one upload per 0.1 s frame, not one per pass";
+}
+
 // A movie writer whose pictures follow the music's clock.
 class MusicClockWriter : public FakeVideoWriter, public RecordingAudioInterface {
 public:

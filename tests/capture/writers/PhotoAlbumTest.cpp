@@ -79,16 +79,16 @@ TEST_F(PhotoAlbumTest, EmptyAlbumStartsAtOneAndHasNoLastThumbnail) {
     PhotoAlbum album;
     EXPECT_FALSE(PhotoAlbum::hasFiles());
     EXPECT_EQ(album.lastImageThumbnail(), nullptr);
-    fs::path first = album.nextFileName();
+    fs::path first = album.nextFileName().value();
     EXPECT_EQ(first, folder() / "000000001.jpg");
     EXPECT_EQ(album.thumbnailPathForFile(first), folder() / "thumb000000001.jpg");
 }
 
 TEST_F(PhotoAlbumTest, PicturesAndMoviesShareOneCounter) {
     PhotoAlbum album;
-    EXPECT_EQ(album.nextFileName().filename(), "000000001.jpg");
-    EXPECT_EQ(album.nextMovieURL().filename(), "000000002.mov");
-    EXPECT_EQ(album.nextFileName().filename(), "000000003.jpg");
+    EXPECT_EQ(album.nextFileName().value().filename(), "000000001.jpg");
+    EXPECT_EQ(album.nextMovieURL().value().filename(), "000000002.mov");
+    EXPECT_EQ(album.nextFileName().value().filename(), "000000003.jpg");
 }
 
 TEST_F(PhotoAlbumTest, ThumbnailPathIgnoresTheFolderOfItsArgument) {
@@ -146,8 +146,8 @@ TEST_F(PhotoAlbumTest, DeleteAllEmptiesTheFolderPostsOnceAndRestartsAtTwo) {
     EXPECT_TRUE(fs::exists(outside)) << "a link is removed, never what it points to";
     EXPECT_EQ(posts, 1);
     EXPECT_EQ(album.maxFile(), std::nullopt);
-    EXPECT_EQ(album.nextMovieURL().filename(), "000000002.mov");
-    EXPECT_EQ(album.nextFileName().filename(), "000000003.jpg");
+    EXPECT_EQ(album.nextMovieURL().value().filename(), "000000002.mov");
+    EXPECT_EQ(album.nextFileName().value().filename(), "000000003.jpg");
 }
 
 TEST_F(PhotoAlbumTest, UnreadableFolderListsNothingAndDeleteAllRefuses) {
@@ -183,6 +183,60 @@ TEST_F(PhotoAlbumTest, MovingIntoTheAlbumSkipsNumbersTakenMeanwhile) {
     EXPECT_EQ(kept, "theirs");
 }
 
+// What a folder already holds is never replaced, and numbering never wraps: past the last
+// number a file is refused, with the temporary file left for its writer.
+TEST_F(PhotoAlbumTest, NumberingSkipsTakenNamesAndRefusesWhenNoNumberIsLeft) {
+    struct Case {
+        std::vector<std::string> held;
+        // The names two pictures moved in one after the other get; "" for a refusal.
+        std::string first, second;
+    };
+    const Case cases[] = {
+        {{"2147483647.jpg"}, "2147483648.jpg", "2147483649.jpg"},
+        {{"2147483646.jpg"}, "2147483647.jpg", "2147483648.jpg"},
+        // A leftover thumbnail or a movie holds its number as well.
+        {{"000000003.jpg", "thumb000000004.jpg", "000000005.mov"}, "000000006.jpg", "000000007.jpg"},
+        {{"9223372036854775806.jpg"}, "9223372036854775807.jpg", ""},
+        {{"9223372036854775807.mov"}, "", ""},
+        {{"99999999999999999999.jpg"}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held.front());
+        fs::remove_all(folder());
+        for (const std::string& name : c.held) touch(name, "theirs " + name);
+        PhotoAlbum album;
+        for (const std::string& expected : {c.first, c.second}) {
+            const fs::path temporary = album.temporaryPath("jpg");
+            touch(temporary.filename().string(), "mine");
+            std::string why;
+            const auto placed = album.moveIntoAlbum(temporary, "jpg", &why);
+            if (expected.empty()) {
+                EXPECT_FALSE(placed);
+                EXPECT_EQ(why, "no file number is left");
+                EXPECT_TRUE(fs::exists(temporary));
+                EXPECT_EQ(album.nextFileName(), std::nullopt);
+            } else {
+                ASSERT_TRUE(placed) << why;
+                EXPECT_EQ(placed->filename(), expected);
+            }
+        }
+        for (const std::string& name : c.held) {
+            std::ifstream in(folder() / name);
+            std::string kept;
+            std::getline(in, kept);
+            EXPECT_EQ(kept, "theirs " + name);
+        }
+    }
+}
+
+TEST_F(PhotoAlbumTest, NextNamesSkipWhatTheFolderHolds) {
+    PhotoAlbum album;
+    touch("000000001.jpg");
+    touch("thumb000000002.jpg");
+    EXPECT_EQ(album.nextMovieURL().value().filename(), "000000003.mov");
+    EXPECT_EQ(album.nextFileName().value().filename(), "000000004.jpg");
+}
+
 TEST_F(PhotoAlbumTest, MovingAMissingFileFailsWithoutTakingEveryNumber) {
     PhotoAlbum album;
     EXPECT_FALSE(album.moveIntoAlbum(folder() / "gone.jpg.part", "jpg"));
@@ -193,10 +247,10 @@ TEST_F(PhotoAlbumTest, ConcurrentNamesAreUnique) {
     PhotoAlbum album;
     std::vector<fs::path> pictures(200), movies(200);
     std::thread a([&] {
-        for (auto& p : pictures) p = album.nextFileName();
+        for (auto& p : pictures) p = album.nextFileName().value();
     });
     std::thread b([&] {
-        for (auto& m : movies) m = album.nextMovieURL();
+        for (auto& m : movies) m = album.nextMovieURL().value();
     });
     a.join();
     b.join();
@@ -204,17 +258,6 @@ TEST_F(PhotoAlbumTest, ConcurrentNamesAreUnique) {
     for (const auto& p : pictures) numbers.insert(p.stem().string());
     for (const auto& m : movies) numbers.insert(m.stem().string());
     EXPECT_EQ(numbers.size(), 400u);
-}
-
-TEST(PhotoAlbumNumbers, LeadingNumberOfNames) {
-    struct Case {
-        const char* name;
-        long long value;
-    };
-    for (const Case& c : {Case{"000000012.jpg", 12}, Case{"9.jpg", 9}, Case{"notes.txt", 0},
-                          Case{"99999999999999999999999.jpg", LLONG_MAX}}) {
-        EXPECT_EQ(PhotoAlbum::leadingNumber(c.name), c.value) << c.name;
-    }
 }
 
 } // namespace

@@ -120,6 +120,19 @@ TEST_F(UserDefaultsTest, CorruptFileIsSetAsideAndReadsEmpty) {
     }
 }
 
+TEST_F(UserDefaultsTest, EachDamagedFileIsKeptUnderItsOwnNumber) {
+    const std::string damage[] = {"first damage", "second damage", "third damage"};
+    const char* asides[] = {".corrupt", ".corrupt.2", ".corrupt.3"};
+    for (const std::string& text : damage) {
+        writeFile(file(), text);
+        EXPECT_FALSE(UserDefaults(file()).containsKey("x")) << text;
+    }
+    for (std::size_t i = 0; i < std::size(damage); ++i) {
+        EXPECT_EQ(contentsOf(fs::path(file()) += asides[i]), damage[i]) << asides[i];
+    }
+    EXPECT_FALSE(fs::exists(file())) << "nothing was written in its place yet";
+}
+
 TEST_F(UserDefaultsTest, DeeplyNestedFileIsRefused) {
     writeFile(file(), "{\"x\": " + std::string(5000, '[') + std::string(5000, ']') + "}");
     UserDefaults defaults(file());

@@ -1,6 +1,12 @@
 #include "tests/platform/media/TestPictures.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <gif_lib.h>
+#include <jpeglib.h>
+
+#include "platform/media/ImageCodec.h"
 
 namespace testpictures {
 namespace {
@@ -42,6 +48,42 @@ std::vector<std::uint8_t> encodeGif(int width, int height, const std::vector<std
     EGifCloseFile(gif, &error);
     GifFreeMapObject(map);
     return out;
+}
+
+std::vector<std::uint8_t> encodeProgressiveJpeg(const platform::Image& image, float quality)
+{
+    // The codec's baseline JPEG, rewritten losslessly with a progressive scan script as jpegtran
+    // does. The pictures are small and valid, so libjpeg's default error handler (which exits) is
+    // never reached.
+    const auto baseline = platform::ImageCodec::encodeJpeg(image, quality);
+    if (!baseline)
+        return {};
+    jpeg_decompress_struct in;
+    jpeg_error_mgr inErrors;
+    in.err = jpeg_std_error(&inErrors);
+    jpeg_create_decompress(&in);
+    jpeg_mem_src(&in, baseline->data(), static_cast<unsigned long>(baseline->size()));
+    jpeg_read_header(&in, TRUE);
+    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&in);
+
+    jpeg_compress_struct out;
+    jpeg_error_mgr outErrors;
+    out.err = jpeg_std_error(&outErrors);
+    jpeg_create_compress(&out);
+    unsigned char* output = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&out, &output, &size);
+    jpeg_copy_critical_parameters(&in, &out);
+    jpeg_simple_progression(&out);
+    jpeg_write_coefficients(&out, coefficients);
+    jpeg_finish_compress(&out);
+    jpeg_destroy_compress(&out);
+    jpeg_finish_decompress(&in);
+    jpeg_destroy_decompress(&in);
+
+    std::vector<std::uint8_t> bytes(output, output + size);
+    std::free(output);
+    return bytes;
 }
 
 } // namespace testpictures

@@ -71,4 +71,7 @@ struct GifFrame {
 std::vector<std::uint8_t> encodeGif(int width, int height, const std::vector<std::uint8_t>& palette,
                                     const std::vector<GifFrame>& frames);
 
+// A progressive JPEG of the picture (libjpeg's simple progression: ten scans for colour); quality 0 .. 1.
+std::vector<std::uint8_t> encodeProgressiveJpeg(const platform::Image& image, float quality);
+
 } // namespace testpictures

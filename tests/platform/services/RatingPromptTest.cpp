@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 using platform::RatingPrompt;
 
 class RatingPromptTest : public TempHomeTest {
@@ -54,4 +57,27 @@ TEST_F(RatingPromptTest, CountsSurviveARestartAndAnUnconfiguredPromptIsNeverDue)
     EXPECT_TRUE(RatingPrompt::shared().isPromptDue());
     RatingPrompt::shared().showPrompt();
     EXPECT_TRUE(platform::UserDefaults::standard().boolForKey(RatingPrompt::shownKey));
+}
+
+// A count near the largest number, from a long life or an edited settings file, stays the largest
+// instead of wrapping, and it still counts as enough uses.
+TEST_F(RatingPromptTest, UseCountSaturatesAtTheLargestNumber) {
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        std::int64_t stored, afterTwoUses;
+    } cases[] = {
+        {2147483647, 2147483649},
+        {largest - 1, largest},
+        {largest, largest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        platform::UserDefaults::standard().setInteger(RatingPrompt::useCountKey, c.stored);
+        platform::UserDefaults::standard().setBool(RatingPrompt::shownKey, false);
+        prompt.appLaunched(false);
+        now += 5 * day;
+        prompt.appEnteredForeground(false);
+        EXPECT_EQ(prompt.useCount(), c.afterTwoUses);
+        EXPECT_TRUE(prompt.isPromptDue());
+    }
 }
