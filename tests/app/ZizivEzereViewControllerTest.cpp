@@ -33,6 +33,7 @@
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewAnimator.h"
 #include "tests/app/FrameLoopFakes.h"
+#include "tests/support/HeadlessGL.h"
 #include "tests/support/ManualClockScope.h"
 #include "tests/support/TempHome.h"
 
@@ -105,6 +106,7 @@ class ZizivEzereViewControllerTest : public TempHomeTest {
 protected:
     void SetUp() override {
         resetProcessWide();
+        ZizivEzereViewController::useContextForTesting(HeadlessGLTest::sharedContext());
         SourceHandler::setCameraSourceFactory([this] {
             auto camera = std::make_shared<CameraTestSource>();
             cameras.push_back(camera);
@@ -124,6 +126,7 @@ protected:
         MainScenes::setFactory(nullptr);
         SourceHandler::setCameraSourceFactory(nullptr);
         resetProcessWide();
+        ZizivEzereViewController::useContextForTesting(nullptr);
     }
 
     static void resetProcessWide() {
