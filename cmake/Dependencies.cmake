@@ -26,6 +26,7 @@ target_include_directories(vantor_deps INTERFACE
 target_compile_definitions(vantor_deps INTERFACE
   IMGUI_IMPL_OPENGL_ES2
   VANTOR_VERSION="${PROJECT_VERSION}"
+  VANTOR_APP_ID="${VANTOR_APP_ID}"
   VANTOR_SOURCE_RESOURCES="${CMAKE_SOURCE_DIR}/resources"
   VANTOR_BUILD_DIR="${CMAKE_BINARY_DIR}"
   VANTOR_BUILD_RESOURCES="${CMAKE_BINARY_DIR}/resources")

@@ -3,10 +3,41 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/media/BundleResources.h"
+#include "platform/media/ImageCodec.h"
 
 namespace platform {
 
 namespace {
+
+// Desktops match a window to its desktop entry by the class it reports (WM_CLASS on X11, the
+// app id on Wayland); SDL takes both from the environment when video starts. A value the user
+// set is left alone.
+void reportTheApplicationsIdentity() {
+    ::setenv("SDL_VIDEO_X11_WMCLASS", Window::applicationId, 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", Window::applicationId, 0);
+}
+
+// The icon the window manager shows in task lists and title bars; without it the window has none.
+void setApplicationIcon(SDL_Window* window) {
+    std::string error;
+    auto icon = ImageCodec::decodeFile(BundleResources::pathFor(Window::iconResource), {}, &error);
+    if (!icon) {
+        std::fprintf(stderr, "Window: no application icon: %s\n", error.c_str());
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->pixels.data(), icon->width, icon->height, 32,
+                                                              icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        std::fprintf(stderr, "Window: no application icon: %s\n", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
 
 // EGL rather than GLX, so that the window's context can share EGLImages with
 // the rest of the GL layer exactly as the headless one does.
@@ -24,6 +55,7 @@ void requestES2OverEGL() {
 } // namespace
 
 std::shared_ptr<Window> Window::create(const std::string& title, int width, int height) {
+    reportTheApplicationsIdentity();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "Window: cannot start SDL video: %s\n", SDL_GetError());
         return nullptr;
@@ -37,6 +69,7 @@ std::shared_ptr<Window> Window::create(const std::string& title, int width, int 
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    setApplicationIcon(window);
     return std::shared_ptr<Window>(new Window(window));
 }
 
