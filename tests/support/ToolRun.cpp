@@ -14,9 +14,12 @@ fs::path vantorRenderPath() {
 }
 
 ToolRun runVantorRender(const std::string& arguments, ToolErrors errors) {
-    ToolRun result;
     const char* redirect = errors == ToolErrors::Captured ? " 2>&1" : " 2>/dev/null";
-    const std::string command = "VANTOR_HEADLESS=1 '" + vantorRenderPath().string() + "' " + arguments + redirect;
+    return runCommand("VANTOR_HEADLESS=1 '" + vantorRenderPath().string() + "' " + arguments + redirect);
+}
+
+ToolRun runCommand(const std::string& command) {
+    ToolRun result;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return result;
     char buffer[512];

@@ -21,3 +21,7 @@ enum class ToolErrors { Captured, Discarded };
 // Runs the tool headless with the given shell-quoted arguments and waits for it; the tool inherits
 // the environment, so a temporary VANTOR_HOME is also the tool's.
 ToolRun runVantorRender(const std::string& arguments, ToolErrors errors);
+
+// Runs a shell command and waits for it; the output holds its standard output only (redirect
+// within the command to capture more).
+ToolRun runCommand(const std::string& command);
