@@ -1,9 +1,11 @@
 #include "app/ApplicationLoop.h"
 
+#include "app/FinishRecordingBeforeQuitting.h"
 #include "app/WindowLifecycleEvents.h"
 #include "app/ZizivEzereAppDelegate.h"
 #include "app/ZizivEzereView.h"
 #include "app/ZizivEzereViewController.h"
+#include "app/scenes/EffectScene.h"
 #include "capture/sources/SourceHandler.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/gl/DrawableLayer.h"
@@ -31,6 +33,9 @@ volatile std::sig_atomic_t terminationRequested = 0;
 
 // How often the window's events are read and a quit request noticed.
 constexpr double eventPollInterval = 1.0 / 120.0;
+// How long quitting waits for a movie to be finished; a writer that hangs must not keep the
+// process alive for ever.
+constexpr double recordingFinishLimit = 60.0;
 
 void fitScreenToWindow(const platform::Window& window) {
     platform::Screen::main().setSize({float(window.width()), float(window.height())});
@@ -90,11 +95,7 @@ private:
     }
 
     void handleEvent(const SDL_Event& event) {
-        // Escape stands for the bars' menu button: back from the shown effect to the grid.
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0) {
-            controller_->menuButtonPressed();
-            return;
-        }
+        if (handleStandInKey(event)) return;
         if (event.type != SDL_WINDOWEVENT) {
             touchInput_.handleEvent(event);
             return;
@@ -105,6 +106,24 @@ private:
             window_->setFrame(platform::Screen::main().bounds());
         }
         lifecycle_.handle(event.window.event);
+    }
+
+    // Keys that stand in for bar buttons the main screen does not have yet: Escape leaves the shown
+    // effect (the menu button), R starts or stops a recording of it (the shutter in video mode).
+    bool handleStandInKey(const SDL_Event& event) {
+        if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return false;
+        auto view = controller_->pbview();
+        if (!view) return false;
+        switch (event.key.keysym.sym) {
+        case SDLK_ESCAPE: controller_->menuButtonPressed(); return true;
+        case SDLK_r:
+            if (!std::dynamic_pointer_cast<EffectScene>(view->scene())) return true;
+            // As the shutter, which does nothing while a movie is being saved.
+            if (view->recordingUnfinished()) view->stopRecordingUnderWay();
+            else view->takeVideo();
+            return true;
+        default: return false;
+        }
     }
 
     // One turn of the event timer; answers whether the application should end.
@@ -127,6 +146,12 @@ private:
 
     void terminate() {
         delegate_->saveApplicationState(ZizivEzereAppDelegate::stateFile());
+        // Quitting leaves the application as closing the window does; a recording under way is
+        // finished into the album before the process ends.
+        lifecycle_.windowClosing();
+        if (!finishRecordingBeforeQuitting(recordingFinishLimit))
+            std::fprintf(stderr, "vantor: the recording was still being written after %.0f s; quitting without it\n",
+                         recordingFinishLimit);
         delegate_->applicationWillTerminate();
         // No pass may still be running when the views and the context go.
         SourceHandler::theHandler()->dispatchQueue().drain();

@@ -1,6 +1,7 @@
 #include "app/MainViewControllerInterface.h"
 
 #include "app/ZizivEzereView.h"
+#include "platform/foundation/DeviceOrientation.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/UsageLog.h"
 
@@ -28,6 +29,17 @@ platform::Rect viewBounds() {
 void logEvent(std::string_view event, const char* category) {
     platform::UsageLog::shared().logEvent(event, {{"event_category", category}});
 }
+
+// A desktop has no motion sensors: the device counts as held the way the interface is shown, so
+// that a synthetic camera sees its scene as it would in a phone held so.
+platform::DeviceOrientation heldAsTheInterfaceIsShown() {
+    const int orientation = MainViewControllerInterface::current()->statusBarOrientation();
+    if (orientation < 1 || orientation > 4) return platform::DeviceOrientation::Unknown;
+    return static_cast<platform::DeviceOrientation>(orientation);
+}
+
+[[maybe_unused]] const bool deviceOrientationFollowsTheInterface =
+    (platform::setDeviceOrientationProvider(&heldAsTheInterfaceIsShown), true);
 
 } // namespace
 

@@ -9,8 +9,7 @@
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/render/GLError.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/RenderPassServices.h"
 #include "engine/render/TextureFile.h"
 #include "platform/gl/GLLock.h"
 #include "platform/runloop/Clock.h"
@@ -116,8 +115,7 @@ bool ZizivEzereView::startFrameForPicture(bool forPicture) {
     if (scaleFactorChanged_.exchange(false)) deleteFramebuffer();
     if (!beginPicturePass(forPicture)) return false;
 
-    if (auto cache = TextureCache::theCache()) cache->clearInUse();
-    RenderTexture::markScratchBuffersUnused();
+    RenderPassServices::beginPass();
     const double now = platform::Clock::current().now();
     updateFrameRateLine(now);
 
@@ -269,7 +267,12 @@ void ZizivEzereView::finishTakingPicture() {
 void ZizivEzereView::recordFrame() {
     if (MainViewControllerInterface::current()->logoOnVideos()) processClipRect();
     viewRecordedFrame();
-    if (auto writer = videoWriter()) writer->recordFrame();
+    if (auto writer = videoWriter()) {
+        const bool started = writer->isRecording();
+        writer->recordFrame();
+        // The crash log then tells whether the movie had any picture in it.
+        if (!started && writer->isRecording()) leaveBreadcrumb("ZizivEzereView first frame recorded");
+    }
     // The appended pixel buffer must be complete before the pass returns.
     glFinish();
     ++frameNumber_;
@@ -381,7 +384,11 @@ void ZizivEzereView::layoutSubviews() {
     if (auto current = scene()) current->handleResize();
 }
 
+// Leaving the application must not lose what the user was taking: a recording is finished into the
+// album and a countdown is cancelled, so no picture is taken while nobody looks.
 void ZizivEzereView::prepareForBackground() {
+    stopRecordingUnderWay();
+    if (timerRunning()) stopTimer();
     if (!context()) return;
     platform::GLLock lock(*context());
     deleteFramebuffer();

@@ -100,6 +100,10 @@ public:
     // --- recording (main thread; ZizivEzereViewRecording.cpp)
     // Starts a recording, or stops the one that is starting or running.
     void takeVideo();
+    // Stops a recording that is starting or running, as a second press would; nothing otherwise.
+    void stopRecordingUnderWay();
+    // A recording is starting, running or still being finished into the album.
+    bool recordingUnfinished() const;
     // Pauses or resumes a running recording.
     void pauseRecording();
     void updateRecordingLabel();

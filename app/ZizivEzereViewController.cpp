@@ -5,7 +5,7 @@
 #include "app/ZizivEzereViewControllerParts.h"
 #include "app/ZizivEzereViewControllerSettings.h"
 #include "app/scenes/Scene.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/RenderPassServices.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/gl/GLContext.h"
 #include "platform/media/Image.h"

@@ -25,7 +25,7 @@ class View;
 class GLHostView;
 class HelpViewInterface;
 class MainScenes;
-class TextureCache;
+class RenderPassServices;
 class ZizivEzereView;
 
 // The root view controller of the one window. It owns the GL context and the GL view through which
@@ -183,7 +183,7 @@ private:
     void audioCaptureStartedStopped();
 
     std::shared_ptr<platform::GLContext> context_;
-    std::shared_ptr<TextureCache> textureCache_;
+    std::unique_ptr<RenderPassServices> passServices_;
     std::shared_ptr<ZizivEzereView> pbview_;
     bool animating_ = false;
     Outlets outlets_;

@@ -6,7 +6,7 @@
 #include "app/ZizivEzereViewControllerSettings.h"
 #include "app/scenes/LoadEffectsScene.h"
 #include "app/scenes/MenuScrollView.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/RenderPassServices.h"
 #include "platform/foundation/Localization.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
@@ -59,7 +59,7 @@ void ZizivEzereViewController::awakeFromNib() {
     auto self = std::dynamic_pointer_cast<ZizivEzereViewController>(shared_from_this());
     MainViewControllerInterface::install(self);
     PictureTakingController::install(self);
-    if (context_) textureCache_ = TextureCache::create(context_);
+    if (context_) passServices_ = std::make_unique<RenderPassServices>(context_);
     animating_ = false;
     loadFromDefaults();
     ::allow1080Recording = true;

@@ -78,6 +78,16 @@ void ZizivEzereView::takeVideo() {
     handler->setRecordingSize(size);
 }
 
+void ZizivEzereView::stopRecordingUnderWay() {
+    auto writer = std::dynamic_pointer_cast<KZVideoWriter>(videoWriter());
+    if (writer && (writer->isStarting() || writer->isRecording())) takeVideo();
+}
+
+bool ZizivEzereView::recordingUnfinished() const {
+    auto writer = std::dynamic_pointer_cast<KZVideoWriter>(videoWriter());
+    return writer && !writer->isDone();
+}
+
 void ZizivEzereView::pauseRecording() {
     auto writer = std::dynamic_pointer_cast<KZVideoWriter>(videoWriter());
     if (!writer || !writer->isRecording()) return;

@@ -108,8 +108,8 @@ void PictureFilesWithExifAndThumbnail1080p(benchmark::State& state) {
         home.empty();
         auto album = std::make_shared<PhotoAlbum>();
         state.ResumeTiming();
-        auto file = PictureWriter::writePictureFiles(picture, metadata, thumbnail, *album, true);
-        if (!file) state.SkipWithError("the picture was not written");
+        auto files = PictureWriter::writePictureFiles(picture, metadata, thumbnail, *album, true);
+        if (!files.file) state.SkipWithError("the picture was not written");
     }
 }
 BENCHMARK(PictureFilesWithExifAndThumbnail1080p)->Unit(benchmark::kMillisecond);

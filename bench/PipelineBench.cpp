@@ -6,7 +6,7 @@
 #include "bench/support/GLBench.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/effect/StandardEffect.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/render/RenderPassServices.h"
 #include "engine/render/Shader.h"
 
 // The layered pipeline at 1280 x 720 with neutral adjustments, with a colour adjustment and with
@@ -44,7 +44,7 @@ void benchmarkPipeline(benchmark::State& state, const std::function<void(EffectM
     adjust(*mods);
     effect->setEffectMods(mods);
     auto prepare = [&] {
-        RenderTexture::markScratchBuffersUnused();
+        RenderPassServices::beginPass();
         reference.bindTarget();
         glClear(GL_COLOR_BUFFER_BIT);
         glActiveTexture(GL_TEXTURE0);

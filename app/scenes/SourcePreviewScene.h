@@ -2,9 +2,11 @@
 
 #include "app/scenes/Scene.h"
 
-// Shows the main source's picture (texture unit 0) over the whole target, upright on screen and
-// upside down in the picture and recording targets, as every scene must. It is what the frame loop
-// draws until the effect scenes exist, and what the frame-loop tests and benchmarks drive.
+// Shows the main source's texture (unit 0) over the whole target, its first row at the top on
+// screen and upside down in the picture and recording targets, as every scene must. It ignores the
+// source's texture matrix, so only a picture stored upright, top row first (a test's four-byte
+// frame), stands upright in it; effects show every source through its matrix. It is what
+// the frame-loop tests and benchmarks drive.
 class SourcePreviewScene : public Scene {
 public:
     void draw() override;

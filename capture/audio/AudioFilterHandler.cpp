@@ -48,11 +48,7 @@ AudioFilterHandler::AudioFilterHandler(int audioFilter)
       readBufferSema_(std::make_unique<platform::Semaphore>(0)) {}
 
 AudioFilterHandler::~AudioFilterHandler() {
-    {
-        std::lock_guard lock(listMutex_);
-        finishing_ = true;
-    }
-    readBufferSema_->signal();
+    cancel();
     if (thread_.joinable()) {
         if (thread_.get_id() == std::this_thread::get_id())
             thread_.detach();
@@ -119,6 +115,15 @@ void AudioFilterHandler::finish(FinishBlock completion) {
         callFinishBlock(completion);
 }
 
+void AudioFilterHandler::cancel() {
+    {
+        std::lock_guard lock(listMutex_);
+        finishing_ = true;
+        cancelled_ = true;
+    }
+    readBufferSema_->signal();
+}
+
 void AudioFilterHandler::main() {
     if (useVocoder_)
         mainForVocoder();
@@ -171,9 +176,11 @@ void AudioFilterHandler::runBufferLoop(const std::function<void(std::vector<std:
     }
 }
 
+// Each buffer signals the semaphore once and finishing once more, so every wake finds a buffer
+// waiting, or the input ended.
 std::shared_ptr<AudioFilterHandler::PendingBuffer> AudioFilterHandler::takeNextBuffer() {
     std::lock_guard lock(listMutex_);
-    if (finishing_ || readBufferList_.empty())
+    if (cancelled_ || readBufferList_.empty())
         return nullptr;
     std::shared_ptr<PendingBuffer> buffer = readBufferList_.front();
     readBufferList_.pop_front();
@@ -182,9 +189,9 @@ std::shared_ptr<AudioFilterHandler::PendingBuffer> AudioFilterHandler::takeNextB
     return buffer;
 }
 
-bool AudioFilterHandler::isFinishing() const {
+bool AudioFilterHandler::inputEnded() const {
     std::lock_guard lock(listMutex_);
-    return finishing_;
+    return cancelled_ || (finishing_ && readBufferList_.empty());
 }
 
 void AudioFilterHandler::submit(const std::shared_ptr<PendingBuffer>& buffer) {
@@ -214,13 +221,14 @@ void AudioFilterHandler::callFinishBlock(const FinishBlock& block) {
 }
 
 std::size_t AudioFilterHandler::readBuffer(void* destination, std::size_t length) {
-    if (isFinishing())
+    // The vocoder may ask again after the end: the finishing signal is spent by then.
+    if (inputEnded())
         return 0;
     readBufferSema_->wait();
     std::shared_ptr<PendingBuffer> first;
     {
         std::lock_guard lock(listMutex_);
-        if (finishing_ || readBufferList_.empty())
+        if (cancelled_ || readBufferList_.empty())
             return 0;
         first = readBufferList_.front();
     }
@@ -244,7 +252,7 @@ std::size_t AudioFilterHandler::writeBuffer(const void* source, std::size_t leng
     std::shared_ptr<PendingBuffer> first;
     {
         std::lock_guard lock(listMutex_);
-        if (writeBufferList_.empty())
+        if (cancelled_ || writeBufferList_.empty())
             return 0; // every received buffer is full: output beyond the input has nowhere to go
         first = writeBufferList_.front();
     }

@@ -18,6 +18,8 @@ class Semaphore;
 // Changes the voice of one recording on a thread of its own: the writer hands it every sound buffer,
 // the thread pitch-shifts (filters 1 to 5) or vocodes (filter 6 and above) the samples and hands
 // each finished buffer, same timing, one channel, back through the submit block in arrival order.
+// Finishing lets the thread work through what is still queued, so the movie's sound keeps its tail;
+// cancelling (and letting the handler go) drops it.
 class AudioFilterHandler : public VocoderStream {
 public:
     using SubmitBlock = std::function<void(std::shared_ptr<platform::SampleBuffer> buffer)>;
@@ -28,7 +30,7 @@ public:
     static constexpr float kSampleRate = 44100;
 
     explicit AudioFilterHandler(int audioFilter);
-    // A handler still running is finished (its queued buffers dropped) and its thread joined.
+    // A handler still running is cancelled and its thread joined.
     ~AudioFilterHandler() override;
     AudioFilterHandler(const AudioFilterHandler&) = delete;
     AudioFilterHandler& operator=(const AudioFilterHandler&) = delete;
@@ -43,9 +45,12 @@ public:
     void start();
     // Any thread. Buffers without sound, and every buffer once finishing, are let go at once.
     void processBuffer(std::shared_ptr<platform::SampleBuffer> buffer);
-    // Stops taking buffers and wakes the thread; `completion` runs on the main thread when it has ended
-    // (buffers still waiting are dropped).
+    // Stops taking buffers; the thread filters and submits those still waiting, then ends, and
+    // `completion` runs on the main thread.
     void finish(FinishBlock completion);
+    // Stops at once: buffers still waiting are let go unfiltered and unsubmitted; a completion set by
+    // finish still runs when the thread has ended.
+    void cancel();
     // Waits until the handler thread has ended (never call it from the submit block).
     void join();
 
@@ -64,23 +69,25 @@ private:
     void mainForPitchShift();
     void mainForVocoder();
     void mainForPassThrough();
-    // Waits for each buffer in turn, runs `process` on its samples and submits it, until finishing.
+    // Waits for each buffer in turn, runs `process` on its samples and submits it, until the input ends.
     void runBufferLoop(const std::function<void(std::vector<std::int16_t>&)>& process);
     std::shared_ptr<PendingBuffer> takeNextBuffer();
-    bool isFinishing() const;
+    // Finishing with nothing left to read, or cancelled: the filter's input has ended.
+    bool inputEnded() const;
     void submit(const std::shared_ptr<PendingBuffer>& buffer);
     void threadEnded();
     static void callFinishBlock(const FinishBlock& block);
 
     const int audioFilter_;
     const bool useVocoder_;
-    mutable std::mutex listMutex_; // guards both lists, finishing_, ended_ and the blocks
+    mutable std::mutex listMutex_; // guards both lists, finishing_, cancelled_, ended_ and the blocks
     PendingList readBufferList_;
     PendingList writeBufferList_;
     std::unique_ptr<platform::Semaphore> readBufferSema_;
     std::uint64_t bytesReadFromBuffer_ = 0;
     std::uint64_t bytesWrittenToBuffer_ = 0;
     bool finishing_ = false;
+    bool cancelled_ = false;
     bool ended_ = false;
     SubmitBlock submitBlock_;
     FinishBlock finishBlock_;

@@ -22,10 +22,12 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/gl/GLLock.h"
+#include "platform/media/Image.h"
 #include "platform/media/capture/CaptureAudioDataOutput.h"
 #include "platform/media/capture/CaptureConnection.h"
 #include "platform/media/capture/CaptureDevice.h"
 #include "platform/media/capture/CaptureDeviceInput.h"
+#include "platform/media/capture/CaptureError.h"
 #include "platform/media/capture/CaptureSession.h"
 #include "platform/media/capture/CaptureSessionNotifications.h"
 #include "platform/media/capture/CaptureStillImageOutput.h"
@@ -77,15 +79,6 @@ std::shared_ptr<RenderTexture>& readBackTextureSlot() {
 std::shared_ptr<RenderTexture> renderTextureIn(std::shared_ptr<RenderTexture>& slot) {
     if (!slot) slot = RenderTexture::cachedRenderTexture();
     return slot;
-}
-
-// The capture outputs want shared queues; these share the handler's lifetime.
-std::shared_ptr<platform::SerialQueue> dispatchQueueOf(const std::shared_ptr<SourceHandler>& handler) {
-    return {handler, &handler->dispatchQueue()};
-}
-
-std::shared_ptr<platform::SerialQueue> audioQueueOf(const std::shared_ptr<SourceHandler>& handler) {
-    return {handler, &handler->audioQueue()};
 }
 
 void setClampedLinear(unsigned target) {
@@ -177,6 +170,11 @@ void CameraSource::observeSessionNotifications() {
 
 void CameraSource::onVideoError() {
     leaveBreadcrumb("onVideoError");
+    // An unplugged camera is not there to restart: a restart would only swap its last picture for
+    // the waiting one.
+    auto session = captureSession();
+    const auto error = session ? session->lastRuntimeError() : std::nullopt;
+    if (error && error->code == platform::CaptureError::DeviceWasDisconnected) return;
     setRestartSessionRequested(true);
 }
 
@@ -193,7 +191,7 @@ void CameraSource::createCaptureSession() {
     auto videoOut = std::make_shared<platform::CaptureVideoDataOutput>();
     videoOut->setAlwaysDiscardsLateVideoFrames(true);
     videoOut->setSampleBufferDelegate(std::weak_ptr<platform::CaptureSampleBufferDelegate>(self()),
-                                      dispatchQueueOf(handler));
+                                      handler->sharedDispatchQueue());
     {
         std::lock_guard lock(sessionMutex_);
         captureSession_ = session;
@@ -336,7 +334,7 @@ void CameraSource::createAudioCaptureConnection() {
     if (session->canAddInput(input)) session->addInput(input);
     auto audioOut = std::make_shared<platform::CaptureAudioDataOutput>();
     audioOut->setSampleBufferDelegate(std::weak_ptr<platform::CaptureSampleBufferDelegate>(self()),
-                                      audioQueueOf(handler));
+                                      handler->sharedAudioQueue());
     std::shared_ptr<platform::CaptureAudioDataOutput> added;
     if (session->canAddOutput(audioOut) && session->addOutput(audioOut)) added = audioOut;
     std::lock_guard lock(sessionMutex_);
@@ -750,7 +748,9 @@ void CameraSource::createWaitFrame() {
     const platform::PixelSize size = CameraWaitFrame::size(isTallScreen(), isPhone(), portrait);
     fillerFrameRatio_ = float(size.width) / float(size.height);
     const double elapsed = now() - lastCameraFrame_;
-    const std::vector<std::uint8_t> pixels = CameraWaitFrame::draw(size.width, size.height, elapsed);
+    // Bottom row first, as GL numbers texture rows: the waiting picture's matrix does not turn it over.
+    const std::vector<std::uint8_t> pixels =
+        platform::rowsReversed(CameraWaitFrame::draw(size.width, size.height, elapsed), std::size_t(size.width));
 
     unsigned name = textureName();
     if (name == 0) {

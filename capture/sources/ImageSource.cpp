@@ -133,7 +133,7 @@ void ImageSource::loadDataForImage(const platform::Image& image, platform::Rect 
         const int x0 = std::max(0, left), x1 = std::min(w, left + drawWidth);
         for (int y = std::max(0, top); y < std::min(h, top + drawHeight) && x1 > x0; ++y)
             std::copy_n(drawn.data() + (std::size_t(y - top) * drawWidth + (x0 - left)) * 4, std::size_t(x1 - x0) * 4,
-                        pixels.data() + (std::size_t(y) * w + x0) * 4);
+                        pixels.data() + (std::size_t(h - 1 - y) * w + x0) * 4);
     }
     pixels_ = std::move(pixels);
     pixelWidth_ = w;

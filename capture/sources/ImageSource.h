@@ -38,8 +38,10 @@ public:
     void loadMatrix(std::array<float, 9>& matrix, platform::Size size) override;
     // The bundle's "test.jpg", widened for the screen.
     void loadTest();
-    // Draws the picture into new pixels at `rect` (fractions of the picture; (0, 0, 1, 1) is all
-    // of it), no side above the largest texture.
+    // Draws the picture into new pixels at `rect` (fractions of the picture measured from its top
+    // left; (0, 0, 1, 1) is all of it), no side above the largest texture. The rows are stored
+    // bottom row first, as GL numbers texture rows, so that the texture matrix, which does not
+    // turn the picture over, shows it upright.
     void loadDataForImage(const platform::Image& image, platform::Rect rect);
     // The "Application Support" folder.
     static std::filesystem::path directory();

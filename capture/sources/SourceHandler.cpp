@@ -83,9 +83,9 @@ void SourceHandler::setCameraSourceFactory(SourceFactory factory) {
 }
 
 void SourceHandler::createQueues() {
-    dispatchQueue_ = std::make_unique<platform::SerialQueue>("SourceHandler.dispatchQueue");
-    audioQueue_ = std::make_unique<platform::SerialQueue>("SourceHandler.audioQueue");
-    startStopQueue_ = std::make_unique<platform::SerialQueue>("SourceHandler.startStopQueue");
+    dispatchQueue_ = std::make_shared<platform::SerialQueue>("SourceHandler.dispatchQueue");
+    audioQueue_ = std::make_shared<platform::SerialQueue>("SourceHandler.audioQueue");
+    startStopQueue_ = std::make_shared<platform::SerialQueue>("SourceHandler.startStopQueue");
     displaySemaphore_ = std::make_unique<platform::Semaphore>(1);
 }
 

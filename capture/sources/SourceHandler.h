@@ -64,6 +64,10 @@ public:
     platform::SerialQueue& dispatchQueue() const { return *dispatchQueue_; }
     platform::SerialQueue& audioQueue() const { return *audioQueue_; }
     platform::SerialQueue& startStopQueue() const { return *startStopQueue_; }
+    // For owners that may outlive the handler (capture outputs deliver on these): they keep the
+    // queue, never the handler, which owns the source that owns them.
+    std::shared_ptr<platform::SerialQueue> sharedDispatchQueue() const { return dispatchQueue_; }
+    std::shared_ptr<platform::SerialQueue> sharedAudioQueue() const { return audioQueue_; }
 
     bool needInterFrames() const { return needInterFrames_; }
     void setNeedInterFrames(bool need) { needInterFrames_ = need; }
@@ -100,9 +104,9 @@ public:
 
 private:
     std::unique_ptr<platform::Semaphore> displaySemaphore_;
-    std::unique_ptr<platform::SerialQueue> dispatchQueue_;
-    std::unique_ptr<platform::SerialQueue> audioQueue_;
-    std::unique_ptr<platform::SerialQueue> startStopQueue_;
+    std::shared_ptr<platform::SerialQueue> dispatchQueue_;
+    std::shared_ptr<platform::SerialQueue> audioQueue_;
+    std::shared_ptr<platform::SerialQueue> startStopQueue_;
 
     std::atomic<bool> needInterFrames_{false};
     std::atomic<bool> recording_{false};

@@ -33,7 +33,7 @@ bool later(platform::MediaTime a, platform::MediaTime b) {
 KZVideoWriter::KZVideoWriter() = default;
 
 KZVideoWriter::~KZVideoWriter() {
-    if (audioFilterHandler_) audioFilterHandler_->finish({});
+    if (audioFilterHandler_) audioFilterHandler_->cancel();
     if (assetWriter_ && assetWriter_->status() == platform::AssetWriter::Status::Writing) assetWriter_->cancelWriting();
 }
 
@@ -52,6 +52,8 @@ void KZVideoWriter::initializeMovieWithSize(platform::Size size) {
     appendedFrames_ = 0;
     movieURL_.clear();
     thumbnail_.reset();
+    failureMessage_.clear();
+    libraryCopyFailure_.clear();
     musicEndAnnounced_ = false;
     ++recordingSerial_;
 
@@ -252,6 +254,9 @@ void KZVideoWriter::submitFiltered(const std::shared_ptr<platform::SampleBuffer>
         writer = assetWriter_;
     }
     if (!writer || !buffer || buffer->frameCount() == 0) return;
+    // The filter's own thread may wait for the encoder; a buffer refused for being early would be a
+    // hole in the sound (the stop hands over what was still queued all at once).
+    if (!writer->waitUntilReadyForMoreAudioData()) return;
     auto result = writer->appendAudio(buffer->samples().data(), buffer->frameCount(), buffer->sampleRate(),
                                       buffer->channelCount(), buffer->presentationTime());
     if (result == platform::AssetWriter::AppendResult::Failed) {
@@ -325,6 +330,16 @@ void KZVideoWriter::setThumbnail(std::shared_ptr<platform::Image> thumbnail) {
 std::filesystem::path KZVideoWriter::movieURL() const {
     Lock lock(lock_);
     return movieURL_;
+}
+
+std::string KZVideoWriter::failureMessage() const {
+    Lock lock(lock_);
+    return failureMessage_;
+}
+
+std::string KZVideoWriter::libraryCopyFailure() const {
+    Lock lock(lock_);
+    return libraryCopyFailure_;
 }
 
 std::filesystem::path KZVideoWriter::temporaryURL() const {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "app/VideoWriterInterface.h"
 #include "capture/sources/RecordingAudioInterface.h"
@@ -25,6 +26,9 @@ class PcmConverter;
 class SampleBuffer;
 class VideoFrame;
 struct Image;
+}
+namespace platform {
+class SerialQueue;
 }
 class AudioFilterHandler;
 class RecordingFramebuffer;
@@ -111,6 +115,15 @@ public:
     // time did not increase), and pictures appended, since the recording was initialised.
     std::int64_t droppedFrameCount() const { return droppedFrames_; }
     std::int64_t appendedFrameCount() const { return appendedFrames_; }
+    // What the alert of the last recording's failure said; empty when it did not fail.
+    std::string failureMessage() const;
+    // Why the last saved movie could not be copied into the photo library; empty when it was, or
+    // when no copy was asked for.
+    std::string libraryCopyFailure() const;
+
+    // Where a saved movie is copied into the photo library and its thumbnail made: a long movie's
+    // copy must not hold up the main thread.
+    static platform::SerialQueue& finishingQueue();
 
 private:
     using Lock = std::unique_lock<std::recursive_mutex>;
@@ -126,11 +139,12 @@ private:
     void startMusic();
     void musicReady(std::uint64_t serial, std::shared_ptr<platform::AudioPlayer> player,
                     std::shared_ptr<platform::AssetReader> reader);
-    void musicFailed(std::uint64_t serial, const std::string& why);
+    void musicFailed(std::uint64_t serial, const std::string& url, const std::string& why);
     void stopMusic();
     void finishRecording();
     void finishWritingSucceeded();
     void finishWritingFailed();
+    void finishSavedMovie(const std::filesystem::path& movie, bool copyToLibrary);
     void saveMovieToCameraRoll(const std::filesystem::path& movie);
     void createThumbnail(const std::filesystem::path& movie);
     void showMicrophoneNoticeOnce();
@@ -173,4 +187,6 @@ private:
     std::weak_ptr<ZizivEzereView> view_;
     StopCallbacks stopCallbacks_;
     std::shared_ptr<platform::Image> thumbnail_;
+    std::string failureMessage_;
+    std::string libraryCopyFailure_;
 };

@@ -105,39 +105,50 @@ void KZVideoWriter::finishWritingSucceeded() {
         Lock lock(lock_);
         movieURL_ = *movie;
     }
-    saveMovieToCameraRoll(*movie);
+    const bool copyToLibrary = RecordingSettings::copyToCameraRoll() &&
+                               photoLibraryAuthorizationStatus() == PhotoLibraryAuthorization::Authorized;
     deleteFb();
-    createThumbnail(*movie);
+    finishingQueue().async(
+        [self = shared_from_this(), movie = *movie, copyToLibrary] { self->finishSavedMovie(movie, copyToLibrary); });
     showMicrophoneNoticeOnce();
 }
 
+platform::SerialQueue& KZVideoWriter::finishingQueue() {
+    static platform::SerialQueue queue("KZVideoWriter.finishingQueue");
+    return queue;
+}
+
+// The recording ends (idle, the view told) once the copy and the thumbnail are made, so that the
+// next recording never starts beside a copy still under way.
+void KZVideoWriter::finishSavedMovie(const std::filesystem::path& movie, bool copyToLibrary) {
+    if (copyToLibrary) saveMovieToCameraRoll(movie);
+    createThumbnail(movie);
+    {
+        Lock lock(lock_);
+        state_ = stateIdle;
+    }
+    tellView(&StopCallbacks::recordingDidStop);
+}
+
+// The movie is in the album whatever happens here: the alert says the copy failed, not the recording.
 void KZVideoWriter::saveMovieToCameraRoll(const std::filesystem::path& movie) {
-    if (!RecordingSettings::copyToCameraRoll()) return;
-    if (photoLibraryAuthorizationStatus() != PhotoLibraryAuthorization::Authorized) return;
-    if (copyIntoPhotoLibrary(movie)) return;
-    const int code = errno;
-    RecordingAlerts::showErrorText("Couldn't save movie to camera roll.",
-                                   {"KZVideoWriter: cannot copy the movie into the photo library", code,
-                                    code ? std::strerror(code) : ""});
+    std::error_code error;
+    if (copyIntoPhotoLibrary(movie, error)) return;
+    const std::string reason = error.message();
+    {
+        Lock lock(lock_);
+        libraryCopyFailure_ = reason;
+    }
+    RecordingAlerts::showFailure("KZVideoWriter", "Couldn't save movie to camera roll.", reason);
 }
 
 void KZVideoWriter::createThumbnail(const std::filesystem::path& movie) {
-    std::weak_ptr<KZVideoWriter> weakSelf = weak_from_this();
-    SourceHandler::theHandler()->startStopQueue().async([weakSelf, movie] {
-        std::string error;
-        std::shared_ptr<platform::Image> thumbnail = movieThumbnail(movie, kThumbnailMaxSide, error);
-        if (thumbnail &&
-            !writeMovieThumbnail(*thumbnail, PhotoAlbum::thePhotoAlbum()->thumbnailPathForURL(movie), error))
-            thumbnail.reset();
-        auto self = weakSelf.lock();
-        if (!self) return;
-        {
-            Lock lock(self->lock_);
-            self->thumbnail_ = thumbnail;
-            self->state_ = stateIdle;
-        }
-        self->tellView(&StopCallbacks::recordingDidStop);
-    });
+    std::string error;
+    std::shared_ptr<platform::Image> thumbnail = movieThumbnail(movie, kThumbnailMaxSide, error);
+    if (thumbnail && !writeMovieThumbnail(*thumbnail, PhotoAlbum::thePhotoAlbum()->thumbnailPathForURL(movie), error))
+        thumbnail.reset();
+    Lock lock(lock_);
+    thumbnail_ = thumbnail;
 }
 
 void KZVideoWriter::showMicrophoneNoticeOnce() {
@@ -151,6 +162,10 @@ void KZVideoWriter::showMicrophoneNoticeOnce() {
 // --- failures
 
 void KZVideoWriter::failRecording(const char* text, RecordingError error) {
+    {
+        Lock lock(lock_);
+        failureMessage_ = RecordingAlerts::messageFor(text, error);
+    }
     RecordingAlerts::showErrorText(text, error);
     abortRecording();
 }
@@ -188,7 +203,8 @@ void KZVideoWriter::removeFile(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return;
     if (std::filesystem::remove(file, error) || !error) return;
-    RecordingAlerts::showError("KZVideoWriter: cannot delete " + file.filename().string(), error.message());
+    RecordingAlerts::showFailure("KZVideoWriter", "KZVideoWriter: cannot delete " + file.filename().string(),
+                                 error.message());
 }
 
 void KZVideoWriter::deleteFb() {
@@ -210,7 +226,7 @@ void KZVideoWriter::retireFilter() {
     auto filter = std::move(audioFilterHandler_);
     filterInputConverter_.reset();
     if (!filter) return;
-    filter->finish({});
+    filter->cancel();
     platform::dispatchAsyncMain([filter = std::move(filter)] {});
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "capture/sources/SourceHandler.h"
+#include "platform/foundation/Localization.h"
 #include "platform/media/av/AssetReader.h"
 #include "platform/media/av/AssetWriter.h"
 #include "platform/media/av/PcmConverter.h"
@@ -56,7 +57,7 @@ void KZVideoWriter::startMusic() {
         auto self = weakSelf.lock();
         if (!self) return;
         if (!player) {
-            self->musicFailed(serial, error);
+            self->musicFailed(serial, url, error);
             return;
         }
         player->play();
@@ -79,13 +80,17 @@ void KZVideoWriter::musicReady(std::uint64_t serial, std::shared_ptr<platform::A
     state_ = stateStarting;
 }
 
-void KZVideoWriter::musicFailed(std::uint64_t serial, const std::string& why) {
+void KZVideoWriter::musicFailed(std::uint64_t serial, const std::string& url, const std::string& why) {
     {
         Lock lock(lock_);
         if (serial != recordingSerial_ || state_ != stateIdle || !assetWriter_) return;
     }
-    // Nothing would ever be written while the screen shows a recording: end it now.
-    failRecording("Error when recording video.", {why.empty() ? "KZVideoWriter: the music cannot be read" : why});
+    // Nothing would ever be written while the screen shows a recording: end it now, saying which
+    // file it was, since the user chose it among many.
+    const std::string name = std::filesystem::path(url).filename().string();
+    failRecording("Error when recording video.",
+                  {why.empty() ? "KZVideoWriter: the music cannot be read" : why, 0,
+                   platform::localized("The music file cannot be used:") + " " + name});
 }
 
 void KZVideoWriter::processMusic() {

@@ -3,10 +3,12 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <thread>
+#include <cstring>
 #include <ctime>
 #include <system_error>
+#include <thread>
 
 #include "app/DeviceQueries.h"
 #include "app/ZizivEzereView.h"
@@ -15,8 +17,10 @@
 #include "capture/writers/PhotoAlbum.h"
 #include "capture/writers/PictureLibraryCopy.h"
 #include "capture/writers/PictureSizing.h"
+#include "capture/writers/RecordingAlerts.h"
 #include "capture/writers/ShortSoundPlayer.h"
 #include "library/ResolutionSettingsViewController.h"
+#include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/ExifWriter.h"
 #include "platform/media/Image.h"
@@ -272,7 +276,7 @@ void PictureWriter::finishPicture() {
     platform::dispatchAsyncMain([self = weak_from_this(), picture, failed] {
         auto writer = self.lock();
         if (!writer) return;
-        if (failed || !picture) writer->reportNotWritten();
+        if (failed || !picture) writer->reportNotWritten({});
         else writer->finishTakingPicture2(picture);
     });
 }
@@ -307,63 +311,84 @@ void PictureWriter::finishTakingPicture2(std::shared_ptr<platform::Image> pictur
     const platform::Size thumbnailSize = thumbnailSizeForImageSize(base, {box, box});
 
     pictureTakingQueue().async([self = weak_from_this(), picture, metadata, copy, thumbnailSize] {
-        std::string error;
         auto album = PhotoAlbum::thePhotoAlbum();
-        auto file = writePictureFiles(*picture, metadata, thumbnailSize, *album, copy, &error);
-        if (!file) platform::CrashReporter::shared().recordError("PictureWriter", error);
+        PictureFiles files = writePictureFiles(*picture, metadata, thumbnailSize, *album, copy);
+        if (!files.file) platform::CrashReporter::shared().recordError("PictureWriter", files.error);
         else makeOpaque(*picture);
-        platform::dispatchAsyncMain([self, picture, file] {
+        showFailures(files);
+        platform::dispatchAsyncMain([self, picture, files] {
             auto writer = self.lock();
             if (!writer) return;
-            if (file) writer->reportWritten(picture, file);
-            else writer->reportNotWritten();
+            if (files.file) writer->reportWritten(picture, files);
+            else writer->reportNotWritten(files);
         });
     });
 }
 
-std::optional<fs::path> PictureWriter::writePictureFiles(const platform::Image& picture,
-                                                         const platform::ImageProperties& metadata,
-                                                         platform::Size thumbnailSize, PhotoAlbum& album,
-                                                         bool copyToLibrary, std::string* error) {
+PictureWriter::PictureFiles PictureWriter::writePictureFiles(const platform::Image& picture,
+                                                             const platform::ImageProperties& metadata,
+                                                             platform::Size thumbnailSize, PhotoAlbum& album,
+                                                             bool copyToLibrary) {
+    PictureFiles files;
+    auto failed = [&](int code) {
+        files.reason = code ? std::strerror(code) : "";
+        return files;
+    };
     const fs::path temporary = album.temporaryPath("jpg");
     const fs::path temporaryThumbnail = album.temporaryPath("thumbnail.jpg");
     // The thumbnail is made beside the picture's encoding; the encoder never reads the alpha bytes.
     std::thread thumbnailMaker(
         [&picture, thumbnailSize, temporaryThumbnail] { writeThumbnail(picture, thumbnailSize, temporaryThumbnail); });
-    const bool written = platform::writeJpegWithProperties(picture, metadata, jpegQuality, temporary, error);
+    const bool written = platform::writeJpegWithProperties(picture, metadata, jpegQuality, temporary, &files.error);
+    int code = errno;
     thumbnailMaker.join();
-    std::error_code ignored;
-    std::optional<fs::path> file;
     std::string why;
-    if (written) file = album.moveIntoAlbum(temporary, "jpg", &why);
-    if (!file) {
+    if (written) {
+        files.file = album.moveIntoAlbum(temporary, "jpg", &why);
+        code = errno;
+    }
+    std::error_code ignored;
+    if (!files.file) {
         fs::remove(temporary, ignored);
         fs::remove(temporaryThumbnail, ignored);
-        if (written && error) *error = "PictureWriter: cannot move the picture into the album: " + why;
-        return std::nullopt;
+        if (written)
+            files.error = "PictureWriter: cannot move the picture into the album" + (why.empty() ? "" : ": " + why);
+        return failed(code);
     }
-    fs::rename(temporaryThumbnail, album.thumbnailPathForFile(*file), ignored);
+    fs::rename(temporaryThumbnail, album.thumbnailPathForFile(*files.file), ignored);
     if (ignored) fs::remove(temporaryThumbnail, ignored);
-    if (copyToLibrary) copyIntoPhotoLibrary(*file);
-    return file;
+    if (copyToLibrary) copyIntoPhotoLibrary(*files.file, files.libraryCopyError);
+    return files;
 }
 
-void PictureWriter::reportWritten(std::shared_ptr<platform::Image> picture, const std::optional<fs::path>& file) {
+// On "Picture Taking Queue"; the alerts go to the main thread by themselves.
+void PictureWriter::showFailures(const PictureFiles& files) {
+    if (!files.file) {
+        RecordingAlerts::showFailure("PictureWriter", "Couldn't save picture.",
+                                     files.reason.empty() ? platform::localized("The picture could not be written.")
+                                                          : files.reason);
+    } else if (files.libraryCopyError) {
+        RecordingAlerts::showFailure("PictureWriter", "Couldn't save picture to camera roll.",
+                                     files.libraryCopyError.message());
+    }
+}
+
+void PictureWriter::reportWritten(std::shared_ptr<platform::Image> picture, const PictureFiles& files) {
     if (auto v = view()) v->pictureWritten(std::move(picture));
     WrittenHandler handler;
     {
         std::lock_guard lock(mutex_);
         handler = writtenHandler_;
     }
-    if (handler) handler(file);
+    if (handler) handler(files);
 }
 
-void PictureWriter::reportNotWritten() {
+void PictureWriter::reportNotWritten(const PictureFiles& files) {
     if (auto v = view()) v->pictureNotWritten();
     WrittenHandler handler;
     {
         std::lock_guard lock(mutex_);
         handler = writtenHandler_;
     }
-    if (handler) handler(std::nullopt);
+    if (handler) handler(files);
 }

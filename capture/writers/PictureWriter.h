@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "app/PictureWriterInterface.h"
 #include "platform/foundation/ClassRegistry.h"
@@ -25,7 +26,8 @@ class ShortSoundPlayer;
 // sound and makes the metadata, and "Picture Taking Queue" writes the JPEG with its EXIF block
 // and the thumbnail into the album, copies the picture into the photo library unless
 // "dontCopyToCameraRoll" is set, and answers the view: pictureWritten, or pictureNotWritten
-// when the framebuffer could not be made or the file could not be written.
+// when the framebuffer could not be made or the file could not be written. A picture that could
+// not be saved, or copied, is told in an alert that says why.
 class PictureWriter : public platform::Object,
                       public PictureWriterInterface,
                       public std::enable_shared_from_this<PictureWriter> {
@@ -65,17 +67,26 @@ public:
     static platform::ImageProperties pictureMetadata(const platform::ImageProperties& sourceMetadata, int width,
                                                      int height);
 
-    // The files of one picture: the JPEG under the next free album number, its thumbnail of
-    // `thumbnailSize` and, when asked, the copy in the photo library. The album path, or nothing
-    // (with `error`) when the picture could not be written; no part of it is then left behind.
-    static std::optional<std::filesystem::path> writePictureFiles(const platform::Image& picture,
-                                                                  const platform::ImageProperties& metadata,
-                                                                  platform::Size thumbnailSize, PhotoAlbum& album,
-                                                                  bool copyToLibrary, std::string* error = nullptr);
+    // What one picture came to.
+    struct PictureFiles {
+        // The album picture; nothing when it could not be written (no part of it is then left behind).
+        std::optional<std::filesystem::path> file;
+        // Why not: our own words for the debug log, and the system's for the user ("Permission
+        // denied"; empty when no system error lies behind it).
+        std::string error;
+        std::string reason;
+        // Set when the copy into the photo library was asked for and failed; the album keeps the picture.
+        std::error_code libraryCopyError;
+    };
 
-    // Told on the main thread after the view, with the album file or nothing: for tools and tests
-    // that follow a picture without a view controller.
-    using WrittenHandler = std::function<void(const std::optional<std::filesystem::path>&)>;
+    // The files of one picture: the JPEG under the next free album number, its thumbnail of
+    // `thumbnailSize` and, when asked, the copy in the photo library.
+    static PictureFiles writePictureFiles(const platform::Image& picture, const platform::ImageProperties& metadata,
+                                          platform::Size thumbnailSize, PhotoAlbum& album, bool copyToLibrary);
+
+    // Told on the main thread after the view: for tools and tests that follow a picture without a
+    // view controller. A picture whose framebuffer could not be made has neither file nor reason.
+    using WrittenHandler = std::function<void(const PictureFiles&)>;
     void setWrittenHandler(WrittenHandler handler);
 
 private:
@@ -84,8 +95,9 @@ private:
     void makeStandInTarget();
     void readBack();
     void finishTakingPicture2(std::shared_ptr<platform::Image> picture);
-    void reportNotWritten();
-    void reportWritten(std::shared_ptr<platform::Image> picture, const std::optional<std::filesystem::path>& file);
+    void reportNotWritten(const PictureFiles& files);
+    void reportWritten(std::shared_ptr<platform::Image> picture, const PictureFiles& files);
+    static void showFailures(const PictureFiles& files);
     platform::Size viewArea(float scale) const;
 
     int width_ = 0;

@@ -16,11 +16,19 @@ void present(CameraAlertPresenter::Alert alert) {
     });
 }
 
+// The system's words ("Permission denied") read as a sentence of the message.
+std::string sentence(std::string_view reason) {
+    std::string text(reason);
+    if (!text.empty() && text.back() != '.' && text.back() != '!' && text.back() != '?') text += '.';
+    return text;
+}
+
 } // namespace
 
 std::string messageFor(std::string_view text, const RecordingError& error) {
-    if (error.underlyingCode == kNoSpaceLeftOnDevice && !error.failureReason.empty()) return error.failureReason;
-    return platform::localized(text);
+    if (error.failureReason.empty()) return platform::localized(text);
+    if (error.underlyingCode == kNoSpaceLeftOnDevice) return error.failureReason;
+    return platform::localized(text) + " " + sentence(error.failureReason);
 }
 
 void showErrorText(std::string_view text, const RecordingError& error) {
@@ -36,11 +44,13 @@ void showErrorText(std::string_view text, const RecordingError& error) {
     present(std::move(alert));
 }
 
-void showError(const std::string& description, const std::string& reason) {
-    platform::CrashReporter::shared().debugLog("KZVideoWriter: " + description + " " + reason);
+void showFailure(std::string_view origin, std::string_view title, std::string_view reason) {
+    std::string line(origin);
+    line.append(": ").append(title).append(" ").append(reason);
+    platform::CrashReporter::shared().debugLog(line);
     CameraAlertPresenter::Alert alert;
-    alert.title = description;
-    alert.message = reason;
+    alert.title = platform::localized(title);
+    alert.message = sentence(reason);
     alert.cancelButton = platform::localized("OK");
     present(std::move(alert));
 }

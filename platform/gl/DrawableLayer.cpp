@@ -11,6 +11,7 @@
 
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
+#include "platform/gl/RGBATexture.h"
 #include "platform/gl/TextureBlitter.h"
 #include "platform/gl/Window.h"
 
@@ -44,19 +45,8 @@ bool canShareStorage(const GLContext& context) {
 }
 
 GLuint makeStorageTexture(int width, int height) {
-    GLint previous = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
     // Linear, clamped and without mipmaps: complete as it is, which an EGLImage source must be.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
-    return texture;
+    return makeRGBATexture(width, height, nullptr);
 }
 
 // Restores the framebuffer and viewport that were bound when it was made.

@@ -2,9 +2,8 @@
 
 namespace platform {
 
-// Draws a whole texture over the current viewport, upright. The program, buffer,
-// texture bindings and switches it changes are put back afterwards; vertex
-// attribute pointers are not, as every drawing sets its own.
+// Draws a whole texture over the current viewport, upright. The GL state it
+// changes, its vertex attributes' arrays included, is put back afterwards.
 // Needs the GL lock; delete it with the same context current.
 class TextureBlitter {
 public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -126,6 +127,14 @@ bool fail(std::string* error, std::string message) {
     return false;
 }
 
+// Only the regular file (or the link) written through is removed, never a device behind it.
+void removeWrittenFile(const std::filesystem::path& path) {
+    std::error_code ignored;
+    const auto kind = std::filesystem::symlink_status(path, ignored).type();
+    if (kind == std::filesystem::file_type::regular || kind == std::filesystem::file_type::symlink)
+        std::filesystem::remove(path, ignored);
+}
+
 } // namespace
 
 std::vector<std::uint8_t> makeExifBlock(const ImageProperties& properties) {
@@ -161,10 +170,16 @@ std::vector<std::uint8_t> makeExifBlock(const ImageProperties& properties) {
 
 bool writeJpegWithProperties(const Image& image, const ImageProperties& properties, float quality,
                              const std::filesystem::path& path, std::string* error) {
+    errno = 0;
     if (image.isEmpty() || image.pixels.size() < image.byteCount())
         return fail(error, "ExifWriter: cannot write an empty picture");
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return fail(error, "ExifWriter: cannot create " + path.string() + ": " + std::strerror(errno));
+    if (!file) {
+        const int code = errno;
+        fail(error, "ExifWriter: cannot create " + path.string() + ": " + std::strerror(code));
+        errno = code;
+        return false;
+    }
     const int q = std::clamp(static_cast<int>(std::lround(quality * 100.0f)), 1, 100);
     char message[JMSG_LENGTH_MAX] = {};
     bool ok = compress(file, image, q, makeExifBlock(properties), message);
@@ -172,10 +187,11 @@ bool writeJpegWithProperties(const Image& image, const ImageProperties& properti
     const bool written = std::ferror(file) == 0;
     const bool closed = std::fclose(file) == 0;
     if (ok && written && closed) return true;
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    return fail(error, std::string("ExifWriter: cannot write ") + path.string() + ": " +
-                           (ok ? std::strerror(errno) : message));
+    const int code = errno; // what the failed write or close said, kept past the clean-up
+    removeWrittenFile(path);
+    fail(error, std::string("ExifWriter: cannot write ") + path.string() + ": " + (ok ? std::strerror(code) : message));
+    errno = code;
+    return false;
 }
 
 } // namespace platform

@@ -18,7 +18,8 @@ std::vector<std::uint8_t> makeExifBlock(const ImageProperties& properties);
 
 // Writes a baseline JPEG of the picture (alpha dropped; quality 0 .. 1) with the EXIF block of the
 // properties straight to `path`. False with a message starting "ExifWriter:" when the picture is
-// empty or the file cannot be written; a partly written file is then removed.
+// empty or the file cannot be written; a partly written file is then removed, and errno holds the
+// system's error behind the failure (ENOSPC for a full disk; 0 when there is none).
 bool writeJpegWithProperties(const Image& image, const ImageProperties& properties, float quality,
                              const std::filesystem::path& path, std::string* error = nullptr);
 

@@ -1,5 +1,7 @@
 #include "platform/media/Image.h"
 
+#include <algorithm>
+
 namespace platform {
 
 bool orientationSwapsAxes(ImageOrientation orientation)
@@ -13,6 +15,17 @@ bool orientationSwapsAxes(ImageOrientation orientation)
     default:
         return false;
     }
+}
+
+std::vector<std::uint8_t> rowsReversed(const std::vector<std::uint8_t>& pixels, std::size_t rowBytes)
+{
+    if (rowBytes == 0)
+        return {};
+    const std::size_t rows = pixels.size() / rowBytes;
+    std::vector<std::uint8_t> reversed(rows * rowBytes);
+    for (std::size_t row = 0; row < rows; ++row)
+        std::copy_n(pixels.data() + row * rowBytes, rowBytes, reversed.data() + (rows - 1 - row) * rowBytes);
+    return reversed;
 }
 
 Image Image::blank(int width, int height)

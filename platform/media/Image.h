@@ -21,6 +21,10 @@ enum class ImageOrientation : std::uint8_t {
 // True for the four orientations whose upright picture has width and height exchanged.
 bool orientationSwapsAxes(ImageOrientation orientation);
 
+// The same rows of `rowBytes` bytes each in the opposite order: pictures stored top row first
+// become GL texture data, whose first row is the bottom one. A last partial row is dropped.
+std::vector<std::uint8_t> rowsReversed(const std::vector<std::uint8_t>& pixels, std::size_t rowBytes);
+
 // A decoded picture: 8-bit RGBA, straight (not premultiplied) alpha, rows top first, tightly packed.
 //
 // A large JPEG may have been decoded at a reduced scale; codedWidth and codedHeight are then the

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,6 +14,8 @@ namespace platform {
 
 // A named queue that runs its work one item at a time, in order, on a thread of its own.
 // Destruction runs the work already queued and drops delayed work whose time has not come.
+// Its last owner may let go from the queue's own work: the thread then finishes the queued work
+// on its own and ends.
 class SerialQueue {
 public:
     explicit SerialQueue(std::string label);
@@ -35,24 +38,11 @@ public:
     void drain();
 
 private:
-    struct Delayed {
-        double due;
-        std::uint64_t order;
-        std::function<void()> work;
-    };
-
-    void loop();
-    void promoteDueLocked(double now);
-    void waitForWorkLocked(std::unique_lock<std::mutex>& lock);
+    // What the thread works on; it outlives the queue object while the thread finishes.
+    struct State;
 
     const std::string label_;
-    std::mutex mutex_;
-    std::condition_variable wakeUp_;
-    std::deque<std::function<void()>> work_;
-    std::vector<Delayed> delayed_;
-    std::uint64_t nextOrder_ = 0;
-    std::uint64_t wakeCount_ = 0;
-    bool stopping_ = false;
+    std::shared_ptr<State> state_;
     std::uint64_t clockListener_ = 0;
     std::thread thread_;
 };

@@ -2,7 +2,6 @@
 
 #include <GLES2/gl2.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,7 +11,9 @@
 #include "platform/gl/DrawableLayer.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
+#include "platform/gl/RGBATexture.h"
 #include "platform/media/TextRasterizer.h"
+#include "platform/ui/DrawListRenderer.h"
 #include "platform/ui/UISnapshot.h"
 
 namespace platform {
@@ -54,7 +55,7 @@ void orientedCorners(ImageOrientation orientation, ImVec2 uv[4]) {
 
 struct UIRenderer::State {
     ImGuiContext* imgui = nullptr;
-    bool ready = false;
+    DrawListRenderer drawLists;
     bool failed = false;
     ImFont* font = nullptr;
     struct Texture {
@@ -76,14 +77,17 @@ UIRenderer::UIRenderer(std::shared_ptr<GLContext> context) : context_(std::move(
 UIRenderer::~UIRenderer() {
     if (!state_ || !state_->imgui) return;
     ImGuiContext* previous = ImGui::GetCurrentContext();
-    ImGui::SetCurrentContext(state_->imgui);
+    ImGuiContext* imgui = state_->imgui;
+    ImGui::SetCurrentContext(imgui);
     if (auto context = context_.lock()) {
         GLLock lock(*context);
         for (auto& [address, texture] : state_->textures) glDeleteTextures(1, &texture.id);
-        if (state_->ready) ImGui_ImplOpenGL3_Shutdown();
+        state_.reset();
+    } else {
+        state_->drawLists.abandon();
     }
-    ImGui::DestroyContext(state_->imgui);
-    ImGui::SetCurrentContext(previous == state_->imgui ? nullptr : previous);
+    ImGui::DestroyContext(imgui);
+    ImGui::SetCurrentContext(previous == imgui ? nullptr : previous);
 }
 
 void UIRenderer::submit(std::shared_ptr<const UISnapshot> snapshot) {
@@ -121,12 +125,11 @@ bool UIRenderer::setUp() {
         std::fprintf(stderr, "UIRenderer: no sans-serif font found; using ImGui's own\n");
         state_->font = io.Fonts->AddFontDefault();
     }
-    if (!ImGui_ImplOpenGL3_Init("#version 100")) {
-        std::fprintf(stderr, "UIRenderer: ImGui's GL backend cannot start; the interface is not drawn\n");
+    if (!state_->drawLists.setUp(io)) {
+        std::fprintf(stderr, "UIRenderer: the draw lists cannot be drawn here; the interface is not drawn\n");
         state_->failed = true;
         return false;
     }
-    state_->ready = true;
     return true;
 }
 
@@ -157,13 +160,12 @@ bool UIRenderer::draw(const UISnapshot& snapshot, int pixelWidth, int pixelHeigh
     io.DisplayFramebufferScale = {float(pixelWidth) / points.width, float(pixelHeight) / points.height};
     io.DeltaTime = 1.0f / 60.0f;
 
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     ++state_->frame;
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     for (const DrawCommand& command : snapshot.commands) state_->drawCommand(list, command);
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    state_->drawLists.render(*ImGui::GetDrawData());
     state_->releaseIdleTextures();
     ImGui::SetCurrentContext(previous);
     return true;
@@ -189,19 +191,7 @@ GLuint UIRenderer::State::textureFor(const std::shared_ptr<const Image>& image) 
         warnedTooLarge = true;
         return 0;
     }
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image->pixels.data());
-    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    GLuint id = makeRGBATexture(image->width, image->height, image->pixels.data());
     textures[image.get()] = {image, id, frame};
     return id;
 }

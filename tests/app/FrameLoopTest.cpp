@@ -4,26 +4,12 @@
 #include "platform/runloop/SerialQueue.h"
 #include "platform/services/CrashReporter.h"
 #include "tests/app/GLViewTestFixture.h"
+#include "tests/support/ReleasedGLLock.h"
 
 #include <condition_variable>
 #include <mutex>
 
 namespace {
-
-// Lets the render queue take the GL lock that the fixture holds on the test thread.
-class ReleasedGLLock {
-public:
-    explicit ReleasedGLLock(platform::GLContext& context) : context_(context), depth_(context.lockDepth()) {
-        for (int i = 0; i < depth_; ++i) context_.unlock();
-    }
-    ~ReleasedGLLock() {
-        for (int i = 0; i < depth_; ++i) context_.lock();
-    }
-
-private:
-    platform::GLContext& context_;
-    int depth_;
-};
 
 // Holds passes inside the scene's draw until opened.
 class Gate {

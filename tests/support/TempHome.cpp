@@ -6,6 +6,7 @@
 #include "platform/services/UsageLog.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -35,4 +36,10 @@ void TempHome::resetServices() {
     platform::CrashReporter::resetSharedForTesting();
     platform::UsageLog::resetSharedForTesting();
     platform::RatingPrompt::resetSharedForTesting();
+}
+
+void blockFolder(const fs::path& home, const std::string& name) {
+    std::error_code error;
+    fs::remove_all(home / name, error);
+    std::ofstream(home / name) << "in the way";
 }

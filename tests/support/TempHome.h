@@ -25,6 +25,10 @@ private:
     std::optional<std::string> previous_;
 };
 
+// Puts a small file where the folder `name` of the home would be, so that nothing can be written
+// under it: a folder that refuses writes for any user, root included ("Not a directory").
+void blockFolder(const std::filesystem::path& home, const std::string& name);
+
 // Base fixture for tests that touch application folders or settings.
 class TempHomeTest : public ::testing::Test {
 protected:

@@ -13,18 +13,19 @@ fs::path vantorRenderPath() {
     return error ? fs::path() : self.parent_path().parent_path() / "tools" / "vantor-render";
 }
 
-ToolRun runVantorRender(const std::string& arguments, ToolErrors errors) {
-    const char* redirect = errors == ToolErrors::Captured ? " 2>&1" : " 2>/dev/null";
-    return runCommand("VANTOR_HEADLESS=1 '" + vantorRenderPath().string() + "' " + arguments + redirect);
-}
-
-ToolRun runCommand(const std::string& command) {
+ToolRun runCommand(const std::string& command, ToolErrors errors) {
     ToolRun result;
-    FILE* pipe = ::popen(command.c_str(), "r");
+    const char* redirect = errors == ToolErrors::Captured ? " 2>&1" : " 2>/dev/null";
+    FILE* pipe = ::popen((command + redirect).c_str(), "r");
     if (!pipe) return result;
     char buffer[512];
     while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
     const int status = ::pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+ToolRun runVantorRender(const std::string& arguments, ToolErrors errors, const std::string& environment) {
+    return runCommand("VANTOR_HEADLESS=1 " + environment + " '" + vantorRenderPath().string() + "' " + arguments,
+                      errors);
 }

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-// What a run of the vantor-render tool left: its exit status (-1 when it did not exit normally or
+// What a run of the vantor-render tool (or another command) left: its exit status (-1 when it did not exit normally or
 // could not be started) and what it wrote to the captured stream(s).
 struct ToolRun {
     int status = -1;
@@ -18,10 +18,10 @@ std::filesystem::path vantorRenderPath();
 // what the tool printed for a caller to read.
 enum class ToolErrors { Captured, Discarded };
 
-// Runs the tool headless with the given shell-quoted arguments and waits for it; the tool inherits
-// the environment, so a temporary VANTOR_HOME is also the tool's.
-ToolRun runVantorRender(const std::string& arguments, ToolErrors errors);
+// Runs a shell command and waits for it, capturing its output (and its errors when so asked).
+ToolRun runCommand(const std::string& command, ToolErrors errors);
 
-// Runs a shell command and waits for it; the output holds its standard output only (redirect
-// within the command to capture more).
-ToolRun runCommand(const std::string& command);
+// Runs the tool headless with the given shell-quoted arguments and waits for it; the tool inherits
+// the environment, so a temporary VANTOR_HOME is also the tool's. `environment` adds shell-quoted
+// NAME=value words for the tool alone.
+ToolRun runVantorRender(const std::string& arguments, ToolErrors errors, const std::string& environment = "");

@@ -19,6 +19,7 @@
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/effect/Effect.h"
+#include "engine/render/RenderPassServices.h"
 #include "engine/render/Shader.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/gl/DrawableLayer.h"
@@ -165,6 +166,7 @@ public:
             problem = "no headless GL context";
             return false;
         }
+        services_ = std::make_unique<RenderPassServices>(context_);
         {
             // Held for the set-up only: the camera's passes take it on the render queue.
             platform::GLLock lock(*context_);
@@ -248,16 +250,18 @@ private:
         drainQueues();
     }
 
-    static void drainQueues() {
+    void drainQueues() const {
         auto handler = SourceHandler::theHandler();
         handler->startStopQueue().drain();
         handler->dispatchQueue().drain();
         handler->audioQueue().drain();
+        if (services_) services_->waitForTextureLoads();
     }
 
     std::shared_ptr<platform::ManualClock> clock_;
     std::shared_ptr<platform::SyntheticCamera> synthetic_;
     std::shared_ptr<platform::GLContext> context_;
+    std::unique_ptr<RenderPassServices> services_;
     std::shared_ptr<ZizivEzereView> view_;
     std::shared_ptr<CameraEffectScene> scene_;
     std::shared_ptr<Source> source_;

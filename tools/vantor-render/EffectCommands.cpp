@@ -24,6 +24,7 @@
 #include "engine/effect/NormalEffect.h"
 #include "engine/effect/StandardEffect.h"
 #include "engine/layers/Frame.h"
+#include "engine/render/RenderPassServices.h"
 #include "engine/render/Shader.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/ClassRegistry.h"
@@ -179,7 +180,8 @@ private:
     GLuint texture_ = 0, framebuffer_ = 0;
 };
 
-// A headless context with the shared programs and a still picture as the main source.
+// A headless context with the shared programs, the services of the application's render passes
+// and a still picture as the main source.
 class Session {
 public:
     bool open(const Options& options, std::string& problem) {
@@ -189,6 +191,7 @@ public:
             return false;
         }
         lock_.emplace(*context_);
+        services_ = std::make_unique<RenderPassServices>(context_);
         Shader::loadSharedShaders();
         std::optional<platform::Image> picture;
         if (!options.in.empty()) {
@@ -209,6 +212,7 @@ public:
     }
 
     const std::shared_ptr<StillPictureSource>& source() const { return source_; }
+    const RenderPassServices& services() const { return *services_; }
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -228,6 +232,7 @@ private:
 
     std::shared_ptr<platform::GLContext> context_;
     std::optional<platform::GLLock> lock_;
+    std::unique_ptr<RenderPassServices> services_;
     std::shared_ptr<StillPictureSource> source_;
     int width_ = 0, height_ = 0;
 };
@@ -284,19 +289,31 @@ std::shared_ptr<Effect> makeEffect(const Options& options, int width, int height
     return effect;
 }
 
+void drawEffect(Effect& effect) {
+    effect.setSourceTextureUnit(0);
+    effect.processWithEmbed(true, false, true, true);
+}
+
 // One pass as the effect scene draws it full screen.
-void drawPass(Effect& effect, const Target& target, const StillPictureSource& source, std::int64_t frame,
-              Frame* overlay = nullptr) {
+void drawPass(Effect& effect, const Target& target, const StillPictureSource& source, Frame* overlay) {
+    RenderPassServices::beginPass();
     target.bind();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     source.bindTexture();
-    drawEffectPass(effect, frame);
+    drawEffect(effect);
     if (overlay) {
         overlay->copySizeFrom(effect);
         overlay->draw();
     }
     for (GLuint index = 0; index < 8; ++index) glDisableVertexAttribArray(index);
+}
+
+// Frame `frame` of the effect, drawn again once the textures it asked for have loaded.
+void drawFrame(const Session& session, Effect& effect, const Target& target, std::int64_t frame,
+               Frame* overlay = nullptr) {
+    effect.advanceTime(frameSeconds, frame);
+    session.services().drawWithTexturesLoaded([&] { drawPass(effect, target, *session.source(), overlay); });
 }
 
 bool writePng(const platform::Image& image, const std::string& path, std::string& problem) {
@@ -322,9 +339,8 @@ std::shared_ptr<Effect> makeEffectByName(const std::string& name, int width, int
 }
 
 void drawEffectPass(Effect& effect, std::int64_t frame) {
-    effect.setSourceTextureUnit(0);
     effect.advanceTime(frameSeconds, frame);
-    effect.processWithEmbed(true, false, true, true);
+    drawEffect(effect);
 }
 
 int listCommand(std::span<char* const> arguments) {
@@ -366,8 +382,7 @@ int effectCommand(std::span<char* const> arguments) {
         if (!overlay) overlay = Frame::createFrameFromString(options.frame);
         if (!overlay) return fail("no frame " + options.frame);
     }
-    for (int frame = 1; frame <= options.frames; ++frame)
-        drawPass(*effect, target, *session.source(), frame, overlay.get());
+    for (int frame = 1; frame <= options.frames; ++frame) drawFrame(session, *effect, target, frame, overlay.get());
     if (!writePng(target.read(), options.out, problem)) return fail(problem);
     return exitOk;
 }
@@ -390,18 +405,34 @@ int benchCommand(std::span<char* const> arguments) {
     auto plain = makeEffect(plainOptions, session.width(), session.height(), problem);
     if (!effect || !plain) return fail(problem);
     Target target(session.width(), session.height());
-    auto secondsPerPass = [&](Effect& measured) {
-        drawPass(measured, target, *session.source(), 0);
-        glFinish();
-        const auto start = std::chrono::steady_clock::now();
-        for (int frame = 1; frame <= options.frames; ++frame) drawPass(measured, target, *session.source(), frame);
-        glFinish();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / options.frames;
+    struct Measured {
+        double secondsPerPass;
+        std::size_t texturesAfterFirst, texturesAfterLast;
     };
-    const double effectTime = secondsPerPass(*effect);
-    const double plainTime = secondsPerPass(*plain);
+    // The first pass, untimed, waits for what the effect loads; a pass that leaves GL textures
+    // behind shows in the counts after the first and the last. Each timed pass lasts until the
+    // renderer has finished it, as vantor-bench times them: otherwise a plain pass overlaps the next
+    // and only passes that sample their own drawing pay in full.
+    auto measure = [&](Effect& timed) {
+        drawFrame(session, timed, target, 0);
+        const std::size_t first = session.services().liveTextureCount();
+        double seconds = 0;
+        for (int frame = 1; frame <= options.frames; ++frame) {
+            glFinish();
+            const auto start = std::chrono::steady_clock::now();
+            timed.advanceTime(frameSeconds, frame);
+            drawPass(timed, target, *session.source(), nullptr);
+            glFinish();
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        return Measured{seconds / options.frames, first, session.services().liveTextureCount()};
+    };
+    const Measured measured = measure(*effect);
+    const double plainTime = measure(*plain).secondsPerPass;
+    const double effectTime = measured.secondsPerPass;
     std::cout << options.effect << " " << session.width() << "x" << session.height() << ": "
               << effectTime * 1000.0 << " ms per pass, plain quad " << plainTime * 1000.0 << " ms, ratio "
-              << (plainTime > 0 ? effectTime / plainTime : 0.0) << "\n";
+              << (plainTime > 0 ? effectTime / plainTime : 0.0) << ", GL textures " << measured.texturesAfterFirst
+              << " after the first pass, " << measured.texturesAfterLast << " after the last\n";
     return exitOk;
 }

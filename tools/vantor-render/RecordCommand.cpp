@@ -16,6 +16,7 @@
 #include "capture/sources/SourceHandler.h"
 #include "capture/sources/VideoSource.h"
 #include "capture/writers/KZVideoWriter.h"
+#include "engine/render/RenderPassServices.h"
 #include "engine/render/Shader.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
@@ -148,6 +149,7 @@ public:
             problem = "no headless GL context";
             return false;
         }
+        services_ = std::make_unique<RenderPassServices>(context_);
         platform::GLLock lock(*context_);
         Shader::loadSharedShaders();
         view_ = std::make_shared<ZizivEzereView>();
@@ -210,6 +212,7 @@ public:
         handler->dispatchQueue().drain();
         handler->audioQueue().drain();
         handler->startStopQueue().drain();
+        if (services_) services_->waitForTextureLoads();
     }
 
     std::shared_ptr<KZVideoWriter> record(double seconds) {
@@ -246,6 +249,7 @@ private:
     std::shared_ptr<platform::ManualClock> clock_ = std::make_shared<platform::ManualClock>(1000.0);
     std::shared_ptr<platform::SyntheticCamera> camera_;
     std::shared_ptr<platform::GLContext> context_;
+    std::unique_ptr<RenderPassServices> services_;
     std::shared_ptr<ZizivEzereView> view_;
     std::shared_ptr<Source> source_;
 };
@@ -264,11 +268,18 @@ int recordCommand(std::span<char* const> arguments) {
     auto writer = session.record(options.seconds);
     const std::filesystem::path movie = writer->movieURL();
     if (movie.empty()) {
-        std::cerr << "vantor-render: the recording failed\n";
+        const std::string why = writer->failureMessage();
+        std::cerr << "vantor-render: the recording failed" << (why.empty() ? "" : ": " + why) << "\n";
         return exitFailure;
     }
     std::cout << movie.string() << "\n"
               << "frames: " << writer->appendedFrameCount() << " appended, " << writer->droppedFrameCount()
               << " dropped\n";
+    // The movie is in the album; a copy the settings asked for and that failed still fails the command.
+    if (const std::string why = writer->libraryCopyFailure(); !why.empty()) {
+        std::cerr << "vantor-render: the movie is in the album, but it could not be copied into the photo library: "
+                  << why << "\n";
+        return exitFailure;
+    }
     return exitOk;
 }

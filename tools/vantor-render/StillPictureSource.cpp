@@ -3,18 +3,13 @@
 #include <GLES2/gl2.h>
 #include <EGL/egl.h>
 
-#include <cstring>
 #include <vector>
 
 #include "platform/media/Image.h"
 
 StillPictureSource::StillPictureSource(const platform::Image& image) : width_(image.width), height_(image.height) {
     // GL's first row is the bottom one.
-    std::vector<std::uint8_t> rows(image.byteCount());
-    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(rows.data() + static_cast<std::size_t>(height_ - 1 - y) * rowBytes,
-                    image.pixels.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+    const std::vector<std::uint8_t> rows = platform::rowsReversed(image.pixels, static_cast<std::size_t>(width_) * 4);
     glGenTextures(1, &texture_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);

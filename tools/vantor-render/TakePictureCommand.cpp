@@ -11,18 +11,18 @@
 
 #include "PictureFile.h"
 #include "app/ZizivEzereView.h"
-#include "app/scenes/SourcePreviewScene.h"
+#include "app/scenes/Scene.h"
 #include "capture/sources/ImageSource.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/writers/PictureWriter.h"
 #include "engine/effect/Effect.h"
 #include "engine/effect/EffectMods.h"
+#include "engine/render/RenderPassServices.h"
 #include "engine/render/Shader.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
 #include "platform/media/Image.h"
-#include "platform/media/capture/PixelBuffer.h"
 #include "platform/media/capture/SyntheticTestPicture.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/SerialQueue.h"
@@ -35,7 +35,8 @@ constexpr int exitUsage = 2;
 constexpr int largestSide = 8192;
 
 struct TakePictureOptions {
-    std::string effect;
+    // Without an effect the plain picture is taken, through the same path as any effect.
+    std::string effect = "NormalEffect";
     std::string source = "synthetic";
     int width = 1280, height = 720;
 };
@@ -69,25 +70,6 @@ std::optional<int> parseOptions(std::span<char* const> arguments, TakePictureOpt
             return fail("unknown option " + std::string(option), exitUsage);
     }
     return std::nullopt;
-}
-
-// The camera's synthetic test picture: colour bars with a frame counter.
-platform::Image syntheticPicture(int width, int height) {
-    auto buffer = platform::PixelBuffer::create(platform::PixelFormat::BGRA, width, height);
-    platform::Image image = platform::Image::blank(width, height);
-    if (!buffer) return image;
-    platform::SyntheticTestPicture::draw(*buffer, 0);
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = buffer->baseAddress(0) + y * buffer->bytesPerRow(0);
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = image.pixel(x, y);
-            p[0] = row[x * 4 + 2];
-            p[1] = row[x * 4 + 1];
-            p[2] = row[x * 4 + 0];
-            p[3] = 255;
-        }
-    }
-    return image;
 }
 
 // The effect over the whole picture, as the effect scene draws it.
@@ -144,6 +126,20 @@ std::shared_ptr<Effect> makeEffect(const std::string& name, int width, int heigh
     return effect;
 }
 
+// The album file on standard output; what went wrong, and why, on standard error. A picture that
+// reached the album but not the photo library is printed, and still fails the command.
+int report(const PictureWriter::PictureFiles& written) {
+    if (!written.file) {
+        const std::string& why = written.reason.empty() ? written.error : written.reason;
+        return fail("the picture could not be written" + (why.empty() ? std::string() : ": " + why));
+    }
+    std::cout << written.file->string() << "\n";
+    if (written.libraryCopyError)
+        return fail("the picture is in the album, but it could not be copied into the photo library: " +
+                    written.libraryCopyError.message());
+    return exitOk;
+}
+
 } // namespace
 
 int takePictureCommand(std::span<char* const> arguments) {
@@ -152,6 +148,7 @@ int takePictureCommand(std::span<char* const> arguments) {
 
     auto context = platform::GLContext::create(platform::GLContext::Backend::Headless);
     if (!context) return fail("no headless GL context");
+    const RenderPassServices services(context);
     // Held for the set-up only: the display link's passes take it on the render queue.
     std::optional<platform::GLLock> lock(std::in_place, *context);
     Shader::loadSharedShaders();
@@ -163,7 +160,7 @@ int takePictureCommand(std::span<char* const> arguments) {
 
     std::optional<platform::Image> picture;
     if (options.source == "synthetic") {
-        picture = syntheticPicture(options.width, options.height);
+        picture = platform::SyntheticTestPicture::image(options.width, options.height, 0);
     } else {
         std::string problem;
         picture = readPictureFile(options.source, problem);
@@ -174,28 +171,26 @@ int takePictureCommand(std::span<char* const> arguments) {
     source->loadImage(*picture, platform::Rect::make(0, 0, 1, 1));
     SourceHandler::theHandler()->setMainSource(source);
 
-    std::shared_ptr<Scene> scene = std::make_shared<SourcePreviewScene>();
-    if (!options.effect.empty()) {
-        std::string problem;
-        auto effect = makeEffect(options.effect, options.width, options.height, problem);
-        if (!effect) return fail(problem);
-        scene = std::make_shared<EffectPictureScene>(effect);
-    }
-    view->setScene(scene);
+    std::string problem;
+    auto effect = makeEffect(options.effect, options.width, options.height, problem);
+    if (!effect) return fail(problem);
+    view->setScene(std::make_shared<EffectPictureScene>(effect));
 
     bool answered = false;
-    std::optional<std::filesystem::path> written;
+    PictureWriter::PictureFiles written;
     ZizivEzereView::setPictureWriterFactory([&] {
         auto writer = std::make_shared<PictureWriter>();
-        writer->setWrittenHandler([&](const std::optional<std::filesystem::path>& file) {
+        writer->setWrittenHandler([&](const PictureWriter::PictureFiles& files) {
             answered = true;
-            written = file;
+            written = files;
         });
         return writer;
     });
 
     lock.reset();
     source->start();
+    // Before the shutter is pressed the live picture has shown, with every texture it needs.
+    services.drawWithTexturesLoaded([&] { source->display(); });
     view->takePicture();
     // The picture pass, then the writer's answer: a turn of the main thread, the queue's write and
     // one more turn. Display-link ticks may add ordinary passes meanwhile.
@@ -218,7 +213,5 @@ int takePictureCommand(std::span<char* const> arguments) {
     }
     platform::RunLoop::main().discardPending();
 
-    if (!written) return fail("the picture could not be written");
-    std::cout << written->string() << "\n";
-    return exitOk;
+    return report(written);
 }

@@ -21,8 +21,9 @@ namespace platform {
 
 namespace {
 
-// Demuxer names as FFmpeg gives them; "mov" stands for mov/mp4/m4a, "matroska" for matroska/webm.
-constexpr const char* kAllowedContainers = "mov,mp3,wav,aac,matroska,ogg,flac";
+// Demuxer names as FFmpeg gives them; "mov" stands for mov/mp4/m4a, "matroska" for matroska/webm,
+// "aiff" for AIFF and AIFF-C (the sounds the application writes itself).
+constexpr const char* kAllowedContainers = "mov,mp3,wav,aiff,aac,matroska,ogg,flac";
 constexpr const char* kAllowedVideoDecoders[] = {"h264", "hevc", "mpeg4", "mpeg2video", "mpeg1video", "h263",
                                                  "vp8", "vp9", "libdav1d", "av1", "mjpeg", "prores", "theora"};
 constexpr const char* kAllowedAudioDecoders[] = {"aac", "aac_fixed", "aac_latm", "mp3float", "mp3", "mp2float",

@@ -1,9 +1,12 @@
 #include "platform/media/av/AssetWriter.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <limits>
 #include <mutex>
@@ -59,6 +62,17 @@ void removeWrittenFile(const std::filesystem::path& path) {
     auto kind = std::filesystem::symlink_status(path, ignored).type();
     if (kind == std::filesystem::file_type::regular || kind == std::filesystem::file_type::symlink)
         std::filesystem::remove(path, ignored);
+}
+
+// The movie's creation time as the QuickTime muxer reads it: UTC, ISO 8601.
+std::string creationTimeText(std::chrono::system_clock::time_point time) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.000000Z", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return text;
 }
 
 std::string secondsText(double seconds) {
@@ -260,6 +274,7 @@ struct AssetWriter::Engine {
                 }
                 std::lock_guard lock(mutex);
                 --pendingAudio;
+                progressed.notify_all();
             } else {
                 FinishJob finish = std::move(std::get<FinishJob>(job));
                 bool ok = !failed() && finishFile();
@@ -376,6 +391,8 @@ bool AssetWriter::startWriting() {
         avcodec_parameters_from_context(e.audioStream->codecpar, e.audioCodec);
         e.audioStream->time_base = e.audioCodec->time_base;
     }
+    // Without it the movie's creation time is zero, which readers show as 0000:00:00.
+    av_dict_set(&e.format->metadata, "creation_time", creationTimeText(std::chrono::system_clock::now()).c_str(), 0);
     // "file:" keeps a colon in the path from being read as another protocol.
     result = avio_open(&e.format->pb, ("file:" + path_.string()).c_str(), AVIO_FLAG_WRITE);
     if (result < 0) return failStart("cannot create " + path_.string(), result);
@@ -436,6 +453,15 @@ bool AssetWriter::waitUntilReadyForMoreVideoData() {
                engine_->pendingVideo < kMaxPendingVideoFrames;
     });
     return engine_->status == Status::Writing && !engine_->finishQueued;
+}
+
+bool AssetWriter::waitUntilReadyForMoreAudioData() {
+    std::unique_lock lock(engine_->mutex);
+    engine_->progressed.wait(lock, [&] {
+        return engine_->status != Status::Writing || engine_->finishQueued ||
+               engine_->pendingAudio < kMaxPendingAudioJobs;
+    });
+    return engine_->status == Status::Writing && !engine_->finishQueued && engine_->audioCodec;
 }
 
 AssetWriter::AppendResult AssetWriter::appendPixelBuffer(const VideoFrame& frame, MediaTime presentationTime) {
@@ -563,6 +589,7 @@ void AssetWriter::finishWriting(std::function<void()> completion, std::shared_pt
     e.finishQueued = true;
     e.jobs.push_back(FinishJob{std::move(completion), std::move(queue)});
     e.wake.notify_one();
+    e.progressed.notify_all();
 }
 
 void AssetWriter::cancelWriting() {

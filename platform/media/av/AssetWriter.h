@@ -62,7 +62,8 @@ public:
     // Frames of the video size in the source format, reused; fill one and append it.
     VideoFramePool& pixelBufferPool();
 
-    // Creates the file, opens the encoders and writes the header. False with error() on failure.
+    // Creates the file, opens the encoders and writes the header; the movie's creation time is now.
+    // False with error() on failure.
     bool startWriting();
     // Source time that becomes time zero of the movie; without it the first appended frame starts it.
     void startSession(double sourceTime);
@@ -75,6 +76,9 @@ public:
     // Blocks until the encoder thread has room for another frame (offline recording, where no frame
     // may be dropped); false when the writer is not writing.
     bool waitUntilReadyForMoreVideoData();
+    // The same for sound, for a producer that may wait (a filter thread); false when the writer is not
+    // writing or has no sound track.
+    bool waitUntilReadyForMoreAudioData();
 
     AppendResult appendPixelBuffer(const VideoFrame& frame, double presentationTime);
     AppendResult appendPixelBuffer(const VideoFrame& frame, MediaTime presentationTime);

@@ -9,6 +9,7 @@ struct CaptureError {
     enum Code : int {
         NotAuthorized = -11852,       // the application may not use this device
         DeviceNotAvailable = -11814,  // missing, busy or gone
+        DeviceWasDisconnected = -11808, // unplugged while in use
         FormatUnsupported = -11800,   // the device cannot deliver what was asked
         MediaServicesFailed = -11819, // the stream broke while running
         SessionNotRunning = -11803,   // a still was asked of a session that delivers nothing

@@ -2,6 +2,7 @@
 
 #include "platform/media/capture/PixelBuffer.h"
 #include "platform/media/capture/SampleBuffer.h"
+#include "platform/media/capture/SensorTurn.h"
 #include "platform/media/capture/SyntheticCameraDevice.h"
 #include "platform/media/capture/SyntheticMicrophone.h"
 #include "platform/media/capture/SyntheticTestPicture.h"
@@ -21,6 +22,7 @@ constexpr double kMaxAudioCatchUp = 0.5;
 
 struct SyntheticCamera::Stream {
     MediaType type = MediaType::Video;
+    CaptureDevicePosition position = CaptureDevicePosition::Unspecified;
     CaptureStreamRequest request;
     std::shared_ptr<CaptureStreamSink> sink;
     bool startRequested = false;
@@ -154,6 +156,7 @@ std::unique_ptr<CaptureDeviceStream> SyntheticCamera::openStream(const CaptureDe
 {
     auto stream = std::make_shared<Stream>();
     stream->type = device.mediaType();
+    stream->position = device.position();
     stream->request = request;
     stream->sink = std::move(sink);
     {
@@ -249,16 +252,39 @@ int SyntheticCamera::deliverFrame()
 
 void SyntheticCamera::deliverVideo(Stream& stream, double time)
 {
-    auto size = stream.request.frameSize;
-    auto pixels = PixelBuffer::create(stream.request.pixelFormat, size.width, size.height, configuration_.rowPadding);
+    auto pixels = sensorPicture(stream.position, stream.request.pixelFormat, stream.request.frameSize,
+                                stream.frameNumber++);
     if (!pixels)
         return;
-    if (pixels->isPlanar())
-        pixels->setYCbCrMatrix(configuration_.matrix);
-    SyntheticTestPicture::draw(*pixels, stream.frameNumber++);
     ++framesDelivered_;
     auto presentation = MediaTime::make(std::llround(time * kVideoTimescale), kVideoTimescale);
     stream.sink->streamDidDeliver(SampleBuffer::video(std::move(pixels), presentation));
+}
+
+std::shared_ptr<PixelBuffer> SyntheticCamera::sensorPicture(CaptureDevicePosition position, PixelFormat format,
+                                                           PixelSize size, std::uint32_t frame) const
+{
+    auto pixels = PixelBuffer::create(format, size.width, size.height, configuration_.rowPadding);
+    if (!pixels)
+        return nullptr;
+    if (pixels->isPlanar())
+        pixels->setYCbCrMatrix(configuration_.matrix);
+    const SensorTurn turn = sensorTurn(position, currentDeviceOrientation());
+    if (turn == SensorTurn::None) {
+        SyntheticTestPicture::draw(*pixels, frame);
+        return pixels;
+    }
+    // The scene as the user holding the device sees it, then turned into the sensor's frame.
+    const bool exchanged = exchangesSides(turn);
+    auto scene = PixelBuffer::create(format, exchanged ? size.height : size.width,
+                                     exchanged ? size.width : size.height);
+    if (!scene)
+        return nullptr;
+    scene->setYCbCrMatrix(pixels->ycbcrMatrix());
+    SyntheticTestPicture::draw(*scene, frame);
+    if (!copyTurned(*scene, *pixels, turn))
+        return nullptr;
+    return pixels;
 }
 
 void SyntheticCamera::deliverAudio(Stream& stream, double time)
@@ -293,16 +319,12 @@ void SyntheticCamera::completeDueStills(Stream& stream, double time, bool all)
             still.completion(nullptr, &error);
             continue;
         }
-        auto size = configuration_.stillSize;
-        auto pixels = PixelBuffer::create(still.format, size.width, size.height, configuration_.rowPadding);
+        auto pixels = sensorPicture(stream.position, still.format, configuration_.stillSize, stream.frameNumber);
         if (!pixels) {
             CaptureError error{CaptureError::StillCaptureFailed, "SyntheticCamera: no still of that size"};
             still.completion(nullptr, &error);
             continue;
         }
-        if (pixels->isPlanar())
-            pixels->setYCbCrMatrix(configuration_.matrix);
-        SyntheticTestPicture::draw(*pixels, stream.frameNumber);
         auto presentation = MediaTime::make(std::llround(time * kVideoTimescale), kVideoTimescale);
         still.completion(SampleBuffer::video(std::move(pixels), presentation,
                                              {{"Make", "Vantor"}, {"Model", "Synthetic Camera"}}),

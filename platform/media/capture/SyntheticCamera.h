@@ -15,6 +15,7 @@
 namespace platform {
 
 class Clock;
+class PixelBuffer;
 
 // How a SyntheticCamera behaves.
 struct SyntheticCameraConfiguration {
@@ -45,7 +46,9 @@ struct SyntheticCameraConfiguration {
 };
 
 // A capture backend without hardware: cameras that draw SyntheticTestPicture and a microphone that
-// plays a sine, all timed on a platform::Clock.
+// plays a sine, all timed on a platform::Clock. The test picture is the scene in front of a phone
+// held as currentDeviceOrientation() says: each camera delivers it turned as its sensor would
+// (SensorTurn), so that the camera texture matrix shows it upright.
 //
 // Nothing moves by itself unless the configuration says so: tests call pump() after moving a
 // ManualClock (start-ups, frames at the stream's rate, sound blocks and stills fall due on that
@@ -110,6 +113,9 @@ private:
     void pumpStream(Stream& stream, double now);
     void deliverVideo(Stream& stream, double now);
     void deliverAudio(Stream& stream, double now);
+    // The test picture as the camera at `position` delivers it with the device held as it is now.
+    std::shared_ptr<PixelBuffer> sensorPicture(CaptureDevicePosition position, PixelFormat format, PixelSize size,
+                                               std::uint32_t frame) const;
     void completeDueStills(Stream& stream, double now, bool all);
 
     Configuration configuration_;

@@ -126,6 +126,26 @@ void SyntheticTestPicture::draw(PixelBuffer& buffer, std::uint32_t frame)
     buffer.unlockBaseAddress();
 }
 
+Image SyntheticTestPicture::image(int width, int height, std::uint32_t frame)
+{
+    auto buffer = PixelBuffer::create(PixelFormat::BGRA, width, height);
+    if (!buffer)
+        return {};
+    draw(*buffer, frame);
+    Image picture = Image::blank(width, height);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* in = buffer->baseAddress(0) + std::size_t(y) * buffer->bytesPerRow(0);
+        for (int x = 0; x < width; ++x, in += 4) {
+            std::uint8_t* out = picture.pixel(x, y);
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            out[3] = 255;
+        }
+    }
+    return picture;
+}
+
 std::optional<std::uint32_t> SyntheticTestPicture::decodeFrameCounter(const std::uint8_t* samples, int count,
                                                                       int stride)
 {

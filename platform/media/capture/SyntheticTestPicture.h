@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/media/Image.h"
 #include "platform/media/capture/PixelBuffer.h"
 
 #include <array>
@@ -51,6 +52,8 @@ public:
 
     // Draws frame number `frame` into the buffer in its format, matrix and range.
     static void draw(PixelBuffer& buffer, std::uint32_t frame);
+    // Frame number `frame` as an opaque RGBA picture, rows top first; empty for an empty size.
+    static Image image(int width, int height, std::uint32_t frame);
 
     // Reads the counter back from `count` samples across the counter band (grey levels or one colour
     // channel, `stride` bytes apart). A row read mirrored decodes too; the answer is empty when the

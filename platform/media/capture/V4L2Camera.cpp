@@ -1,6 +1,7 @@
 #include "platform/media/capture/V4L2Camera.h"
 
 #include "platform/media/capture/V4L2CaptureDevice.h"
+#include "platform/media/capture/V4L2DeviceCalls.h"
 
 #include <algorithm>
 #include <charconv>
@@ -30,12 +31,16 @@ std::vector<std::string> V4L2Camera::deviceNodes(const std::string& directory)
     return paths;
 }
 
-std::shared_ptr<V4L2Camera> V4L2Camera::create(const std::string& directory)
+std::shared_ptr<V4L2Camera> V4L2Camera::create(const std::string& directory, std::shared_ptr<V4L2DeviceCalls> calls)
 {
+    if (!calls)
+        calls = V4L2DeviceCalls::system();
     auto camera = std::make_shared<V4L2Camera>();
     for (auto& path : deviceNodes(directory))
-        if (auto device = V4L2CaptureDevice::probe(path))
+        if (auto device = V4L2CaptureDevice::probe(path, calls)) {
+            device->setPosition(camera->devices_.empty() ? CaptureDevicePosition::Front : CaptureDevicePosition::Back);
             camera->devices_.push_back(std::move(device));
+        }
     return camera;
 }
 

@@ -7,12 +7,17 @@
 
 namespace platform {
 
+class V4L2DeviceCalls;
+
 // Cameras reached through V4L2 (libv4l2): every video capture node that streams YUYV, MJPEG or NV12.
-// Webcams face the user, so each counts as a front camera. There is no microphone here.
+// The first camera counts as the front one and every other as a back one, so that swapping the
+// cameras goes from the first to the second and back. There is no microphone here.
 class V4L2Camera final : public CaptureBackend {
 public:
-    // Enumerates the video* nodes of `directory` once, in the order of their numbers.
-    static std::shared_ptr<V4L2Camera> create(const std::string& directory = "/dev");
+    // Enumerates the video* nodes of `directory` once, in the order of their numbers, through
+    // `calls` (the system's when none is given).
+    static std::shared_ptr<V4L2Camera> create(const std::string& directory = "/dev",
+                                              std::shared_ptr<V4L2DeviceCalls> calls = nullptr);
 
     std::string name() const override { return "v4l2"; }
     std::vector<std::shared_ptr<CaptureDevice>> devices() override { return devices_; }

@@ -5,6 +5,7 @@
 #include "platform/media/capture/PixelBuffer.h"
 #include "platform/media/capture/SampleBuffer.h"
 #include "platform/media/capture/V4L2CaptureDevice.h"
+#include "platform/media/capture/V4L2DeviceCalls.h"
 #include "platform/media/capture/YUYVToNV12.h"
 #include "platform/runloop/Clock.h"
 
@@ -12,11 +13,9 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
-#include <libv4l2.h>
 #include <linux/videodev2.h>
 #include <poll.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -27,18 +26,12 @@ constexpr int kPollMilliseconds = 100;
 constexpr int kStillAttempts = 10;
 constexpr std::int32_t kTimescale = 1'000'000'000;
 
-int xioctl(int fd, unsigned long request, void* argument)
+// What errno says went wrong; a node that was unplugged answers ENODEV to everything.
+CaptureError failure(const char* what, int code = CaptureError::DeviceNotAvailable)
 {
-    int result;
-    do
-        result = v4l2_ioctl(fd, request, argument);
-    while (result < 0 && errno == EINTR);
-    return result;
-}
-
-CaptureError failure(const char* what)
-{
-    return {CaptureError::DeviceNotAvailable, std::string("V4L2Stream: ") + what + ": " + std::strerror(errno)};
+    if (errno == ENODEV)
+        return {CaptureError::DeviceWasDisconnected, "V4L2Stream: the camera was unplugged"};
+    return {code, std::string("V4L2Stream: ") + what + ": " + std::strerror(errno)};
 }
 
 MediaTime nowTime() { return MediaTime::make(std::llround(Clock::current().now() * kTimescale), kTimescale); }
@@ -68,6 +61,8 @@ V4L2Stream::V4L2Stream(std::shared_ptr<V4L2CaptureDevice> device, CaptureStreamR
 
 V4L2Stream::~V4L2Stream() { stop(); }
 
+V4L2DeviceCalls& V4L2Stream::calls() const { return device_->calls(); }
+
 void V4L2Stream::start()
 {
     if (!thread_.joinable() && !quit_)
@@ -84,32 +79,35 @@ void V4L2Stream::stop()
 
 void V4L2Stream::captureStill(PixelFormat format, StillCompletion completion)
 {
-    if (quit_) {
-        CaptureError error{CaptureError::SessionNotRunning, "V4L2Stream: the camera is not running"};
-        completion(nullptr, &error);
-        return;
+    {
+        // The capture thread sets quit_ before it fails what is pending, so a request is either
+        // taken or answered here.
+        std::lock_guard lock(stillMutex_);
+        if (!quit_) {
+            stills_.push_back({format, std::move(completion)});
+            return;
+        }
     }
-    std::lock_guard lock(stillMutex_);
-    stills_.push_back({format, std::move(completion)});
+    CaptureError error{CaptureError::SessionNotRunning, "V4L2Stream: the camera is not running"};
+    completion(nullptr, &error);
 }
 
 void V4L2Stream::run()
 {
     CaptureError error;
     if (!openDevice(error) || !configure(request_.frameSize, error)) {
-        release();
-        if (fd_ >= 0)
-            v4l2_close(fd_), fd_ = -1;
-        failPendingStills("the camera did not start");
+        finish("the camera did not start");
         sink_->streamDidFail(error);
         return;
     }
     sink_->streamDidStart();
+    std::optional<CaptureError> failed;
     while (!quit_) {
-        takeStills();
+        if ((failed = takeStills()))
+            break;
         int index = nextFrame();
         if (index == -2) {
-            sink_->streamDidFail({CaptureError::MediaServicesFailed, "V4L2Stream: the camera stopped delivering"});
+            failed = failure("the camera stopped delivering", CaptureError::MediaServicesFailed);
             break;
         }
         if (index < 0)
@@ -119,26 +117,37 @@ void V4L2Stream::run()
         if (pixels)
             sink_->streamDidDeliver(SampleBuffer::video(std::move(pixels), nowTime()));
     }
+    finish("the camera stopped");
+    if (failed)
+        sink_->streamDidFail(*failed);
+}
+
+void V4L2Stream::finish(const char* why)
+{
     release();
-    v4l2_close(fd_);
+    if (fd_ >= 0)
+        calls().close(fd_);
     fd_ = -1;
-    failPendingStills("the camera stopped");
+    {
+        std::lock_guard lock(stillMutex_);
+        quit_ = true;
+    }
+    failPendingStills(why);
 }
 
 bool V4L2Stream::openDevice(CaptureError& error)
 {
-    int fd = open(device_->path().c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    int fd = calls().open(device_->path(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = failure("cannot open the camera");
         if (errno == EACCES || errno == EPERM)
             error.code = CaptureError::NotAuthorized;
         return false;
     }
-    // This layer converts by itself; libv4l2's emulated formats would only add copies.
-    fd_ = v4l2_fd_open(fd, V4L2_DISABLE_CONVERSION);
+    fd_ = calls().adoptForStreaming(fd);
     if (fd_ < 0) {
         error = failure("libv4l2 refused the camera");
-        close(fd);
+        calls().close(fd);
         return false;
     }
     return true;
@@ -146,16 +155,19 @@ bool V4L2Stream::openDevice(CaptureError& error)
 
 bool V4L2Stream::configure(PixelSize size, CaptureError& error)
 {
-    fourcc_ = device_->formatFor(size);
+    fourcc_ = device_->formatFor(size, request_.frameRate);
     v4l2_format format{};
     format.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     format.fmt.pix.width = std::uint32_t(size.width);
     format.fmt.pix.height = std::uint32_t(size.height);
     format.fmt.pix.pixelformat = fourcc_;
     format.fmt.pix.field = V4L2_FIELD_ANY;
-    if (!fourcc_ || xioctl(fd_, VIDIOC_S_FMT, &format) < 0) {
-        error = failure("the camera refused the format");
-        error.code = CaptureError::FormatUnsupported;
+    if (!fourcc_) {
+        error = {CaptureError::FormatUnsupported, "V4L2Stream: the camera lists no usable format of that size"};
+        return false;
+    }
+    if (calls().request(fd_, VIDIOC_S_FMT, &format) < 0) {
+        error = failure("the camera refused the format", CaptureError::FormatUnsupported);
         return false;
     }
     // The driver may adjust what it was asked for; what it answers is what arrives.
@@ -172,13 +184,13 @@ bool V4L2Stream::configure(PixelSize size, CaptureError& error)
     v4l2_streamparm rate{};
     rate.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     rate.parm.capture.timeperframe = {1, std::uint32_t(std::lround(request_.frameRate))};
-    xioctl(fd_, VIDIOC_S_PARM, &rate); // a node without rate control keeps its own
+    calls().request(fd_, VIDIOC_S_PARM, &rate); // a node without rate control keeps its own
 
     v4l2_requestbuffers buffers{};
     buffers.count = kBufferCount;
     buffers.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     buffers.memory = V4L2_MEMORY_MMAP;
-    if (xioctl(fd_, VIDIOC_REQBUFS, &buffers) < 0 || buffers.count == 0) {
+    if (calls().request(fd_, VIDIOC_REQBUFS, &buffers) < 0 || buffers.count == 0) {
         error = failure("the camera has no buffers");
         return false;
     }
@@ -187,24 +199,24 @@ bool V4L2Stream::configure(PixelSize size, CaptureError& error)
         buffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
         buffer.memory = V4L2_MEMORY_MMAP;
         buffer.index = i;
-        if (xioctl(fd_, VIDIOC_QUERYBUF, &buffer) < 0) {
+        if (calls().request(fd_, VIDIOC_QUERYBUF, &buffer) < 0) {
             error = failure("cannot query a buffer");
             return false;
         }
-        void* start = v4l2_mmap(nullptr, buffer.length, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, buffer.m.offset);
+        void* start = calls().mmap(buffer.length, PROT_READ | PROT_WRITE, fd_, buffer.m.offset);
         if (start == MAP_FAILED) {
             error = failure("cannot map a buffer");
             return false;
         }
         mappings_.push_back({start, buffer.length});
         bytesUsed_.push_back(0);
-        if (xioctl(fd_, VIDIOC_QBUF, &buffer) < 0) {
+        if (calls().request(fd_, VIDIOC_QBUF, &buffer) < 0) {
             error = failure("cannot queue a buffer");
             return false;
         }
     }
     int type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    if (xioctl(fd_, VIDIOC_STREAMON, &type) < 0) {
+    if (calls().request(fd_, VIDIOC_STREAMON, &type) < 0) {
         error = failure("the camera does not stream");
         return false;
     }
@@ -216,21 +228,21 @@ void V4L2Stream::release()
     if (fd_ < 0)
         return;
     int type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    xioctl(fd_, VIDIOC_STREAMOFF, &type);
+    calls().request(fd_, VIDIOC_STREAMOFF, &type);
     for (auto& mapping : mappings_)
-        v4l2_munmap(mapping.start, mapping.length);
+        calls().munmap(mapping.start, mapping.length);
     mappings_.clear();
     bytesUsed_.clear();
     v4l2_requestbuffers none{};
     none.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     none.memory = V4L2_MEMORY_MMAP;
-    xioctl(fd_, VIDIOC_REQBUFS, &none);
+    calls().request(fd_, VIDIOC_REQBUFS, &none);
 }
 
 int V4L2Stream::nextFrame()
 {
-    pollfd waiting{fd_, POLLIN, 0};
-    int ready = poll(&waiting, 1, kPollMilliseconds);
+    short events = 0;
+    int ready = calls().poll(fd_, POLLIN, events, kPollMilliseconds);
     if (ready < 0)
         return errno == EINTR ? -1 : -2;
     if (ready == 0)
@@ -240,11 +252,14 @@ int V4L2Stream::nextFrame()
         v4l2_buffer buffer{};
         buffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
         buffer.memory = V4L2_MEMORY_MMAP;
-        if (xioctl(fd_, VIDIOC_DQBUF, &buffer) < 0) {
-            if (errno == EAGAIN)
+        if (calls().request(fd_, VIDIOC_DQBUF, &buffer) < 0) {
+            const int error = errno;
+            // An error the poll reported with nothing to take would wake every poll at once.
+            if (error == EAGAIN && (newest >= 0 || !(events & (POLLERR | POLLHUP | POLLNVAL))))
                 return newest;
             if (newest >= 0)
                 requeue(newest);
+            errno = error;
             return -2;
         }
         if (buffer.index >= mappings_.size())
@@ -267,7 +282,7 @@ void V4L2Stream::requeue(int index)
     buffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     buffer.memory = V4L2_MEMORY_MMAP;
     buffer.index = std::uint32_t(index);
-    xioctl(fd_, VIDIOC_QBUF, &buffer);
+    calls().request(fd_, VIDIOC_QBUF, &buffer);
 }
 
 std::shared_ptr<PixelBuffer> V4L2Stream::convert(int index, PixelSize size, PixelFormat format)
@@ -294,7 +309,7 @@ std::shared_ptr<PixelBuffer> V4L2Stream::convert(int index, PixelSize size, Pixe
     return bgra && convertNV12ToBGRA(*pixels, *bgra) ? bgra : nullptr;
 }
 
-void V4L2Stream::takeStills()
+std::optional<CaptureError> V4L2Stream::takeStills()
 {
     std::deque<StillRequest> requests;
     {
@@ -302,7 +317,7 @@ void V4L2Stream::takeStills()
         requests.swap(stills_);
     }
     if (requests.empty())
-        return;
+        return std::nullopt;
     const PixelSize preview = size_;
     const PixelSize still = device_->stillImageSize();
     CaptureError error;
@@ -331,8 +346,9 @@ void V4L2Stream::takeStills()
     if (size_ != preview || !ready) {
         release();
         if (!configure(preview, error))
-            sink_->streamDidFail(error), quit_ = true;
+            return error;
     }
+    return std::nullopt;
 }
 
 void V4L2Stream::failPendingStills(const char* why)

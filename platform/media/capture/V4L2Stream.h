@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace platform {
 
 class PixelBuffer;
 class V4L2CaptureDevice;
+class V4L2DeviceCalls;
 
 // Streams one V4L2 node on a capture thread of its own: a few memory-mapped buffers, and after
 // every wake-up only the newest filled buffer is converted and delivered (older ones go straight
@@ -42,15 +44,19 @@ private:
     };
 
     void run();
+    // Gives the node back and fails the stills still waiting; nothing is taken afterwards.
+    void finish(const char* why);
+    V4L2DeviceCalls& calls() const;
     bool openDevice(CaptureError& error);
     bool configure(PixelSize size, CaptureError& error);
     void release();
     // Waits for the next frame; answers the newest filled buffer's index, -1 when none came in
-    // time, or -2 when the device failed.
+    // time, or -2 when the device failed (errno says why).
     int nextFrame();
     std::shared_ptr<PixelBuffer> convert(int index, PixelSize size, PixelFormat format);
     void requeue(int index);
-    void takeStills();
+    // Answers an error when the node could not go back to the live size.
+    std::optional<CaptureError> takeStills();
     void failPendingStills(const char* why);
 
     std::shared_ptr<V4L2CaptureDevice> device_;

@@ -175,25 +175,58 @@ TEST_F(AudioFilterHandlerTest, NextRecordingStartsWithoutTheLastOnesVoice) {
     EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](std::int16_t s) { return s == 0; }));
 }
 
-TEST_F(AudioFilterHandlerTest, FinishWakesTheThreadDropsWhatIsQueuedAndRunsTheBlockOnce) {
-    AudioFilterHandler handler(2);
-    FakeWriter writer(/*holdFirst=*/true);
-    writer.attach(handler);
-    handler.start();
-    const std::vector<BufferPtr> input = blocks(sine16(440, 0.5, 4 * kBlock));
-    for (const BufferPtr& buffer : input)
-        handler.processBuffer(buffer);
-    writer.waitForBuffers(1); // the thread is inside the first hand-over, three buffers wait
+// The thread is held inside its first hand-over while the rest of the sound waits in the queue, as
+// when a recording stops while the filter is behind: finishing still filters and hands back every
+// buffer (the movie keeps its tail), cancelling lets the waiting ones go.
+TEST_F(AudioFilterHandlerTest, FinishHandsBackWhatIsStillQueuedAndCancelDropsIt) {
+    useCarrier(noise16(512, 20000, 5));
+    const struct {
+        const char* name;
+        int filter;
+        bool cancel;
+        std::size_t expectedBuffers;
+    } cases[] = {{"pitch, finished", 2, false, 6},
+                 {"robot, finished", 6, false, 6},
+                 {"pitch, cancelled", 2, true, 1},
+                 {"robot, cancelled", 6, true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioFilterHandler handler(c.filter);
+        FakeWriter writer(/*holdFirst=*/true);
+        writer.attach(handler);
+        handler.start();
+        const std::vector<BufferPtr> input = blocks(sine16(440, 0.5, 6 * kBlock));
+        for (const BufferPtr& buffer : input)
+            handler.processBuffer(buffer);
+        writer.waitForBuffers(1);
 
-    std::atomic<int> calls = 0;
-    handler.finish([&] { ++calls; });
-    handler.processBuffer(input[0]); // too late: let go at once
-    writer.release();
-    handler.join();
-    platform::RunLoop::main().runOnce();
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(writer.buffers().size(), 1u);
-    EXPECT_EQ(input[1].use_count(), 1); // the handler let the dropped buffers go
+        std::atomic<int> calls = 0;
+        std::atomic<std::size_t> handedBackBeforeTheBlock = 0;
+        if (c.cancel)
+            handler.cancel();
+        handler.finish([&] {
+            ++calls;
+            handedBackBeforeTheBlock = writer.buffers().size();
+        });
+        const BufferPtr late = SampleBuffer::audio(std::vector<std::int16_t>(kBlock, 1), 1, 44100, timeOfBlock(9));
+        handler.processBuffer(late); // too late: let go at once
+        writer.release();
+        handler.join();
+        platform::RunLoop::main().runOnce();
+
+        EXPECT_EQ(calls, 1);
+        const std::vector<BufferPtr> output = writer.buffers();
+        ASSERT_EQ(output.size(), c.expectedBuffers);
+        EXPECT_EQ(handedBackBeforeTheBlock, c.expectedBuffers) << "the block runs after the last hand-over";
+        for (std::size_t i = 0; i < output.size(); ++i) {
+            EXPECT_EQ(output[i]->presentationTime(), input[i]->presentationTime()) << i;
+            EXPECT_EQ(output[i]->frameCount(), kBlock) << i;
+        }
+        EXPECT_EQ(late.use_count(), 1);
+        if (c.cancel) {
+            EXPECT_EQ(input[3].use_count(), 1); // the handler let the dropped buffers go
+        }
+    }
 }
 
 TEST_F(AudioFilterHandlerTest, FinishWithNothingQueuedEndsAtOnce) {

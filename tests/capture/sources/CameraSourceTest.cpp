@@ -3,8 +3,11 @@
 #include "capture/sources/CameraSource.h"
 
 #include "capture/sources/CameraAlertPresenter.h"
-#include "capture/sources/CameraTextureMatrix.h"
+#include "capture/sources/CameraWaitFrame.h"
+#include "engine/effect/EffectMods.h"
+#include "engine/effect/StandardEffect.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/media/capture/CaptureBackend.h"
 #include "platform/media/capture/CaptureDevice.h"
@@ -12,10 +15,12 @@
 #include "platform/media/capture/CaptureSession.h"
 #include "platform/media/capture/CaptureStillImageOutput.h"
 #include "platform/media/capture/SyntheticCamera.h"
-#include "platform/media/capture/SyntheticTestPicture.h"
 #include "platform/runloop/SerialQueue.h"
 #include "tests/app/GLViewTestFixture.h"
+#include "tests/support/PictureOrientation.h"
+#include "tests/support/ReleasedGLLock.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,19 +37,31 @@ public:
     std::vector<std::string> opened;
 };
 
-// Lets the render and capture queues take the GL lock that the fixture holds on the test thread.
-class ReleasedGLLock {
+// The plain picture, drawn by a standard effect over the whole scene as every effect draws the live
+// picture.
+class PlainPictureScene : public Scene {
 public:
-    explicit ReleasedGLLock(platform::GLContext& context) : context_(context), depth_(context.lockDepth()) {
-        for (int i = 0; i < depth_; ++i) context_.unlock();
+    void draw() override {
+        const platform::Size size = sceneSize();
+        if (!effect_) {
+            if (!Shader::simpleTextureShader()) Shader::loadSharedShaders();
+            effect_ = std::make_shared<StandardEffect>();
+            effect_->createShader();
+            effect_->setup();
+            effect_->setFullScreen(true);
+            effect_->setEffectMods(std::make_shared<EffectMods>());
+        }
+        effect_->setSize(size);
+        effect_->setFullSize(size);
+        effect_->setStableSize(size);
+        effect_->setSourceTextureUnit(0);
+        effect_->processWithEmbed(true, false, true, true);
+        for (GLuint index = 0; index < 8; ++index) glDisableVertexAttribArray(index);
     }
-    ~ReleasedGLLock() {
-        for (int i = 0; i < depth_; ++i) context_.lock();
-    }
+    bool needsDepth() const override { return false; }
 
 private:
-    platform::GLContext& context_;
-    int depth_;
+    std::shared_ptr<StandardEffect> effect_;
 };
 
 class CameraSourceTest : public GLViewTest {
@@ -107,6 +124,34 @@ protected:
         clock.advance(0.6);
         finishWork();
         ASSERT_EQ(camera->state(), CameraCaptureState::running);
+    }
+
+    // Frames large enough for the test picture's frame counter to survive drawing.
+    void useLegibleCamera() {
+        camera.reset();
+        auto configuration = smallCamera();
+        configuration.frameSizes = {{128, 96}};
+        configuration.stillSize = {256, 192};
+        makeCamera(configuration);
+    }
+
+    // A new view of the given size and orientation (with its own picture writer) shows the camera's
+    // picture as the effects do.
+    void showPlainPictureIn(int width, int height, int orientation) {
+        controller->orientation = orientation;
+        view->deleteFramebuffer();
+        view = std::make_shared<ZizivEzereView>();
+        view->setContext(sharedContext());
+        view->setBounds(platform::Rect::make(0, 0, float(width), float(height)));
+        view->awakeFromNib();
+        view->setScene(std::make_shared<PlainPictureScene>());
+        camera->setView(view);
+    }
+
+    static platform::Image imageOf(const platform::PresentedImage& presented) {
+        platform::Image image = platform::Image::blank(presented.width, presented.height);
+        image.pixels = presented.rgba;
+        return image;
     }
 
     platform::CaptureDevicePosition sessionCameraPosition() const {
@@ -363,62 +408,104 @@ TEST_F(CameraSourceTest, WaitingPictureShowsUntilFramesFlow) {
     EXPECT_FALSE(camera->fillerFrame());
 }
 
-// The converted frame drawn through the camera's texture matrix: the white orientation mark of the
-// picture's top-left corner lands where the inverse of the matrix puts it.
-TEST_F(CameraSourceTest, OrientationMarkLandsWhereTheTextureMatrixSays) {
-    const char* vertex = R"(
-attribute vec2 position;
-attribute vec2 tcoord;
-uniform mat3 textureBaseMatrix;
-varying vec2 t;
-void main() { t = (textureBaseMatrix * vec3(tcoord, 1.0)).xy; gl_Position = vec4(position, 0.0, 1.0); })";
-    const char* fragment = R"(
-precision mediump float;
-uniform sampler2D picture;
-varying vec2 t;
-void main() { gl_FragColor = texture2D(picture, t); })";
+// What the camera shows, through the texture matrix as every effect maps the live picture: the
+// test picture upright, mirrored on the front camera as a front camera's picture is, whichever
+// way the view is held. The synthetic sensors deliver it turned as a phone's would.
+TEST_F(CameraSourceTest, LivePictureIsUprightForBothCamerasWhicheverWayTheViewIsHeld) {
     struct Case {
         bool front;
-        int width, height, orientation;
+        int orientation;
     };
-    // Views of the picture's own aspect, so that no part of it is cropped away.
-    const Case cases[] = {{false, 64, 48, 3}, {true, 64, 48, 3}, {false, 48, 64, 1}, {true, 48, 64, 1}};
-    const int mark = platform::SyntheticTestPicture::markSize(64, 48);
+    const Case cases[] = {{false, 3}, {true, 3}, {false, 1}, {true, 1}, {false, 4}, {true, 4}, {false, 2}, {true, 2}};
+    useLegibleCamera();
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "front " << c.front << " " << c.width << "x" << c.height);
+        SCOPED_TRACE(testing::Message() << (c.front ? "front" : "back") << ", orientation " << c.orientation);
+        const bool portrait = c.orientation <= 2;
+        // The camera's frames fill a view of their shape, turned for a portrait one.
+        const int width = portrait ? 96 : 128, height = portrait ? 128 : 96;
+        showPlainPictureIn(width, height, c.orientation);
+        camera->setFront(c.front);
+        startRunning();
+        const platform::Image shown = imageOf(presented());
+        ASSERT_EQ(shown.width, width);
+        EXPECT_TRUE(showsTurned(syntheticPictureShownIn(shown), shown, c.front ? PictureTurn::Mirrored : PictureTurn::Upright));
+        EXPECT_EQ(camera->dataRotated(), portrait) << "a quarter turn exchanges the picture's sides";
         camera->stop();
         finishWork();
-        camera->setFront(c.front);
-        controller->orientation = c.orientation;
+    }
+}
+
+// A full-size still becomes the picture through the same matrix: upright in either shape of view.
+TEST_F(CameraSourceTest, StillPicturesAreUprightWhicheverWayTheViewIsHeld) {
+    useLegibleCamera();
+    for (int orientation : {3, 1}) {
+        SCOPED_TRACE(testing::Message() << "orientation " << orientation);
+        const bool portrait = orientation == 1;
+        const int width = portrait ? 96 : 128, height = portrait ? 128 : 96;
+        auto writer = std::make_shared<FakePictureWriter>(width, height);
+        ZizivEzereView::setPictureWriterFactory([writer] { return writer; });
+        showPlainPictureIn(width, height, orientation);
+        camera->setFront(false);
         startRunning();
+        view->setPictureState(ZizivEzereView::stillRequested);
+        ASSERT_TRUE(camera->takePicture());
+        clock.advance(0.3); // the still arrives and is converted ...
+        finishWork();
+        clock.advance(0.2); // ... and its picture pass follows
+        finishWork();
+        ASSERT_EQ(writer->finishCount, 1);
+        // The picture target holds the picture top row first.
+        platform::Image picture = platform::Image::blank(width, height);
+        picture.pixels = writer->finishedPixels;
+        EXPECT_TRUE(showsTurned(syntheticPictureShownIn(picture), picture, PictureTurn::Upright));
+        view->setPictureState(ZizivEzereView::pictureIdle);
+        camera->stop();
+        finishWork();
+    }
+}
 
-        std::array<float, 9> m{};
-        camera->loadMatrix(m, {float(c.width), float(c.height)});
-        EXPECT_EQ(camera->dataRotated(), c.orientation == 1);
-        GLuint program = compileProgram(vertex, fragment);
-        RenderTarget target(c.width, c.height);
-        glUseProgram(program);
-        glUniformMatrix3fv(glGetUniformLocation(program, "textureBaseMatrix"), 1, GL_FALSE, m.data());
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, CameraSource::conversionRenderTexture()->name());
-        glUniform1i(glGetUniformLocation(program, "picture"), 0);
-        drawFullScreenQuad(program);
+// The countdown shown while no frames flow reads upright through the effects, its sweep starting
+// straight up.
+TEST_F(CameraSourceTest, WaitingPictureIsUprightOnScreen) {
+    showPlainPictureIn(480, 360, 3);
+    camera->start();
+    finishWork();
+    clock.advance(0.3);
+    {
+        ReleasedGLLock released(context());
+        camera->display();
+    }
+    ASSERT_TRUE(camera->fillerFrame());
+    const std::vector<std::uint8_t> grey = CameraWaitFrame::draw(480, 360, 0.3);
+    platform::Image expected = platform::Image::blank(480, 360);
+    for (std::size_t i = 0; i < grey.size(); ++i) {
+        std::fill_n(&expected.pixels[i * 4], 3, grey[i]);
+        expected.pixels[i * 4 + 3] = 255;
+    }
+    EXPECT_TRUE(showsTurned(expected, imageOf(presented()), PictureTurn::Upright));
+}
 
-        // Texture coordinates: the converted picture's first row (t = 0) is the picture's top row.
-        auto viewPointFor = [&](float s, float t) {
-            const float det = m[0] * m[4] - m[3] * m[1];
-            const float ds = s - m[6], dt = t - m[7];
-            const float u = (m[4] * ds - m[3] * dt) / det, v = (m[0] * dt - m[1] * ds) / det;
-            return std::pair{int(u * c.width), int(v * c.height)};
-        };
-        const float markS = 0.5f * mark / 64, markT = 0.5f * mark / 48;
-        const auto [mx, my] = viewPointFor(markS, markT);
-        const Rgba onMark = pixelAt(mx, my);
-        EXPECT_GT(onMark.r + onMark.g + onMark.b, 3 * 200) << "mark expected at " << mx << ", " << my;
-        // The same corner mirrored left-right is the black top band.
-        const auto [ox, oy] = viewPointFor(1 - markS, markT);
-        const Rgba offMark = pixelAt(ox, oy);
-        EXPECT_LT(offMark.r + offMark.g + offMark.b, 3 * 60) << "band expected at " << ox << ", " << oy;
-        glDeleteProgram(program);
+// The capture outputs deliver on the handler's queues, so a camera that ran holds them; that must
+// not keep a replaced handler alive, and each queue's thread ends with the last of its users.
+TEST_F(CameraSourceTest, AReplacedHandlerEndsAndItsQueuesEndWithTheirUsers) {
+    for (bool videoMode : {false, true}) {
+        SCOPED_TRACE(videoMode ? "video mode" : "photo mode");
+        if (!camera) makeCamera(smallCamera());
+        SourceHandler::theHandler()->setCaptureAudio(videoMode);
+        camera->setCaptureAudio(videoMode);
+        startRunning();
+        std::weak_ptr<SourceHandler> replaced = SourceHandler::theHandler();
+        std::weak_ptr<platform::SerialQueue> frameQueue = replaced.lock()->sharedDispatchQueue();
+        std::weak_ptr<platform::SerialQueue> soundQueue = replaced.lock()->sharedAudioQueue();
+        camera->stop();
+        finishWork();
+
+        SourceHandler::resetForTesting();
+        EXPECT_TRUE(replaced.expired());
+        EXPECT_FALSE(frameQueue.expired()) << "the camera's video output still delivers on it";
+        EXPECT_EQ(soundQueue.expired(), !videoMode) << "only video mode has a sound output";
+        camera.reset();
+        EXPECT_TRUE(frameQueue.expired());
+        EXPECT_TRUE(soundQueue.expired());
     }
 }

@@ -1,7 +1,13 @@
 #include "capture/sources/CameraTextureMatrix.h"
 
+#include "platform/media/capture/PixelBuffer.h"
+#include "platform/media/capture/SensorTurn.h"
+#include "platform/media/capture/SyntheticTestPicture.h"
+#include "tests/support/PictureOrientation.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -78,4 +84,53 @@ TEST(CameraTextureMatrix, WaitingPictureFillsTheViewCentredAndCropped) {
     // A view without area does not divide by zero.
     m = fillerTextureMatrix(1.5f, {0, 0});
     for (float value : m) EXPECT_TRUE(std::isfinite(value));
+}
+
+// A phone's sensor delivers the scene turned by the way the device is held; the matrix turns it
+// back. Seen through the matrix, the synthetic sensor's frame is the scene upright, and mirrored on
+// the front camera (a selfie view), for each camera and each way of holding the device.
+TEST(CameraTextureMatrix, ShowsTheSyntheticSensorsSceneUprightForEveryCameraAndPose) {
+    using platform::DeviceOrientation;
+    struct Case {
+        bool front;
+        DeviceOrientation held;
+    };
+    const Case cases[] = {
+        {false, DeviceOrientation::LandscapeHomeRight}, {true, DeviceOrientation::LandscapeHomeRight},
+        {false, DeviceOrientation::LandscapeHomeLeft},  {true, DeviceOrientation::LandscapeHomeLeft},
+        {false, DeviceOrientation::Portrait},           {true, DeviceOrientation::Portrait},
+        {false, DeviceOrientation::PortraitUpsideDown}, {true, DeviceOrientation::PortraitUpsideDown},
+    };
+    const int sensorWidth = 64, sensorHeight = 48;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.front ? "front" : "back") << ", held " << int(c.held));
+        const platform::SensorTurn turn =
+            platform::sensorTurn(c.front ? platform::CaptureDevicePosition::Front : platform::CaptureDevicePosition::Back,
+                                 c.held);
+        const bool portrait = c.held == DeviceOrientation::Portrait || c.held == DeviceOrientation::PortraitUpsideDown;
+        const int viewWidth = portrait ? sensorHeight : sensorWidth, viewHeight = portrait ? sensorWidth : sensorHeight;
+        auto scene = platform::PixelBuffer::create(platform::PixelFormat::BGRA, viewWidth, viewHeight);
+        auto frame = platform::PixelBuffer::create(platform::PixelFormat::BGRA, sensorWidth, sensorHeight, 8);
+        platform::SyntheticTestPicture::draw(*scene, 3);
+        ASSERT_TRUE(platform::copyTurned(*scene, *frame, turn));
+
+        const auto m = cameraTextureMatrix(CameraMounting::Sensor, c.front, {float(sensorWidth), float(sensorHeight)},
+                                           {float(viewWidth), float(viewHeight)}, int(c.held));
+        // The view's rows top first; view v runs up from its bottom, texture t down from the frame's first row.
+        platform::Image shown = platform::Image::blank(viewWidth, viewHeight);
+        for (int y = 0; y < viewHeight; ++y)
+            for (int x = 0; x < viewWidth; ++x) {
+                const platform::Point t = apply(m, (x + 0.5f) / viewWidth, 1 - (y + 0.5f) / viewHeight);
+                const int sx = std::clamp(int(t.x * sensorWidth), 0, sensorWidth - 1);
+                const int sy = std::clamp(int(t.y * sensorHeight), 0, sensorHeight - 1);
+                const std::uint8_t* bgra = frame->baseAddress(0) + sy * frame->bytesPerRow(0) + sx * 4;
+                std::uint8_t* out = shown.pixel(x, y);
+                out[0] = bgra[2];
+                out[1] = bgra[1];
+                out[2] = bgra[0];
+                out[3] = 255;
+            }
+        EXPECT_TRUE(showsTurned(platform::SyntheticTestPicture::image(viewWidth, viewHeight, 3), shown,
+                                c.front ? PictureTurn::Mirrored : PictureTurn::Upright));
+    }
 }

@@ -65,8 +65,8 @@ TEST_F(MicrophoneSourceTest, VideoModeWithTheMicrophoneStartsTheSessionAndTellsO
     ASSERT_NE(session, nullptr);
     EXPECT_TRUE(session->hasInput(platform::MediaType::Audio));
     EXPECT_TRUE(SourceHandler::theHandler()->canCaptureAudio());
-    ASSERT_FALSE(senders.empty());
-    EXPECT_EQ(senders.back(), source.get()) << "the notice after the rebuild names the source";
+    EXPECT_EQ(senders, std::vector<const void*>{source.get()})
+        << "one notice, after the rebuild, naming the source";
 
     source->setCaptureAudio(false);
     settle();

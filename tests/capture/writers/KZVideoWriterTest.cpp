@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "capture/writers/PhotoAlbum.h"
 #include "platform/foundation/Directories.h"
@@ -14,6 +16,8 @@
 #include "platform/media/Image.h"
 #include "platform/media/av/AssetReader.h"
 #include "platform/media/capture/SampleBuffer.h"
+#include "platform/runloop/Semaphore.h"
+#include "platform/runloop/SerialQueue.h"
 #include "tests/app/GLViewTestFixture.h"
 #include "tests/capture/writers/RecordingTestSupport.h"
 #include "tests/platform/media/av/MovieSamples.h"
@@ -105,6 +109,26 @@ void expectStrictlyIncreasing(const std::vector<double>& times) {
     for (std::size_t i = 1; i < times.size(); ++i) EXPECT_LT(times[i - 1], times[i]) << "packet " << i;
 }
 
+// How long the movie's sound lasts, decoded.
+double soundSeconds(const fs::path& movie) {
+    std::string error;
+    auto reader = platform::AssetReader::open(movie.string(), error);
+    if (!reader || !reader->addAudioOutput(1) || !reader->startReading()) return 0;
+    std::size_t samples = 0;
+    while (auto buffer = reader->copyNextAudioBuffer()) samples += buffer->samples.size();
+    return double(samples) / 44100;
+}
+
+std::int64_t wallClockSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Fifteen frames at 30 a second: what the recordings below hold.
+constexpr double kPictureSeconds = 15.0 / 30;
+// AAC works in frames of 1024 samples: the sound may end up to one frame either side of the pictures.
+constexpr double kSoundTolerance = 1024.0 / 44100 + 1e-3;
+
 } // namespace
 
 TEST(KZVideoWriterBitRate, IsElevenPointFourBitsPerPixel) {
@@ -123,6 +147,7 @@ class KZVideoWriterSound : public KZVideoWriterTest, public ::testing::WithParam
 
 TEST_P(KZVideoWriterSound, WritesH264AndTheSoundTrackTheChoiceAsksFor) {
     const SoundCase& sound = GetParam();
+    const std::int64_t started = wallClockSeconds();
     setSound(sound.audioSource, sound.filter);
     writer->initializeMovieWithSize({kWidth, kHeight});
     ASSERT_TRUE(writer->isStarting());
@@ -145,6 +170,8 @@ TEST_P(KZVideoWriterSound, WritesH264AndTheSoundTrackTheChoiceAsksFor) {
     EXPECT_EQ(probe.video[0].width, kWidth);
     EXPECT_EQ(probe.video[0].packetTimes.size(), 15u);
     expectStrictlyIncreasing(probe.video[0].packetTimes);
+    EXPECT_GE(probe.creationTime, started) << "the movie says when it was recorded";
+    EXPECT_LE(probe.creationTime, wallClockSeconds());
     if (sound.expectedChannels == 0) {
         EXPECT_TRUE(probe.audio.empty());
     } else {
@@ -152,9 +179,7 @@ TEST_P(KZVideoWriterSound, WritesH264AndTheSoundTrackTheChoiceAsksFor) {
         EXPECT_EQ(probe.audio[0].codec, "aac");
         EXPECT_EQ(probe.audio[0].sampleRate, 44100);
         EXPECT_EQ(probe.audio[0].channels, sound.expectedChannels);
-        // Filtered sound still queued for the filter thread when the recording stops is dropped,
-        // so how much of it reaches the movie depends on how far that thread got.
-        EXPECT_GT(probe.audio[0].packetTimes.size(), sound.filter == 0 ? 5u : 0u);
+        EXPECT_NEAR(soundSeconds(movie), kPictureSeconds, kSoundTolerance) << "the sound lasts as long as the pictures";
         expectStrictlyIncreasing(probe.audio[0].packetTimes);
     }
 }
@@ -322,19 +347,41 @@ TEST_F(KZVideoWriterMusic, TheEndOfTheMusicEndsTheRecordingAndAPauseShiftsNothin
     for (std::size_t i = 1; i < video.size(); ++i) EXPECT_LT(video[i] - video[i - 1], 0.1);
 }
 
-TEST_F(KZVideoWriterMusic, MusicWithoutASoundTrackEndsTheRecordingAtOnce) {
+TEST_F(KZVideoWriterMusic, MusicThatCannotBeUsedEndsTheRecordingAtOnceNamingTheFile) {
     {
         platform::AssetWriter silentMovie(home.path() / "pictures.mov", {32, 32, 100000}, std::nullopt);
         ASSERT_TRUE(moviesamples::writeMovie(silentMovie));
     }
-    useMusic(home.path() / "pictures.mov");
+    std::ofstream(home.path() / "noise.mp3") << std::string(4096, 'x');
+    for (const char* name : {"pictures.mov", "noise.mp3", "missing.aif"}) {
+        SCOPED_TRACE(name);
+        alerts->alerts.clear();
+        willStop = didStop = 0;
+        useMusic(home.path() / name);
+        writer->initializeMovieWithSize({kWidth, kHeight});
+        ASSERT_TRUE(runUntil([this] { return didStop == 1; }));
+        EXPECT_EQ(willStop, 1);
+        EXPECT_TRUE(writer->isDone());
+        ASSERT_EQ(alerts->alerts.size(), 1u);
+        EXPECT_EQ(alerts->alerts[0].message,
+                  "Error when recording video. The music file cannot be used: " + std::string(name) + ".");
+        EXPECT_TRUE(albumFiles().empty());
+    }
+}
+
+// AIFF is what the application writes its own sounds in.
+TEST_F(KZVideoWriterMusic, AiffMusicIsRecorded) {
+    recordingtest::writeSineAiff(home.path() / "music.aif", 0.5, 22050, 1, 330);
+    useMusic(home.path() / "music.aif");
     writer->initializeMovieWithSize({kWidth, kHeight});
-    ASSERT_TRUE(runUntil([this] { return didStop == 1; }));
-    EXPECT_EQ(willStop, 1);
-    EXPECT_TRUE(writer->isDone());
-    ASSERT_EQ(alerts->alerts.size(), 1u);
-    EXPECT_EQ(alerts->alerts[0].message, "Error when recording video.");
-    EXPECT_TRUE(albumFiles().empty());
+    ASSERT_TRUE(runUntil([this] { return writer->isStarting() || didStop > 0; }));
+    ASSERT_TRUE(alerts->alerts.empty()) << alerts->alerts[0].message;
+    recordMusicFrames(60);
+    ASSERT_TRUE(runUntil([this] { return writer->isDone() && didStop > 0; }));
+    EXPECT_TRUE(alerts->alerts.empty());
+    const auto probe = moviesamples::probe(writer->movieURL());
+    ASSERT_EQ(probe.audio.size(), 1u);
+    EXPECT_NEAR(soundSeconds(writer->movieURL()), 0.5, 0.1);
 }
 
 TEST_F(KZVideoWriterTest, ARobotVoiceWithoutItsCarrierLeavesTheVoiceAsItIsAndStillFinishes) {
@@ -364,5 +411,88 @@ TEST_F(KZVideoWriterTest, TheLibraryGetsACopyUnlessTheSettingSaysNo) {
         ASSERT_TRUE(stopAndWait());
         const fs::path copy = platform::Directories::photoLibrary() / writer->movieURL().filename();
         EXPECT_EQ(fs::exists(copy), !dontCopy);
+    }
+}
+
+// The sound reaches the filter all at once just before the stop, so that most of it still waits in
+// the filter's queue when the recording ends: none of it may be lost.
+TEST_F(KZVideoWriterTest, AFilteredMovieKeepsTheSoundStillQueuedAtTheStop) {
+    for (const int filter : {3, 6}) {
+        SCOPED_TRACE(filter);
+        setSound(0, filter);
+        didStop = 0;
+        writer->initializeMovieWithSize({kWidth, kHeight});
+        for (int frame = 0; frame < 15; ++frame) {
+            recordPass(std::int64_t(frame) * kTicksPerFrame);
+            clock.advance(1.0 / 30);
+        }
+        for (int frame = 0; frame < 15; ++frame)
+            writer->processAudioSampleBuffer(recordingtest::microphoneBlock(std::int64_t(frame) * 1470, 1470, 0));
+        ASSERT_TRUE(stopAndWait());
+        EXPECT_TRUE(alerts->alerts.empty());
+        EXPECT_NEAR(soundSeconds(writer->movieURL()), kPictureSeconds, kSoundTolerance);
+    }
+}
+
+TEST_F(KZVideoWriterTest, TheLibraryCopyIsMadeOffTheMainThreadBeforeTheRecordingEnds) {
+    platform::UserDefaults::standard().setBool("dontCopyToCameraRoll", false);
+    setSound(1, 0);
+    writer->initializeMovieWithSize({kWidth, kHeight});
+    recordWithMicrophone(0, 3);
+    // Hold the finishing queue: the main thread moves the movie into the album and goes on.
+    platform::Semaphore held(0);
+    KZVideoWriter::finishingQueue().async([&held] { held.wait(); });
+    writer->stopRecording();
+    const bool moved = runUntil([this] { return !writer->movieURL().empty(); });
+    const fs::path copy = platform::Directories::photoLibrary() / writer->movieURL().filename();
+    const bool copiedMeanwhile = fs::exists(copy);
+    const bool doneMeanwhile = writer->isDone();
+    held.signal();
+    ASSERT_TRUE(moved);
+    EXPECT_FALSE(copiedMeanwhile);
+    EXPECT_FALSE(doneMeanwhile) << "the recording ends after its copy";
+    ASSERT_TRUE(runUntil([this] { return writer->isDone() && didStop > 0; }));
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_TRUE(writer->libraryCopyFailure().empty());
+}
+
+TEST_F(KZVideoWriterTest, FailuresSayWhyAndACopyFailureIsNoRecordingError) {
+    const struct {
+        const char* name;
+        const char* blocked; // under the home
+        bool movieKept;
+        const char* title;
+        const char* message;
+    } cases[] = {
+        {"album", "Documents", false, "Recording Error", "Error during recording. Not a directory."},
+        {"photo library", "Pictures", true, "Couldn't save movie to camera roll.", "Not a directory."},
+    };
+    platform::UserDefaults::standard().setBool("dontCopyToCameraRoll", false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(home.path() / "Documents");
+        fs::remove_all(home.path() / "Pictures");
+        blockFolder(home.path(), c.blocked);
+        PhotoAlbum::resetForTesting();
+        alerts->alerts.clear();
+        didStop = 0;
+        setSound(1, 0);
+        writer->initializeMovieWithSize({kWidth, kHeight});
+        recordWithMicrophone(0, 3);
+        if (writer->isRecording()) writer->stopRecording();
+        ASSERT_TRUE(runUntil([this] { return writer->isDone() && didStop > 0; }));
+
+        ASSERT_EQ(alerts->alerts.size(), 1u);
+        EXPECT_EQ(alerts->alerts[0].title, c.title);
+        EXPECT_EQ(alerts->alerts[0].message, c.message);
+        EXPECT_EQ(writer->movieURL().empty(), !c.movieKept);
+        if (c.movieKept) {
+            EXPECT_TRUE(fs::exists(writer->movieURL()));
+            EXPECT_TRUE(writer->failureMessage().empty());
+            EXPECT_EQ(writer->libraryCopyFailure(), "Not a directory");
+        } else {
+            EXPECT_EQ(writer->failureMessage(), c.message);
+        }
+        fs::remove(home.path() / c.blocked);
     }
 }

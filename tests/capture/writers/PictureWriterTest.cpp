@@ -16,6 +16,7 @@
 #include "platform/media/ImageCodec.h"
 #include "platform/runloop/SerialQueue.h"
 #include "tests/app/GLViewTestFixture.h"
+#include "tests/capture/writers/RecordingTestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -56,12 +57,14 @@ protected:
         PhotoAlbum::resetForTesting();
         ZizivEzereView::setPictureWriterFactory([this] {
             writer = std::make_shared<PictureWriter>();
-            writer->setWrittenHandler([this](const std::optional<fs::path>& file) {
+            writer->setWrittenHandler([this](const PictureWriter::PictureFiles& files) {
                 ++answers;
-                written = file;
+                written = files.file;
+                answer = files;
             });
             return writer;
         });
+        CameraAlertPresenter::install(alerts);
         source->setSize(64, 48);
         scene->onDraw = drawHalves;
         for (const char* name : {"photoSaving", "photoDoneSaving", "photoNotSaved"})
@@ -71,6 +74,7 @@ protected:
 
     void TearDown() override {
         tokens.clear();
+        CameraAlertPresenter::install(nullptr);
         PhotoAlbum::resetForTesting();
         GLViewTest::TearDown();
     }
@@ -89,6 +93,7 @@ protected:
             PictureWriter::pictureTakingQueue().drain();
             platform::RunLoop::main().runOnce();
         }
+        platform::RunLoop::main().runOnce(); // the alerts, handed to the main thread by the queue
     }
 
     std::vector<std::string> albumEntries() const {
@@ -108,9 +113,11 @@ protected:
         EXPECT_TRUE(view->readyForFrame());
     }
 
+    std::shared_ptr<recordingtest::CaughtAlerts> alerts = std::make_shared<recordingtest::CaughtAlerts>();
     std::shared_ptr<PictureWriter> writer;
     int answers = 0;
     std::optional<fs::path> written;
+    PictureWriter::PictureFiles answer;
     std::vector<std::string> posted;
     std::vector<platform::ObserverToken> tokens;
 };
@@ -124,6 +131,7 @@ TEST_F(PictureWriterTest, ScreenPictureReachesTheAlbumWithItsPixelsExifThumbnail
     EXPECT_EQ(albumEntries(), (std::vector<std::string>{"000000001.jpg", "thumb000000001.jpg"}));
     EXPECT_EQ(view->pictureState(), ZizivEzereView::pictureIdle);
     EXPECT_EQ(posted, (std::vector<std::string>{"photoSaving", "photoDoneSaving"}));
+    EXPECT_TRUE(alerts->alerts.empty());
     EXPECT_EQ(ShortSoundPlayer::totalPlayCount(), shutterBefore + 1) << "a screen picture plays the shutter";
     EXPECT_FALSE(writer->fbCreated());
 
@@ -189,12 +197,28 @@ TEST_F(PictureWriterTest, SourceMetadataIsKeptWithoutItsOrientation) {
     EXPECT_EQ(made[K::exifPixelYDimension], "20");
 }
 
-TEST_F(PictureWriterTest, AnUnwritableAlbumFailsThePictureAndLeavesNothing) {
-    fs::remove_all(home.path() / "Documents");
-    std::ofstream(home.path() / "Documents") << "in the way";
+TEST_F(PictureWriterTest, AnUnwritableAlbumFailsThePictureSaysWhyAndLeavesNothing) {
+    blockFolder(home.path(), "Documents");
     takeScreenPicture();
     expectIdleWithoutSuccess();
+    EXPECT_EQ(answer.reason, "Not a directory");
+    EXPECT_NE(answer.error.find("Not a directory"), std::string::npos) << answer.error;
+    ASSERT_EQ(alerts->alerts.size(), 1u);
+    EXPECT_EQ(alerts->alerts[0].title, "Couldn't save picture.");
+    EXPECT_EQ(alerts->alerts[0].message, "Not a directory.");
     EXPECT_TRUE(fs::is_empty(platform::Directories::photoLibrary()));
+}
+
+TEST_F(PictureWriterTest, AFailedLibraryCopyKeepsTheAlbumPictureAndSaysTheCopyFailed) {
+    blockFolder(home.path(), "Pictures");
+    takeScreenPicture();
+    ASSERT_TRUE(written);
+    EXPECT_EQ(albumEntries(), (std::vector<std::string>{"000000001.jpg", "thumb000000001.jpg"}));
+    EXPECT_EQ(posted, (std::vector<std::string>{"photoSaving", "photoDoneSaving"}));
+    EXPECT_EQ(answer.libraryCopyError, std::errc::not_a_directory);
+    ASSERT_EQ(alerts->alerts.size(), 1u);
+    EXPECT_EQ(alerts->alerts[0].title, "Couldn't save picture to camera roll.");
+    EXPECT_EQ(alerts->alerts[0].message, "Not a directory.");
 }
 
 TEST_F(PictureWriterTest, AFramebufferThatCannotBeMadeFailsThePicture) {
@@ -251,10 +275,9 @@ TEST(PictureWriterFiles, ThumbnailOfALargePictureKeepsItsColoursAndSize) {
             p[3] = 100;
         }
     const platform::Size size = thumbnailSizeForImageSize({1200, 800}, {292, 292});
-    std::string error;
-    auto file = PictureWriter::writePictureFiles(picture, {}, size, album, false, &error);
-    ASSERT_TRUE(file) << error;
-    auto thumbnail = platform::ImageCodec::decodeFile(album.thumbnailPathForFile(*file));
+    auto files = PictureWriter::writePictureFiles(picture, {}, size, album, false);
+    ASSERT_TRUE(files.file) << files.error;
+    auto thumbnail = platform::ImageCodec::decodeFile(album.thumbnailPathForFile(*files.file));
     ASSERT_TRUE(thumbnail);
     EXPECT_EQ(thumbnail->width, 438);
     EXPECT_EQ(thumbnail->height, 292);

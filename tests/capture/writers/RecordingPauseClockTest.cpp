@@ -36,16 +36,21 @@ TEST(RecordingPauseClock, AdjustsTimesInTheirOwnTimescale) {
     EXPECT_EQ(clock.pauseDelay(), platform::MediaTime::make(1200, 600));
 }
 
-TEST(RecordingAlerts, AFullDiskShowsTheSystemsReasonInsteadOfTheText) {
+TEST(RecordingAlerts, TheMessageSaysWhyAndAFullDiskShowsOnlyTheReason) {
     struct Case {
         RecordingError error;
         const char* expected;
     };
     const Case cases[] = {
         {{}, "Error during recording."},
-        {{"AssetWriter: write failed", 5, "Input/output error"}, "Error during recording."},
+        {{"AssetWriter: cannot create", 13, "Permission denied"}, "Error during recording. Permission denied."},
+        {{"AssetWriter: cannot create", 30, "Read-only file system"}, "Error during recording. Read-only file system."},
+        {{"AssetWriter: write failed", 5, "Input/output error"}, "Error during recording. Input/output error."},
+        {{"KZVideoWriter: no music", 0, "The music file cannot be used: a.aif"},
+         "Error during recording. The music file cannot be used: a.aif."},
         {{"AssetWriter: write failed", 28, "No space left on device"}, "No space left on device"},
         {{"AssetWriter: write failed", 28, ""}, "Error during recording."},
+        {{"AssetWriter: unusable size", 0, ""}, "Error during recording."},
     };
     for (const Case& c : cases) EXPECT_EQ(RecordingAlerts::messageFor("Error during recording.", c.error), c.expected);
 }

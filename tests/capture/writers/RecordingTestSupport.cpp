@@ -6,6 +6,8 @@
 #include <numbers>
 #include <thread>
 
+#include "capture/audio/ByteOrder.h"
+#include "capture/audio/WaveFile.h"
 #include "capture/sources/SourceHandler.h"
 #include "platform/media/capture/SampleBuffer.h"
 #include "platform/runloop/RunLoop.h"
@@ -38,7 +40,28 @@ void put32(std::ofstream& out, std::uint32_t value) {
     put16(out, std::uint16_t(value >> 16));
 }
 
+std::int16_t sineSample(double frequency, std::uint32_t index, int rate) {
+    return std::int16_t(std::lround(12000 * std::sin(2 * std::numbers::pi * frequency * index / rate)));
+}
+
 } // namespace
+
+void writeSineAiff(const std::filesystem::path& path, double seconds, int rate, int channels, double frequency) {
+    const auto frames = std::uint32_t(std::lround(seconds * rate));
+    std::FILE* file = std::fopen(path.c_str(), "w+b");
+    if (!file) return;
+    constexpr int kAiff = 0; // wave_formats tries AIFF first
+    const WaveFormatDescription description{rate, 16, channels, 0, kAiff};
+    WaveFilePtr wave = wave_formats[kAiff].writeHeader(file, description);
+    if (!wave) {
+        std::fclose(file);
+        return;
+    }
+    for (std::uint32_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c) write_be16(file, std::uint16_t(sineSample(frequency, i, rate)));
+    wave->frames = std::uint64_t(frames) * std::uint64_t(channels);
+    wave_formats[kAiff].finish(*wave); // the file closes with `wave`
+}
 
 void writeSineWav(const std::filesystem::path& path, double seconds, int rate, int channels, double frequency) {
     const auto frames = std::uint32_t(std::lround(seconds * rate));
@@ -57,7 +80,7 @@ void writeSineWav(const std::filesystem::path& path, double seconds, int rate, i
     out.write("data", 4);
     put32(out, dataBytes);
     for (std::uint32_t i = 0; i < frames; ++i) {
-        const auto sample = std::int16_t(std::lround(12000 * std::sin(2 * std::numbers::pi * frequency * i / rate)));
+        const std::int16_t sample = sineSample(frequency, i, rate);
         for (int c = 0; c < channels; ++c) put16(out, std::uint16_t(sample));
     }
 }

@@ -31,6 +31,8 @@ bool runUntil(const std::function<bool()>& done);
 
 // A 16-bit PCM WAV file of a sine of `frequency` Hz.
 void writeSineWav(const std::filesystem::path& path, double seconds, int rate, int channels, double frequency);
+// The same as an AIFF file, written by the application's own sound-file writer.
+void writeSineAiff(const std::filesystem::path& path, double seconds, int rate, int channels, double frequency);
 
 // One block of microphone sound: mono 44100 Hz sine samples starting at sample `firstSample`.
 std::shared_ptr<platform::SampleBuffer> microphoneBlock(std::int64_t firstSample, int frames, double startSeconds);

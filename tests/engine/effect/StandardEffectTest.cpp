@@ -274,4 +274,31 @@ TEST_F(StandardEffectTest, DrawShowsTheSourcePicture) {
     glDeleteTextures(1, &texture);
 }
 
+// The sketch overlay draws the picture's edges as black lines and leaves the rest as drawn below.
+TEST_F(StandardEffectTest, SketchOverlayBlackensOnlyTheEdges) {
+    constexpr int width = 16, height = 8;
+    RenderTarget target(width, height);
+    std::vector<std::uint8_t> halves;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t v = x < width / 2 ? 255 : 100;
+            halves.insert(halves.end(), {v, v, v, 255});
+        }
+    glActiveTexture(GL_TEXTURE0);
+    GLuint texture = createTexture(width, height, halves);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    auto effect = prepared<NormalEffect>({width, height});
+    effect->setFullSize({width, height});
+    effect->draw();
+    effect->drawSketch();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    for (int y : {1, height - 2}) {
+        expectPixelNear(1, y, {255, 255, 255, 255}, 2);
+        expectPixelNear(width - 2, y, {100, 100, 100, 255}, 2);
+        expectPixelNear(width / 2, y, {0, 0, 0, 255}, 2);
+    }
+    glDeleteTextures(1, &texture);
+}
+
 } // namespace

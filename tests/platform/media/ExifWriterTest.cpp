@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -80,14 +81,29 @@ TEST_F(ExifWriterTest, WithoutPropertiesThereIsNoExifBlock) {
     EXPECT_TRUE(platform::readImageProperties(*bytes).empty());
 }
 
-TEST_F(ExifWriterTest, FailuresAreReportedAndLeaveNoFile) {
-    std::string error;
-    EXPECT_FALSE(platform::writeJpegWithProperties(platform::Image{}, {}, 0.9f, file("empty.jpg"), &error));
-    EXPECT_EQ(error, "ExifWriter: cannot write an empty picture");
-    EXPECT_FALSE(std::filesystem::exists(file("empty.jpg")));
-
-    EXPECT_FALSE(platform::writeJpegWithProperties(twoColours(8, 8), {}, 0.9f, homePath() / "no" / "such.jpg", &error));
-    EXPECT_EQ(error.rfind("ExifWriter: cannot create", 0), 0u) << error;
+TEST_F(ExifWriterTest, FailuresAreReportedWithTheSystemsReasonAndLeaveNoFile) {
+    // The link is removed by the clean-up, never the device behind it.
+    std::filesystem::create_symlink("/dev/full", file("full.jpg"));
+    const struct {
+        const char* name;
+        platform::Image picture;
+        std::filesystem::path path;
+        const char* message;
+        int code; // errno afterwards
+    } cases[] = {
+        {"empty picture", platform::Image{}, file("empty.jpg"), "ExifWriter: cannot write an empty picture", 0},
+        {"missing folder", twoColours(8, 8), homePath() / "no" / "such.jpg", "ExifWriter: cannot create", ENOENT},
+        {"full disk", twoColours(64, 64), file("full.jpg"), "ExifWriter: cannot write", ENOSPC},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(platform::writeJpegWithProperties(c.picture, {}, 0.9f, c.path, &error));
+        EXPECT_EQ(errno, c.code);
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(c.path)));
+    }
+    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }
 
 TEST_F(ExifWriterTest, BrokenOrForeignBytesGiveNoProperties) {

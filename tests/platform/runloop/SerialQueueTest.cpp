@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -117,4 +118,32 @@ TEST(SerialQueue, DestructionFinishesQueuedWorkAndDropsDelayedWork) {
         release.signal();
     }
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
+// A queue shared by its users may lose its last owner inside its own work (an output delivering
+// its last frame); the thread cannot join itself, so it finishes what was queued and ends.
+TEST(SerialQueue, LastOwnerLettingGoFromItsOwnWorkFinishesTheQueuedWork) {
+    // What the work touches is shared with it: the thread may still be ending after the test.
+    struct Seen {
+        platform::Semaphore release{0}, finished{0};
+        bool releasedInside = false;
+        std::vector<int> ran;
+    };
+    auto seen = std::make_shared<Seen>();
+    auto queue = std::make_shared<SerialQueue>("test.self-release");
+    std::weak_ptr<SerialQueue> weakQueue = queue;
+    SerialQueue& same = *queue;
+    same.async([seen, owner = std::move(queue), weakQueue]() mutable {
+        seen->release.wait();
+        owner.reset();
+        seen->releasedInside = weakQueue.expired();
+    });
+    for (int i = 1; i <= 3; ++i) same.async([seen, i] {
+        seen->ran.push_back(i);
+        if (i == 3) seen->finished.signal();
+    });
+    seen->release.signal();
+    seen->finished.wait();
+    EXPECT_TRUE(seen->releasedInside);
+    EXPECT_EQ(seen->ran, (std::vector<int>{1, 2, 3}));
 }

@@ -49,11 +49,6 @@ double meanDifference(const platform::Image& a, const platform::Image& b) {
     return sum / (3.0 * a.width * a.height);
 }
 
-bool isBlack(const fs::path& png) {
-    auto picture = platform::ImageCodec::decodeFile(png);
-    return !picture || meanLevel(*picture) < 2;
-}
-
 // `cmake --install` into a temporary prefix, which is then moved: the programs may rely only on
 // where they lie, not on the prefix they were installed to, nor on the build folder (they are not
 // in it, and the bundle's environment variable is unset).
@@ -61,8 +56,9 @@ class InstalledPrograms : public TempHomeTest {
 protected:
     void SetUp() override {
         const fs::path staged = homePath() / "staged";
-        const ToolRun install = runCommand(std::string("'") + VANTOR_CMAKE_COMMAND + "' --install '" +
-                                           VANTOR_BUILD_DIR + "' --strip --prefix " + quoted(staged) + " 2>&1");
+        const ToolRun install = runCommand(std::string("'") + VANTOR_CMAKE_COMMAND + "' --install '" + VANTOR_BUILD_DIR +
+                                               "' --strip --prefix " + quoted(staged),
+                                           ToolErrors::Captured);
         ASSERT_EQ(install.status, 0) << install.output;
         fs::rename(staged, prefix);
     }
@@ -70,7 +66,8 @@ protected:
     // Runs an installed program headless from the temporary folder, its error stream captured.
     ToolRun runInstalled(const std::string& program, const std::string& arguments) const {
         return runCommand("cd " + quoted(homePath()) + " && VANTOR_HEADLESS=1 timeout 120 " +
-                          quoted(prefix / "bin" / program) + " " + arguments + " 2>&1");
+                              quoted(prefix / "bin" / program) + " " + arguments,
+                          ToolErrors::Captured);
     }
 
     const fs::path prefix = homePath() / "moved";
@@ -121,15 +118,7 @@ TEST_F(InstalledPrograms, RunFromAMovedPrefixWithTheirOwnFiles) {
         ASSERT_TRUE(drawn);
         ASSERT_EQ(drawn->width, original.width);
         ASSERT_EQ(drawn->height, original.height);
-        // The look is a lookup table in the bundle: black here means the table was never read. A
-        // tool that draws it black from the build folder as well has a fault of its own, which its
-        // own tests report; then this says nothing about the install.
-        const fs::path fromBuild = homePath() / "from-build.png";
-        const ToolRun built = runVantorRender("--effect ColorMapEffectRedGroup --in " + quoted(in) + " --out " +
-                                                  quoted(fromBuild),
-                                              ToolErrors::Captured);
-        if (built.status == 0 && isBlack(fromBuild) && isBlack(out))
-            GTEST_SKIP() << "vantor-render draws the file look black from the build folder too";
+        // The look is a lookup table in the bundle: black here means the table was never read.
         EXPECT_GT(meanLevel(*drawn), 20);
         EXPECT_GT(meanDifference(*drawn, original), 6);
     }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "platform/media/ImageCodec.h"
@@ -25,6 +26,21 @@ platform::Image pattern() {
             p[3] = 255;
         }
     return picture;
+}
+
+// Mean of the red, green and blue channels, and the mean difference of two pictures of one size.
+double meanColour(const platform::Image& picture) {
+    double sum = 0;
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+        if (i % 4 != 3) sum += picture.pixels[i];
+    return sum / (double(picture.pixels.size()) * 3 / 4);
+}
+
+double meanDifference(const platform::Image& a, const platform::Image& b) {
+    double sum = 0;
+    for (std::size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i)
+        if (i % 4 != 3) sum += std::abs(int(a.pixels[i]) - int(b.pixels[i]));
+    return sum / (double(a.pixels.size()) * 3 / 4);
 }
 
 class EffectCommandsTest : public TempHomeTest {
@@ -56,6 +72,37 @@ TEST_F(EffectCommandsTest, NormalEffectReproducesThePicture) {
     for (std::size_t i = 0; i < picture.pixels.size(); ++i)
         worst = std::max(worst, std::abs(int(picture.pixels[i]) - int(drawn->pixels[i])));
     EXPECT_LE(worst, 1);
+}
+
+// Looks and frames drawn from a bundle picture change the picture, and do not paint it black.
+TEST_F(EffectCommandsTest, FileLooksAndFramesDrawTheirPictures) {
+    const platform::Image picture = pattern();
+    for (const char* look : {"--effect ColorMapEffectRedGroup",
+                             "--effect NormalEffect --frame 'ImageFrame(frame-filmstrip.jpg)'",
+                             "--effect NormalEffect --frame 'RedKeyFrame(frame-scrapbook.jpg)'"}) {
+        SCOPED_TRACE(look);
+        const ToolRun result = run(std::string(look) + " --in '" + in.string() + "' --out '" + out.string() + "'");
+        ASSERT_EQ(result.status, 0) << result.output;
+        auto drawn = platform::ImageCodec::decodeFile(out);
+        ASSERT_TRUE(drawn);
+        ASSERT_EQ(drawn->pixels.size(), picture.pixels.size());
+        EXPECT_GT(meanDifference(*drawn, picture), 8.0) << "drawn as the plain picture";
+        EXPECT_GT(meanColour(*drawn), 0.25 * meanColour(picture)) << "drawn (nearly) black";
+    }
+}
+
+// A colour adjustment draws every pass through a scratch texture; a hundred passes keep as many
+// GL textures as the first.
+TEST_F(EffectCommandsTest, StagedPassesLeaveNoTexturesBehind) {
+    const ToolRun result = run("--bench NormalEffect --mods brightness=0.6 --frames 100 --size 64x48 --in '" +
+                               in.string() + "'");
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::smatch counts;
+    ASSERT_TRUE(std::regex_search(result.output, counts,
+                                  std::regex("GL textures ([0-9]+) after the first pass, ([0-9]+) after the last")))
+        << result.output;
+    EXPECT_GT(std::stoi(counts[1]), 0);
+    EXPECT_EQ(counts[1], counts[2]);
 }
 
 TEST_F(EffectCommandsTest, ListNamesTheEffectClasses) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <optional>
 
 #include "MovieSamples.h"
@@ -177,6 +178,21 @@ TEST_F(AssetWriterTest, RefusesUnusableSettingsAtStart) {
         EXPECT_EQ(writer.error().rfind("AssetWriter: ", 0), 0u) << writer.error();
         EXPECT_FALSE(std::filesystem::exists(moviePath()));
     }
+}
+
+TEST_F(AssetWriterTest, TheMovieSaysWhenItsWritingStarted) {
+    using std::chrono::system_clock;
+    const auto seconds = [](system_clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+    };
+    const std::int64_t before = seconds(system_clock::now());
+    AssetWriter writer(moviePath(), video(64, 48), AssetWriter::AudioSettings{1});
+    ASSERT_TRUE(ms::writeMovie(writer)) << writer.error();
+    const std::int64_t after = seconds(system_clock::now());
+    const ms::Probe probe = ms::probe(moviePath());
+    ASSERT_TRUE(probe.opened);
+    EXPECT_GE(probe.creationTime, before);
+    EXPECT_LE(probe.creationTime, after);
 }
 
 TEST_F(AssetWriterTest, AFrameOfAnotherSizeIsRefused) {

@@ -8,6 +8,7 @@
 
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavutil/parseutils.h>
 #include <libavutil/pixdesc.h>
 }
 
@@ -106,6 +107,10 @@ Probe probe(const std::filesystem::path& path) {
     }
     result.opened = true;
     result.container = format->iformat->name;
+    if (const AVDictionaryEntry* created = av_dict_get(format->metadata, "creation_time", nullptr, 0)) {
+        std::int64_t microseconds = 0;
+        if (av_parse_time(&microseconds, created->value, 0) == 0) result.creationTime = microseconds / 1000000;
+    }
     std::vector<Track*> byStream(format->nb_streams, nullptr);
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         const AVCodecParameters* p = format->streams[i]->codecpar;

@@ -48,6 +48,9 @@ struct Track {
 struct Probe {
     bool opened = false;
     std::string container;
+    // The movie's creation time as libavformat reads it ("creation_time"), in seconds since 1970;
+    // 0 when the file has none (or a zero one).
+    std::int64_t creationTime = 0;
     std::vector<Track> video, audio;
 };
 Probe probe(const std::filesystem::path& path);

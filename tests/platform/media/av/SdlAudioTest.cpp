@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/EnvironmentScope.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ToolRun.h"
 
@@ -41,9 +40,9 @@ TEST_F(SdlAudio, AMissingSoundDeviceIsSaidOnceWithoutLibraryNoise) {
     };
     for (const Case& c : {Case{"alsa", 1}, Case{"dummy", 0}}) {
         SCOPED_TRACE(c.driver);
-        EnvironmentScope driver("SDL_AUDIODRIVER", c.driver);
-        EnvironmentScope config("ALSA_CONFIG_PATH", noDevices.c_str());
-        const ToolRun run = runVantorRender("--take-picture --size 64x48", ToolErrors::Captured);
+        const ToolRun run =
+            runVantorRender("--take-picture --size 64x48", ToolErrors::Captured,
+                            std::string("SDL_AUDIODRIVER=") + c.driver + " ALSA_CONFIG_PATH='" + noDevices.string() + "'");
         ASSERT_EQ(run.status, 0) << run.output;
         const auto lines = linesOf(run.output);
         EXPECT_EQ(countLinesWith(lines, "SdlAudio: no sound device"), c.missingLines) << run.output;

@@ -17,6 +17,7 @@
 #include "platform/runloop/Clock.h"
 #include "platform/runloop/Semaphore.h"
 #include "platform/runloop/SerialQueue.h"
+#include "tests/support/DeviceOrientationScope.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,8 @@ protected:
         advanceAndPump(camera->configuration().startupDelay);
     }
 
+    // The back camera's own pose: its frames show the test picture as drawn.
+    DeviceOrientationScope held{DeviceOrientation::LandscapeHomeRight};
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(100.0);
     std::shared_ptr<SyntheticCamera> camera;
     std::shared_ptr<SerialQueue> queue = std::make_shared<SerialQueue>("test.capture.frames");

@@ -1,8 +1,13 @@
 #include "platform/media/capture/CaptureBackend.h"
 #include "platform/media/capture/CaptureDevice.h"
 #include "platform/media/capture/V4L2Camera.h"
+#include "platform/media/capture/V4L2CaptureDevice.h"
+#include "tests/support/FakeWebcams.h"
 
 #include <gtest/gtest.h>
+
+#include <linux/videodev2.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -77,4 +82,79 @@ TEST(CaptureBackend, ChoosesBySettingAndFallsBackToTheSyntheticCamera)
     EXPECT_EQ(CaptureDevice::defaultDevice(MediaType::Video), nullptr);
     EXPECT_EQ(CaptureDevice::defaultDevice(CaptureDevicePosition::Front), nullptr);
     CaptureBackend::setCurrent(nullptr);
+}
+
+namespace {
+
+std::filesystem::path webcamFolder()
+{
+    return std::filesystem::temp_directory_path() /
+           ("vantor-webcams-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
+} // namespace
+
+// Two webcams make four nodes (each has a metadata node): two cameras, the first facing the user
+// and the second counted as the back one, so that a swap reaches it.
+TEST(V4L2Camera, ListsEachWebcamOnceWithItsNameSizesAndControls)
+{
+    auto webcams = std::make_shared<FakeWebcams>(webcamFolder());
+    const std::string first = webcams->plugIn(FakeWebcam::yuyv());
+    const std::string second = webcams->plugIn(FakeWebcam::mjpeg());
+    ASSERT_EQ(V4L2Camera::deviceNodes(webcams->folder().string()).size(), 4u);
+
+    auto camera = V4L2Camera::create(webcams->folder().string(), webcams);
+    ASSERT_EQ(camera->devices().size(), 2u);
+    auto yuyv = std::dynamic_pointer_cast<V4L2CaptureDevice>(camera->devices()[0]);
+    auto mjpeg = std::dynamic_pointer_cast<V4L2CaptureDevice>(camera->devices()[1]);
+    ASSERT_TRUE(yuyv && mjpeg);
+    EXPECT_EQ(yuyv->path(), first);
+    EXPECT_EQ(mjpeg->path(), second);
+    EXPECT_EQ(yuyv->localizedName(), "Integrated Camera: Integrated C");
+    EXPECT_EQ(mjpeg->uniqueID(), "usb-0000:00:14.0-2");
+    EXPECT_EQ(yuyv->position(), CaptureDevicePosition::Front);
+    EXPECT_EQ(mjpeg->position(), CaptureDevicePosition::Back);
+    EXPECT_EQ(webcams->openDescriptors(), 0) << "listing leaves no node open";
+
+    EXPECT_EQ(yuyv->stillImageSize(), (PixelSize{1280, 720}));
+    EXPECT_EQ(mjpeg->stillImageSize(), (PixelSize{1920, 1080}));
+    for (auto& format : mjpeg->formats())
+        EXPECT_NE(format.fourcc, std::uint32_t(V4L2_PIX_FMT_H264)) << "a format this layer cannot decode";
+    EXPECT_TRUE(yuyv->supportsSessionPreset(CapturePreset::High));
+    EXPECT_FALSE(yuyv->supportsSessionPreset(CapturePreset::HD1920x1080));
+    EXPECT_EQ(yuyv->frameSize(CapturePreset::Medium), (PixelSize{320, 240})) << "the largest that fits";
+
+    for (auto& device : {yuyv, mjpeg}) {
+        EXPECT_FALSE(device->hasFlash());
+        EXPECT_FALSE(device->hasTorch());
+        EXPECT_FALSE(device->isFocusPointOfInterestSupported());
+        EXPECT_TRUE(device->isExposureModeSupported(CaptureDevice::ExposureMode::ContinuousAutoExposure));
+    }
+    EXPECT_FALSE(yuyv->isFocusModeSupported(CaptureDevice::FocusMode::ContinuousAutoFocus));
+    EXPECT_TRUE(mjpeg->isFocusModeSupported(CaptureDevice::FocusMode::ContinuousAutoFocus));
+    EXPECT_FALSE(mjpeg->isFocusModeSupported(CaptureDevice::FocusMode::AutoFocus));
+}
+
+// Focus and exposure reach the webcam's own controls, as its menu offers them.
+TEST(V4L2Camera, FocusAndExposureSetTheWebcamsControls)
+{
+    auto webcams = std::make_shared<FakeWebcams>(webcamFolder());
+    const std::string path = webcams->plugIn(FakeWebcam::mjpeg());
+    auto camera = V4L2Camera::create(webcams->folder().string(), webcams);
+    ASSERT_EQ(camera->devices().size(), 1u);
+    auto device = camera->devices()[0];
+    ASSERT_TRUE(device->lockForConfiguration());
+
+    EXPECT_TRUE(device->setFocusMode(CaptureDevice::FocusMode::Locked));
+    EXPECT_EQ(webcams->control(path, V4L2_CID_FOCUS_AUTO), 0);
+    EXPECT_TRUE(device->setFocusMode(CaptureDevice::FocusMode::ContinuousAutoFocus));
+    EXPECT_EQ(webcams->control(path, V4L2_CID_FOCUS_AUTO), 1);
+    EXPECT_TRUE(device->setExposureMode(CaptureDevice::ExposureMode::ContinuousAutoExposure));
+    EXPECT_EQ(webcams->control(path, V4L2_CID_EXPOSURE_AUTO), V4L2_EXPOSURE_APERTURE_PRIORITY)
+        << "the only automatic mode the webcam's menu has";
+    EXPECT_FALSE(device->setFlashMode(CaptureDevice::FlashMode::On));
+    EXPECT_FALSE(device->setFocusPointOfInterest({0.2f, 0.2f}));
+    device->unlockForConfiguration();
+    EXPECT_EQ(webcams->openDescriptors(), 0);
 }
