@@ -39,6 +39,32 @@ void setApplicationIcon(SDL_Window* window) {
     SDL_FreeSurface(surface);
 }
 
+// SDL falls back to its offscreen driver when it cannot reach the display server, and the
+// window it then makes is one nobody sees. Only a driver the user named may be one of those.
+bool driverShowsWindows() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && *asked != '\0')
+        return true;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    return driver != "offscreen" && driver != "dummy" && driver != "evdev";
+}
+
+// A busy X server refuses a connection now and then; the next attempt is usually taken.
+bool startVideo(std::string& error) {
+    constexpr int attempts = 5;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
+            continue;
+        }
+        if (driverShowsWindows())
+            return true;
+        error = std::string("only SDL's ") + SDL_GetCurrentVideoDriver() + " driver started";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    return false;
+}
+
 // EGL rather than GLX, so that the window's context can share EGLImages with
 // the rest of the GL layer exactly as the headless one does.
 void requestES2OverEGL() {
@@ -56,8 +82,9 @@ void requestES2OverEGL() {
 
 std::shared_ptr<Window> Window::create(const std::string& title, int width, int height) {
     reportTheApplicationsIdentity();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "Window: cannot start SDL video: %s\n", SDL_GetError());
+    std::string error;
+    if (!startVideo(error)) {
+        std::fprintf(stderr, "Window: cannot reach the display: %s\n", error.c_str());
         return nullptr;
     }
     requestES2OverEGL();

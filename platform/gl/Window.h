@@ -18,7 +18,8 @@ public:
     // The bundle picture set as the window's icon.
     static constexpr const char* iconResource = "app-icon-128.png";
 
-    // Answers nullptr (with a message on stderr) when SDL cannot open a window.
+    // Answers nullptr (with a message on stderr) when SDL cannot open a window, or reaches no
+    // display server and could only make one nobody sees.
     static std::shared_ptr<Window> create(const std::string& title = "Vantor", int width = 1280, int height = 800);
 
     ~Window();

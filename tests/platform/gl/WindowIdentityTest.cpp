@@ -28,7 +28,8 @@ protected:
         ASSERT_NE(context_, nullptr);
         ASSERT_NE(context_->window(), nullptr);
         SDL_VERSION(&info_.version);
-        ASSERT_TRUE(SDL_GetWindowWMInfo(context_->window()->sdlWindow(), &info_)) << SDL_GetError();
+        ASSERT_TRUE(SDL_GetWindowWMInfo(context_->window()->sdlWindow(), &info_))
+            << SDL_GetError() << " (video driver " << (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") << ")";
         if (info_.subsystem != SDL_SYSWM_X11) GTEST_SKIP() << "not an X11 window";
     }
 
