@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/media/BundleResources.h"
-#include "platform/media/ImageCodec.h"
+#include "platform/scenegraph/SceneBundleText.h"
 #include "platform/scenegraph/ScenePropertyList.h"
 #include "platform/scenegraph/SceneSpriteFrame.h"
 #include "platform/scenegraph/SceneTexture.h"
@@ -87,21 +86,11 @@ SceneSpriteFrames& SceneSpriteFrames::shared()
 
 bool SceneSpriteFrames::addSpriteFramesWithFile(std::string_view bundleName, std::string* error)
 {
-    const std::filesystem::path path = BundleResources::pathFor(bundleName);
-    if (path.empty())
-        return fail(bundleName, "is not a bundle name", error);
-    std::error_code code;
-    const auto bytes = std::filesystem::file_size(path, code);
-    if (code)
-        return fail(bundleName, "cannot be read (" + code.message() + ")", error);
-    if (bytes > maxListBytes)
-        return fail(bundleName, "is too large", error);
     std::string reason;
-    const auto data = ImageCodec::readFile(path, &reason);
-    if (!data)
-        return fail(bundleName, "cannot be read", error);
-    return addSpriteFramesWithText(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()),
-                                   bundleName, error);
+    const auto text = readSceneBundleText(bundleName, maxListBytes, reason);
+    if (!text)
+        return fail(bundleName, reason, error);
+    return addSpriteFramesWithText(*text, bundleName, error);
 }
 
 bool SceneSpriteFrames::addSpriteFramesWithText(std::string_view text, std::string_view listName,

@@ -206,6 +206,12 @@ void buildTestScene(TestSceneEffect& effect)
     layer.addChild(label, 4);
 }
 
+// The RGBA bytes of a pixel of a read-back of `width` pixels a row (GL coordinates).
+const std::uint8_t* pixelOf(const std::vector<std::uint8_t>& pixels, int width, int x, int y)
+{
+    return &pixels[static_cast<std::size_t>(y * width + x) * 4];
+}
+
 // Every pixel of a rectangle (GL pixel coordinates) within tolerance of a colour.
 void expectRegion(const std::vector<std::uint8_t>& pixels, int x0, int y0, int w, int h, Rgba colour,
                   const char* what)
@@ -213,7 +219,7 @@ void expectRegion(const std::vector<std::uint8_t>& pixels, int x0, int y0, int w
     int wrong = 0;
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x) {
-            const std::uint8_t* p = &pixels[static_cast<std::size_t>(y * 64 + x) * 4];
+            const std::uint8_t* p = pixelOf(pixels, 64, x, y);
             if (std::abs(p[0] - colour.r) > 3 || std::abs(p[1] - colour.g) > 3 || std::abs(p[2] - colour.b) > 3)
                 ++wrong;
         }
@@ -252,7 +258,7 @@ TEST_F(SceneGraphEffectDrawTest, SpritesBatchesLabelsTilesAndCallbacksLandWhereT
     int inkInside = 0, inkOutside = 0;
     for (int y = 44; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
-            const std::uint8_t* p = &pixels[static_cast<std::size_t>(y * 64 + x) * 4];
+            const std::uint8_t* p = pixelOf(pixels, 64, x, y);
             if (p[0] < 100)
                 continue;
             const bool inBox = x >= 16 && x < 48 && y >= 48;
@@ -279,8 +285,7 @@ TEST_F(SceneGraphEffectDrawTest, AFlippedTargetShowsTheSameSceneMirrored)
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
             for (int c = 0; c < 4; ++c)
-                if (std::abs(flipped[static_cast<std::size_t>((y * 64 + x) * 4 + c)] -
-                             upright[static_cast<std::size_t>(((63 - y) * 64 + x) * 4 + c)]) > 2)
+                if (std::abs(pixelOf(flipped, 64, x, y)[c] - pixelOf(upright, 64, x, 63 - y)[c]) > 2)
                     ++different;
     EXPECT_EQ(different, 0);
     EXPECT_NE(upright, flipped);
@@ -334,7 +339,7 @@ TEST_F(SceneGraphEffectDrawTest, ATouchLandsOnTheNodeDrawnUnderItWhenTheViewLett
     int count = 0;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 96; ++x)
-            if (pixels[static_cast<std::size_t>(y * 96 + x) * 4] > 128) {
+            if (pixelOf(pixels, 96, x, y)[0] > 128) {
                 sumX += x + 0.5;
                 sumY += y + 0.5;
                 ++count;
