@@ -24,7 +24,7 @@ class SceneTileLayer;
 class SceneTileMap : public SceneNode {
 public:
     // Maps larger than this many tiles a layer are refused.
-    static constexpr int maxTilesPerLayer = 1 << 20;
+    static constexpr int maxTilesPerLayer = 1 << 18;
 
     static std::shared_ptr<SceneTileMap> withTMXFile(std::string_view bundleName, std::string* error = nullptr);
     // The same from the file's text; `mapName` names it in messages.

@@ -48,6 +48,26 @@ TEST_F(SceneFilesTest, AFrameListGivesNamedFramesOfItsTexture)
     EXPECT_EQ(SceneSprite::withSpriteFrameName("nothing.png"), nullptr);
 }
 
+TEST_F(SceneFilesTest, APictureThatIsMissingOrBrokenGivesNoSpriteAndSaysWhy)
+{
+    bundle.write("broken.png", "\x89PNG not really");
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"absent.png", "SceneTexture: \"absent.png\": "}, {"broken.png", "SceneTexture: \"broken.png\": "},
+                 {"../atlas.png", "is not a bundle name"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(SceneSprite::withFile(c.name, &error), nullptr);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_GT(error.size(), std::string(c.reason).size()) << "a reason follows the name";
+    }
+    const auto sprite = SceneSprite::withFile("atlas.png");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->contentSize(), (Size{16, 8}));
+}
+
 TEST_F(SceneFilesTest, BrokenFrameListsAddNothingAndSayWhy)
 {
     const struct {
