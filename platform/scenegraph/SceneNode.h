@@ -124,8 +124,6 @@ public:
     std::shared_ptr<SceneDirector> director() const { return director_.lock(); }
 
 protected:
-    // The transform of the node itself, for subclasses that draw in their parent's space.
-    void markTransformDirty() { transformDirty_ = true; }
     // Visits the children of negative z, calls draw(), visits the rest; the transform is pushed.
     void visitChildrenAround(const std::function<void()>& drawSelf);
 

@@ -2,7 +2,6 @@
 
 #include <GLES2/gl2.h>
 
-#include <cmath>
 
 #include "platform/scenegraph/SceneGLState.h"
 #include "platform/scenegraph/SceneShaderProgram.h"
@@ -78,8 +77,7 @@ void SceneSprite::setColor(std::uint8_t r, std::uint8_t g, std::uint8_t b)
     b_ = b;
 }
 
-void SceneSprite::appendQuad(std::vector<SceneVertex>& vertices, const AffineTransform& toTarget,
-                             float parentOpacity) const
+void SceneSprite::appendQuad(std::vector<SceneVertex>& vertices, const AffineTransform& toTarget) const
 {
     if (!texture_ || texture_->pixelsWide() <= 0 || texture_->pixelsHigh() <= 0)
         return;
@@ -114,7 +112,7 @@ void SceneSprite::appendQuad(std::vector<SceneVertex>& vertices, const AffineTra
     }
     const Point positions[4] = {toTarget.apply({x1, y1}), toTarget.apply({x2, y1}), toTarget.apply({x1, y2}),
                                 toTarget.apply({x2, y2})};
-    const auto alpha = static_cast<std::uint8_t>(std::lround(static_cast<float>(opacity()) * parentOpacity));
+    const std::uint8_t alpha = opacity();
     const auto vertex = [&](int i) {
         return SceneVertex{positions[i].x, positions[i].y, r_, g_, b_, alpha, corners[i].u, corners[i].v};
     };
@@ -132,7 +130,7 @@ void SceneSprite::draw()
     if (!program)
         return;
     vertices_.clear();
-    appendQuad(vertices_, AffineTransform::identity(), 1.0f);
+    appendQuad(vertices_, AffineTransform::identity());
     program->use();
     program->setUniformsForBuiltins();
     SceneGLState::blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -48,9 +48,8 @@ public:
     void setInBatch(bool inBatch) { inBatch_ = inBatch; }
 
     void draw() override;
-    // The sprite's two triangles in the space `toTarget` maps its own space into, tinted by
-    // `parentOpacity` (0..1) times its own.
-    void appendQuad(std::vector<SceneVertex>& vertices, const AffineTransform& toTarget, float parentOpacity) const;
+    // The sprite's two triangles in the space `toTarget` maps its own space into.
+    void appendQuad(std::vector<SceneVertex>& vertices, const AffineTransform& toTarget) const;
 
 protected:
     virtual std::shared_ptr<SceneShaderProgram> shaderProgram() const;

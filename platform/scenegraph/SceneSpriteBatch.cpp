@@ -77,7 +77,7 @@ void SceneSpriteBatch::collect(SceneSprite& sprite, const AffineTransform& toBat
     };
     for (; i < children.size() && children[i]->zOrder() < 0; ++i)
         collectChild(children[i]);
-    sprite.appendQuad(vertices_, toBatch, 1.0f);
+    sprite.appendQuad(vertices_, toBatch);
     for (; i < children.size(); ++i)
         collectChild(children[i]);
 }

@@ -307,8 +307,9 @@ TEST_F(SceneGraphEffectDrawTest, ADrawLeavesTheStateThePipelineExpects)
     for (GLint index = 0; index < attributes; ++index) {
         GLint enabled = GL_FALSE;
         glGetVertexAttribiv(static_cast<GLuint>(index), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
-        if (enabled)
+        if (enabled) {
             EXPECT_TRUE(isVertexAttribArrayRecorded(index)) << "array " << index << " is enabled behind the table";
+        }
     }
     EXPECT_EQ(SceneMatrixStack::modelView().depth(), 1u);
     EXPECT_EQ(SceneMatrixStack::projection().depth(), 1u);
