@@ -124,7 +124,7 @@ std::shared_ptr<SceneShaderProgram> SceneSprite::shaderProgram() const { return 
 
 void SceneSprite::draw()
 {
-    if (inBatch_ || !texture_)
+    if (!texture_)
         return;
     const auto program = shaderProgram();
     if (!program)

@@ -17,7 +17,8 @@ class SceneTexture;
 
 // A node that shows a rectangle of a texture (a sprite frame) at its content size, tinted by its
 // colour and opacity, blended over what is below. A sprite without a texture draws nothing and
-// only carries a placement. A sprite inside a SceneSpriteBatch is drawn by the batch.
+// only carries a placement. The sprites inside a SceneSpriteBatch are drawn by the batch (it
+// never visits them).
 class SceneSprite : public SceneNode {
 public:
     SceneSprite();
@@ -44,8 +45,6 @@ public:
     const std::shared_ptr<SceneSpriteFrame>& displayFrame() const { return frame_; }
 
     void setColor(std::uint8_t r, std::uint8_t g, std::uint8_t b);
-    bool isInBatch() const { return inBatch_; }
-    void setInBatch(bool inBatch) { inBatch_ = inBatch; }
 
     void draw() override;
     // The sprite's two triangles in the space `toTarget` maps its own space into.
@@ -61,7 +60,6 @@ private:
     bool rectRotated_ = false;
     Point frameOffset_;
     std::uint8_t r_ = 255, g_ = 255, b_ = 255;
-    bool inBatch_ = false;
     std::vector<SceneVertex> vertices_;
 };
 

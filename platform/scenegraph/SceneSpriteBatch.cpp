@@ -45,23 +45,7 @@ void SceneSpriteBatch::addChild(const std::shared_ptr<SceneNode>& child, int z, 
         std::fprintf(stderr, "SceneSpriteBatch: only sprites of the batch's own texture can be added\n");
         return;
     }
-    static_cast<SceneSprite&>(*child).setInBatch(true);
     SceneNode::addChild(child, z, tag);
-}
-
-void SceneSpriteBatch::removeChild(const std::shared_ptr<SceneNode>& child, bool cleanup)
-{
-    if (auto* sprite = dynamic_cast<SceneSprite*>(child.get()); sprite != nullptr && child->parent() == this)
-        sprite->setInBatch(false);
-    SceneNode::removeChild(child, cleanup);
-}
-
-void SceneSpriteBatch::removeAllChildren(bool cleanup)
-{
-    for (const auto& child : children())
-        if (auto* sprite = dynamic_cast<SceneSprite*>(child.get()))
-            sprite->setInBatch(false);
-    SceneNode::removeAllChildren(cleanup);
 }
 
 void SceneSpriteBatch::collect(SceneSprite& sprite, const AffineTransform& toBatch)

@@ -25,8 +25,6 @@ public:
 
     using SceneNode::addChild;
     void addChild(const std::shared_ptr<SceneNode>& child, int z, int tag) override;
-    void removeChild(const std::shared_ptr<SceneNode>& child, bool cleanup) override;
-    void removeAllChildren(bool cleanup) override;
     void visit() override;
 
     const std::shared_ptr<SceneTexture>& texture() const { return texture_; }
