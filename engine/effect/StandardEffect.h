@@ -124,12 +124,14 @@ public:
     static Mat3 quarterTurnMatrix(int q);
 
 protected:
+    // maxX and maxY from the current size, as every draw through loadAttribs sets them; for
+    // effects that draw without it but still take touches through mapPoint.
+    void computeExtents();
     // Points "position" (2 floats a vertex) and, when the program has it, "tcoord".
     void setPositions(const float* positions, int components);
     void setTcoords(const float* tcoords);
 
 private:
-    void computeExtents();
     void uploadTextureEffectMatrix(Shader& shader);
 
     std::shared_ptr<Shader> shader_;
