@@ -1,5 +1,5 @@
 # The two commands: `make run` sets up, builds and starts Vantor;
-# `make test` sets up, builds and runs the tests.
+# `make test` sets up, builds and runs the tests (in an empty home that must stay empty).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
@@ -18,7 +18,7 @@ run: build
 	bash scripts/run-app $(BUILD_DIR)/vantor
 
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	bash scripts/run-tests $(BUILD_DIR) $(JOBS)
 
 bench: build
 	$(BUILD_DIR)/bench/vantor-bench

@@ -25,6 +25,11 @@ std::weak_ptr<ZizivEzereViewController>& publishedController() {
     return controller;
 }
 
+std::shared_ptr<platform::GLContext>& contextForTesting() {
+    static std::shared_ptr<platform::GLContext> context;
+    return context;
+}
+
 // The set-up's run-once guard stays set even when the controller is gone.
 bool& setUpRan() {
     static bool ran = false;
@@ -46,6 +51,15 @@ void ZizivEzereViewController::resetForTesting() {
     setUpRan() = false;
     MainViewControllerInterface::install(nullptr);
     PictureTakingController::install(nullptr);
+}
+
+void ZizivEzereViewController::useContextForTesting(std::shared_ptr<platform::GLContext> context) {
+    contextForTesting() = std::move(context);
+}
+
+std::shared_ptr<platform::GLContext> ZizivEzereViewController::makeContext() {
+    if (contextForTesting()) return contextForTesting();
+    return platform::GLContext::create(platform::GLContext::Backend::Auto);
 }
 
 void ZizivEzereViewController::registerMainScene() {

@@ -66,6 +66,10 @@ public:
     static std::shared_ptr<ZizivEzereViewController> theViewController();
     // For tests: forgets the controller, so the next set-up runs again.
     static void resetForTesting();
+    // For tests: the context the next set-ups use instead of making one (null: make one), so that
+    // a test process keeps to one GL context as the application does; what lives for the whole
+    // process (programs, scratch textures) then stays valid for the tests after.
+    static void useContextForTesting(std::shared_ptr<platform::GLContext> context);
     // Makes storyboard "Main" make this controller as its initial scene.
     static void registerMainScene();
 
@@ -155,6 +159,8 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
+    // The application's one GL context, made by the set-up.
+    static std::shared_ptr<platform::GLContext> makeContext();
     // The published controller doubles as the set-up's run-once guard.
     static bool setUpAlreadyRan();
     void markSetUp();

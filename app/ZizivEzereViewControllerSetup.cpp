@@ -54,7 +54,7 @@ std::shared_ptr<platform::Button> makeButton(const std::shared_ptr<platform::Vie
 void ZizivEzereViewController::awakeFromNib() {
     if (setUpAlreadyRan()) return;
     // Made current only under the GL lock, by whoever draws: render passes run on another thread.
-    context_ = platform::GLContext::create(platform::GLContext::Backend::Auto);
+    context_ = makeContext();
     markSetUp();
     auto self = std::dynamic_pointer_cast<ZizivEzereViewController>(shared_from_this());
     MainViewControllerInterface::install(self);

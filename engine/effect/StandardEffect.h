@@ -125,12 +125,14 @@ public:
     static Mat3 quarterTurnMatrix(int q);
 
 protected:
+    // maxX and maxY from the current size, as every draw through loadAttribs sets them; for
+    // effects that draw without it but still take touches through mapPoint.
+    void computeExtents();
     // Points "position" (2 floats a vertex) and, when the program has it, "tcoord".
     void setPositions(const float* positions, int components);
     void setTcoords(const float* tcoords);
 
 private:
-    void computeExtents();
     void uploadTextureEffectMatrix(Shader& shader);
     // 1 when the live picture is among the pictures a piece may show, else 0.
     int livePictureCount(PictureStoreInterface* store, int pictureCount);

@@ -20,11 +20,14 @@ struct SharedPrograms {
     std::shared_ptr<Shader> simpleTexture, plainColor, swapColors, pixelate, multiplyTextures, displacement, sketch;
 };
 
-struct ProgramCache {
-    std::mutex mutex;
+struct CachedPrograms {
     std::map<std::string, std::shared_ptr<Shader>> programs;
     std::array<unsigned, 3> sharedVertexShaders{};  // like the GL calls, only under the GL lock
     SharedPrograms shared;
+};
+
+struct ProgramCache : CachedPrograms {
+    std::mutex mutex;
     std::atomic<bool> libraryOpened{false};
 };
 
@@ -178,12 +181,23 @@ void Shader::resetPreloadFlags() {
     for (auto& [key, shader] : cache().programs) shader->drawnWith_ = false;
 }
 
-void Shader::resetCacheForTesting() {
-    std::lock_guard lock(cache().mutex);
-    cache().programs.clear();
-    cache().sharedVertexShaders = {};
-    cache().shared = {};
-    cache().libraryOpened = false;
+struct Shader::FreshCacheForTesting::SetAside {
+    CachedPrograms programs;
+    bool libraryOpened = false;
+};
+
+Shader::FreshCacheForTesting::FreshCacheForTesting() : setAside_(std::make_unique<SetAside>()) {
+    ProgramCache& current = cache();
+    std::lock_guard lock(current.mutex);
+    std::swap(static_cast<CachedPrograms&>(current), setAside_->programs);
+    setAside_->libraryOpened = current.libraryOpened.exchange(false);
+}
+
+Shader::FreshCacheForTesting::~FreshCacheForTesting() {
+    ProgramCache& current = cache();
+    std::lock_guard lock(current.mutex);
+    static_cast<CachedPrograms&>(current) = std::move(setAside_->programs);
+    current.libraryOpened = setAside_->libraryOpened;
 }
 
 std::string Shader::description() const {

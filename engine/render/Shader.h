@@ -56,9 +56,21 @@ public:
 
     static void resetPreloadFlags();
 
-    // For tests: forgets every cached program, the shared vertex shaders and the
-    // opened library (without deleting GL objects), as at process start.
-    static void resetCacheForTesting();
+    // For tests: while one lives the cache is as at process start (no program, no shared
+    // vertex shader, the library not opened); at its end the cache it set aside is back, so
+    // the programs that other tests loaded are there again. The programs made meanwhile are
+    // forgotten, not deleted: something may still hold one.
+    class FreshCacheForTesting {
+    public:
+        FreshCacheForTesting();
+        ~FreshCacheForTesting();
+        FreshCacheForTesting(const FreshCacheForTesting&) = delete;
+        FreshCacheForTesting& operator=(const FreshCacheForTesting&) = delete;
+
+    private:
+        struct SetAside;
+        std::unique_ptr<SetAside> setAside_;
+    };
 
     std::string description() const;
 

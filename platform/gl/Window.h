@@ -13,7 +13,13 @@ namespace platform {
 // Create it, poll it and destroy it on the main thread.
 class Window {
 public:
-    // Answers nullptr (with a message on stderr) when SDL cannot open a window.
+    // The application's reverse-DNS name: its desktop entry, its icon and its window class.
+    static constexpr const char* applicationId = VANTOR_APP_ID;
+    // The bundle picture set as the window's icon.
+    static constexpr const char* iconResource = "app-icon-128.png";
+
+    // Answers nullptr (with a message on stderr) when SDL cannot open a window, or reaches no
+    // display server and could only make one nobody sees.
     static std::shared_ptr<Window> create(const std::string& title = "Vantor", int width = 1280, int height = 800);
 
     ~Window();

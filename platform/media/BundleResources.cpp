@@ -19,25 +19,32 @@ std::filesystem::path& overrideFolder()
     return folder;
 }
 
-std::filesystem::path installedFolder()
+std::filesystem::path runningExecutable()
 {
     std::error_code error;
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return {};
-    return (executable.parent_path() / ".." / "share" / "vantor" / "resources").lexically_normal();
+    return error ? std::filesystem::path() : executable;
+}
+
+bool liesIn(const std::filesystem::path& path, const std::filesystem::path& folder)
+{
+    std::error_code error;
+    const auto canonicalFolder = std::filesystem::weakly_canonical(folder, error);
+    if (error || canonicalFolder.empty())
+        return false;
+    const auto relative = path.lexically_relative(canonicalFolder);
+    return !relative.empty() && *relative.begin() != "..";
 }
 
 std::filesystem::path lookUpFolder()
 {
     if (const char* fromEnvironment = std::getenv("VANTOR_RESOURCES"); fromEnvironment != nullptr && *fromEnvironment != '\0')
         return fromEnvironment;
-#ifdef VANTOR_BUILD_RESOURCES
-    std::error_code error;
-    if (std::filesystem::is_directory(VANTOR_BUILD_RESOURCES, error))
-        return VANTOR_BUILD_RESOURCES;
+#if defined(VANTOR_BUILD_DIR) && defined(VANTOR_BUILD_RESOURCES)
+    return BundleResources::folderForExecutable(runningExecutable(), VANTOR_BUILD_DIR, VANTOR_BUILD_RESOURCES);
+#else
+    return BundleResources::folderForExecutable(runningExecutable(), {}, {});
 #endif
-    return installedFolder();
 }
 
 } // namespace
@@ -50,6 +57,21 @@ std::filesystem::path BundleResources::folder()
             return overrideFolder();
     }
     return lookUpFolder();
+}
+
+std::filesystem::path BundleResources::folderForExecutable(const std::filesystem::path& executable,
+                                                           const std::filesystem::path& buildTree,
+                                                           const std::filesystem::path& buildResources)
+{
+    if (executable.empty())
+        return buildResources;
+    const auto installed = (executable.parent_path() / ".." / "share" / "vantor" / "resources").lexically_normal();
+    std::error_code error;
+    if (std::filesystem::is_directory(installed, error))
+        return installed;
+    if (!buildTree.empty() && liesIn(executable, buildTree))
+        return buildResources;
+    return installed;
 }
 
 std::filesystem::path BundleResources::pathFor(std::string_view name)

@@ -11,6 +11,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "platform/media/BundleResources.h"
+
 namespace platform {
 namespace {
 
@@ -34,6 +36,50 @@ FontRequest parseFontName(std::string_view name)
     }
     request.family = std::string(family);
     return request;
+}
+
+bool isSystemFamily(const FontRequest& request) { return request.family.rfind("Helvetica", 0) == 0; }
+
+// The interface's own sans, in the bundle, so that its look does not depend on the fonts a machine
+// happens to have (DejaVu Sans, from fonts-dejavu-core).
+std::string_view bundledFileFor(const FontRequest& request)
+{
+    if (request.bold)
+        return request.italic ? "DejaVuSans-BoldOblique.ttf" : "DejaVuSans-Bold.ttf";
+    return request.italic ? "DejaVuSans-Oblique.ttf" : "DejaVuSans.ttf";
+}
+
+std::filesystem::path bundledFont(const FontRequest& request)
+{
+    if (!isSystemFamily(request))
+        return {};
+    std::filesystem::path file = BundleResources::pathFor(bundledFileFor(request));
+    std::error_code error;
+    return std::filesystem::is_regular_file(file, error) ? file : std::filesystem::path();
+}
+
+std::filesystem::path installedFont(const FontRequest& request)
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.family.c_str()));
+    if (isSystemFamily(request))
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Helvetica"));
+    // Whatever else is installed, a Helvetica stands in as a sans-serif, never a serif.
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::filesystem::path file;
+    FcChar8* path = nullptr;
+    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+        file = reinterpret_cast<const char*>(path);
+    if (match != nullptr)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return file;
 }
 
 std::vector<char32_t> decodeUtf8(std::string_view text)
@@ -65,34 +111,20 @@ std::vector<char32_t> decodeUtf8(std::string_view text)
 struct TextRasterizer::State {
     std::mutex mutex;
     FT_Library library = nullptr;
-    std::map<std::string, std::filesystem::path> files;  // font name -> file
+    std::map<std::string, std::filesystem::path> files;  // bundle folder and font name -> file
     std::map<std::string, FT_Face> faces;                 // file -> face
 
+    // The bundled font of a name, else fontconfig's best installed match. Remembered by bundle
+    // folder as well as by name, since tests move the bundle.
     std::filesystem::path resolve(std::string_view fontName)
     {
-        const std::string key(fontName);
+        const std::string key = BundleResources::folder().string() + '\n' + std::string(fontName);
         if (auto found = files.find(key); found != files.end())
             return found->second;
         const FontRequest request = parseFontName(fontName);
-        FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.family.c_str()));
-        if (request.family.rfind("Helvetica", 0) == 0)
-            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Helvetica"));
-        // Whatever else is installed, a Helvetica stands in as a sans-serif, never a serif.
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-        FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-        std::filesystem::path file;
-        FcChar8* path = nullptr;
-        if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-            file = reinterpret_cast<const char*>(path);
-        if (match != nullptr)
-            FcPatternDestroy(match);
-        FcPatternDestroy(pattern);
+        std::filesystem::path file = bundledFont(request);
+        if (file.empty())
+            file = installedFont(request);
         files[key] = file;
         return file;
     }

@@ -9,10 +9,11 @@
 
 namespace platform {
 
-// Measures and draws one line of text into an 8-bit coverage buffer, on FreeType with fonts found
-// through fontconfig. Font names are those the interface asks for ("Helvetica", "Helvetica Neue",
-// "Helvetica-Bold"); each resolves to the best installed match, a sans-serif font for the
-// Helvetica family. Sizes are in pixels. Thread-safe.
+// Measures and draws one line of text into an 8-bit coverage buffer, on FreeType. Font names are
+// those the interface asks for ("Helvetica", "Helvetica Neue", "Helvetica-Bold"): the Helvetica
+// family is the interface's own sans from the bundle (regular, bold and their obliques); other
+// names, and the Helvetica family when the bundle has no font, resolve through fontconfig to the
+// best installed match, a sans-serif for the Helvetica family. Sizes are in pixels. Thread-safe.
 class TextRasterizer {
 public:
     static TextRasterizer& shared();
@@ -26,7 +27,7 @@ public:
     void draw(std::string_view utf8, std::string_view fontName, float size, std::uint8_t* buffer, int width,
               int height, int rowBytes, float x, float y, bool bottomRowFirst = false);
 
-    // The font file a name resolves to (empty when fontconfig finds none).
+    // The font file a name resolves to (empty when neither the bundle nor fontconfig has one).
     std::filesystem::path fontFile(std::string_view fontName);
 
     TextRasterizer(const TextRasterizer&) = delete;

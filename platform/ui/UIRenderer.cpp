@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <unordered_map>
@@ -12,20 +13,17 @@
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
 #include "platform/gl/RGBATexture.h"
-#include "platform/media/TextRasterizer.h"
 #include "platform/ui/DrawListRenderer.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/TextTextures.h"
 #include "platform/ui/UISnapshot.h"
 
 namespace platform {
 
 namespace {
 
-// Glyphs are rasterised once at this size and scaled for every text size.
-constexpr float atlasFontSize = 48;
-// A picture not drawn for this many frames gives its texture back.
+// A picture or a line of text not drawn for this many frames gives its texture back.
 constexpr std::uint64_t textureIdleFrames = 120;
-// Latin-1, general punctuation (dashes, quotes, ellipsis) and the euro sign.
-constexpr ImWchar glyphRanges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x20AC, 0x20AC, 0};
 
 ImU32 packed(const Color& c) {
     auto channel = [](float v) { return int(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -57,7 +55,8 @@ struct UIRenderer::State {
     ImGuiContext* imgui = nullptr;
     DrawListRenderer drawLists;
     bool failed = false;
-    ImFont* font = nullptr;
+    Size pixelsPerPoint{1, 1};
+    TextTextures text;
     struct Texture {
         std::weak_ptr<const Image> image;
         GLuint id = 0;
@@ -70,6 +69,7 @@ struct UIRenderer::State {
     GLuint textureFor(const std::shared_ptr<const Image>& image);
     void releaseIdleTextures();
     void drawCommand(ImDrawList& list, const DrawCommand& command);
+    void drawText(ImDrawList& list, const DrawCommand& command);
 };
 
 UIRenderer::UIRenderer(std::shared_ptr<GLContext> context) : context_(std::move(context)) {}
@@ -82,6 +82,7 @@ UIRenderer::~UIRenderer() {
     if (auto context = context_.lock()) {
         GLLock lock(*context);
         for (auto& [address, texture] : state_->textures) glDeleteTextures(1, &texture.id);
+        state_->text.releaseAll();
         state_.reset();
     } else {
         state_->drawLists.abandon();
@@ -109,22 +110,16 @@ void UIRenderer::attach(DrawableLayer& layer) {
 
 std::size_t UIRenderer::textureCount() const { return state_ ? state_->textures.size() : 0; }
 
+std::size_t UIRenderer::textTextureCount() const { return state_ ? state_->text.count() : 0; }
+
 bool UIRenderer::setUp() {
     state_->imgui = ImGui::CreateContext();
     ImGui::SetCurrentContext(state_->imgui);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini in the working folder
     io.LogFilename = nullptr;
-    std::filesystem::path fontPath = TextRasterizer::shared().fontFile("Helvetica");
-    if (!fontPath.empty()) {
-        ImFontConfig config;
-        config.OversampleH = 2;
-        state_->font = io.Fonts->AddFontFromFileTTF(fontPath.c_str(), atlasFontSize, &config, glyphRanges);
-    }
-    if (!state_->font) {
-        std::fprintf(stderr, "UIRenderer: no sans-serif font found; using ImGui's own\n");
-        state_->font = io.Fonts->AddFontDefault();
-    }
+    // Text is drawn from textures of its own (TextTextures); ImGui only needs some font to run.
+    io.Fonts->AddFontDefault();
     if (!state_->drawLists.setUp(io)) {
         std::fprintf(stderr, "UIRenderer: the draw lists cannot be drawn here; the interface is not drawn\n");
         state_->failed = true;
@@ -158,6 +153,7 @@ bool UIRenderer::draw(const UISnapshot& snapshot, int pixelWidth, int pixelHeigh
     if (points.width <= 0 || points.height <= 0) points = {float(pixelWidth), float(pixelHeight)};
     io.DisplaySize = {points.width, points.height};
     io.DisplayFramebufferScale = {float(pixelWidth) / points.width, float(pixelHeight) / points.height};
+    state_->pixelsPerPoint = {io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y};
     io.DeltaTime = 1.0f / 60.0f;
 
     ImGui::NewFrame();
@@ -205,6 +201,7 @@ void UIRenderer::State::releaseIdleTextures() {
             ++it;
         }
     }
+    text.releaseIdle(frame, textureIdleFrames);
 }
 
 void UIRenderer::State::drawCommand(ImDrawList& list, const DrawCommand& command) {
@@ -241,13 +238,7 @@ void UIRenderer::State::drawCommand(ImDrawList& list, const DrawCommand& command
                           {r.maxX(), r.maxY()}, {r.minX(), r.maxY()}, uv[0], uv[1], uv[2], uv[3], colour);
         break;
     }
-    case DrawCommand::Kind::Text: {
-        // No culling against the window's clip: the positions are not window positions yet.
-        const ImVec4 everywhere(-1e9f, -1e9f, 1e9f, 1e9f);
-        font->RenderText(&list, command.lineHeight, vec(command.origin), colour, everywhere, command.text.data(),
-                         command.text.data() + command.text.size());
-        break;
-    }
+    case DrawCommand::Kind::Text: drawText(list, command); break;
     }
     const AffineTransform& t = command.transform;
     if (!t.isIdentity()) {
@@ -258,6 +249,30 @@ void UIRenderer::State::drawCommand(ImDrawList& list, const DrawCommand& command
         }
     }
     if (command.clipped) list.PopClipRect();
+}
+
+// The line is rasterised at the pixel size it reaches the window at, through the view's transform
+// and the framebuffer's scale. Without a turn or a scale it starts on a whole pixel, so each
+// texel lands on one pixel.
+void UIRenderer::State::drawText(ImDrawList& list, const DrawCommand& command) {
+    const AffineTransform& t = command.transform;
+    const float viewScale = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+    const float pixelScale = pixelsPerPoint.height * viewScale;
+    if (!(pixelScale > 0)) return;
+    const TextTextures::Line& line =
+        text.line(command.text, TextLayout::fontFor(command.fontName), command.fontSize * pixelScale, frame);
+    if (line.texture == 0) return;
+    Point topLeft = command.origin - Point{line.margin / pixelScale, line.margin / pixelScale};
+    const bool axisAligned = t.b == 0 && t.c == 0 && t.a == 1 && t.d == 1;
+    if (axisAligned) {
+        const Point window = t.apply(topLeft);
+        const float px = window.x * pixelsPerPoint.width, py = window.y * pixelsPerPoint.height;
+        topLeft = topLeft + Point{(std::round(px) - px) / pixelsPerPoint.width,
+                                  (std::round(py) - py) / pixelsPerPoint.height};
+    }
+    const Point bottomRight = topLeft + Point{line.width / pixelScale, line.height / pixelScale};
+    list.AddImage(ImTextureID(std::intptr_t(line.texture)), vec(topLeft), vec(bottomRight), {0, 0}, {1, 1},
+                  packed(command.color));
 }
 
 } // namespace platform

@@ -12,7 +12,8 @@ struct UISnapshot;
 // Draws user-interface snapshots with Dear ImGui over the window, just before the swap. The main
 // thread hands in snapshots (submit); the render thread draws the latest one from the drawable
 // layer's overlay hook, under the GL lock. Pictures are uploaded to textures the first time they
-// are drawn and released once no snapshot holds them. Text is drawn in the system sans font.
+// are drawn and released once no snapshot holds them. Text is drawn in its font at the pixel size
+// it reaches the window at, from textures of its own that are released once no longer drawn.
 class UIRenderer : public std::enable_shared_from_this<UIRenderer> {
 public:
     // GL objects are made on first draw, in `context`.
@@ -33,8 +34,9 @@ public:
     // Draws the latest snapshot into the bound framebuffer at the viewport's size.
     bool drawLatest();
 
-    // Number of picture textures held (tests).
+    // Number of picture textures and of text textures held (tests).
     std::size_t textureCount() const;
+    std::size_t textTextureCount() const;
 
 private:
     struct State;

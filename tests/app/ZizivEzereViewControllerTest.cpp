@@ -34,6 +34,7 @@
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewAnimator.h"
 #include "tests/app/FrameLoopFakes.h"
+#include "tests/support/HeadlessGL.h"
 #include "tests/support/ManualClockScope.h"
 #include "tests/support/TempHome.h"
 
@@ -106,6 +107,7 @@ class ZizivEzereViewControllerTest : public TempHomeTest {
 protected:
     void SetUp() override {
         resetProcessWide();
+        ZizivEzereViewController::useContextForTesting(HeadlessGLTest::sharedContext());
         SourceHandler::setCameraSourceFactory([this] {
             auto camera = std::make_shared<CameraTestSource>();
             cameras.push_back(camera);
@@ -125,6 +127,7 @@ protected:
         MainScenes::setFactory(nullptr);
         SourceHandler::setCameraSourceFactory(nullptr);
         resetProcessWide();
+        ZizivEzereViewController::useContextForTesting(nullptr);
     }
 
     static void resetProcessWide() {

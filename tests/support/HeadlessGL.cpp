@@ -29,6 +29,10 @@ void resetState() {
     glDisable(GL_CULL_FACE);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // An array left enabled would hide a constant attribute such as PlainColor's colour.
+    GLint attributes = 0;
+    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attributes);
+    for (GLint i = 0; i < attributes; ++i) glDisableVertexAttribArray(GLuint(i));
     while (glGetError() != GL_NO_ERROR) {
     }
 }

@@ -3,15 +3,10 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <system_error>
 
 namespace fs = std::filesystem;
 
-fs::path vantorRenderPath() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : self.parent_path().parent_path() / "tools" / "vantor-render";
-}
+fs::path vantorRenderPath() { return VANTOR_RENDER_PATH; }
 
 ToolRun runCommand(const std::string& command, ToolErrors errors) {
     ToolRun result;
@@ -26,6 +21,7 @@ ToolRun runCommand(const std::string& command, ToolErrors errors) {
 }
 
 ToolRun runVantorRender(const std::string& arguments, ToolErrors errors, const std::string& environment) {
+    if (!fs::exists(vantorRenderPath())) return {-1, "runVantorRender: no tool at " + vantorRenderPath().string() + "\n"};
     return runCommand("VANTOR_HEADLESS=1 " + environment + " '" + vantorRenderPath().string() + "' " + arguments,
                       errors);
 }

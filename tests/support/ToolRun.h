@@ -10,8 +10,7 @@ struct ToolRun {
     std::string output;
 };
 
-// Where the tool is built: next to the test binary, <build>/tests/vantor_tests and
-// <build>/tools/vantor-render. Empty when the test binary cannot find itself.
+// The tool this build made (the test binary depends on it, so it is there and up to date).
 std::filesystem::path vantorRenderPath();
 
 // Whether the tool's error stream joins its output or is dropped, so that the output holds only
@@ -23,5 +22,6 @@ ToolRun runCommand(const std::string& command, ToolErrors errors);
 
 // Runs the tool headless with the given shell-quoted arguments and waits for it; the tool inherits
 // the environment, so a temporary VANTOR_HOME is also the tool's. `environment` adds shell-quoted
-// NAME=value words for the tool alone.
+// NAME=value words for the tool alone. A missing tool is a run that failed (status -1, the output
+// says so), never a test that quietly passes.
 ToolRun runVantorRender(const std::string& arguments, ToolErrors errors, const std::string& environment = "");

@@ -1,11 +1,13 @@
 // Draws the named buttons and icons of the user interface: white glyphs on transparent with a
-// soft dark halo, "-sel" variants in the pale highlight yellow, at twice their point size.
+// soft dark halo, "-sel" variants in the pale highlight yellow, at twice their point size; and the
+// application's own icon at every size a desktop asks for ("app-icon-N.png").
 #include <cmath>
 #include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "AppIcon.h"
 #include "Canvas.h"
 #include "Effects.h"
 #include "Glyphs.h"
@@ -308,6 +310,8 @@ int generate(const std::filesystem::path& folder)
 {
     for (const Icon& icon : icons())
         art::writePng(folder / icon.name, icon.make());
+    for (int size : app_icon::sizes)
+        art::writePng(folder / ("app-icon-" + std::to_string(size) + ".png"), app_icon::draw(size));
     return 0;
 }
 

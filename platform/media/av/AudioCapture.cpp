@@ -61,11 +61,6 @@ bool AudioCapture::start() {
     State& s = *state_;
     std::lock_guard lock(s.mutex);
     if (s.device) return true;
-    std::string why;
-    if (!startSdlAudio(why)) {
-        s.error = "AudioCapture: no microphone: " + why;
-        return false;
-    }
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
     want.format = AUDIO_S16SYS;
@@ -76,10 +71,11 @@ bool AudioCapture::start() {
     SDL_AudioSpec have{};
     s.haveFirstTime = false;
     s.framesDelivered = 0;
-    s.device = SDL_OpenAudioDevice(s.deviceName.empty() ? nullptr : s.deviceName.c_str(), 1, &want, &have, 0);
+    std::string why;
+    s.device = openSdlAudioDevice(SoundDirection::Capture, s.deviceName, want, have, why);
     if (!s.device) {
         s.error = std::string("AudioCapture: cannot open the microphone") +
-                  (s.deviceName.empty() ? "" : " \"" + s.deviceName + "\"") + ": " + SDL_GetError();
+                  (s.deviceName.empty() ? "" : " \"" + s.deviceName + "\"") + ": " + why;
         return false;
     }
     s.error.clear();

@@ -125,11 +125,6 @@ struct AudioPlayer::State {
             deviceError = "AudioPlayer: silent by request";
             return;
         }
-        std::string why;
-        if (!startSdlAudio(why)) {
-            deviceError = "AudioPlayer: " + why;
-            return;
-        }
         SDL_AudioSpec want{};
         want.freq = kSampleRate;
         want.format = AUDIO_S16SYS;
@@ -138,9 +133,10 @@ struct AudioPlayer::State {
         want.callback = &State::fill;
         want.userdata = this;
         SDL_AudioSpec have{};
-        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        std::string why;
+        device = openSdlAudioDevice(SoundDirection::Output, {}, want, have, why);
         if (!device) {
-            deviceError = std::string("AudioPlayer: no audio device: ") + SDL_GetError();
+            deviceError = "AudioPlayer: no audio device: " + why;
             return;
         }
         SDL_PauseAudioDevice(device, 0);

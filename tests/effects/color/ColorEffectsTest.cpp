@@ -103,7 +103,14 @@ TEST_F(ColorEffectsTest, EveryColourPairHasItsBrightestComponentAtOne) {
             EXPECT_NE(pair[0], pair[1]) << i;
         }
     }
-    EXPECT_EQ(SingleColorEffect::colorPair(5), SingleColorEffect::colorPair(5));
+    // Each variant of the single-colour group shows a pair of its own.
+    for (int i = 0; i < SingleColorEffect::pairCount; ++i)
+        for (int j = i + 1; j < SingleColorEffect::pairCount; ++j)
+            EXPECT_NE(SingleColorEffect::colorPair(i), SingleColorEffect::colorPair(j)) << i << " and " << j;
+    // An index out of range answers the nearest pair.
+    EXPECT_EQ(SingleColorEffect::colorPair(-1), SingleColorEffect::colorPair(0));
+    EXPECT_EQ(SingleColorEffect::colorPair(SingleColorEffect::pairCount),
+              SingleColorEffect::colorPair(SingleColorEffect::pairCount - 1));
 }
 
 TEST_F(ColorEffectsTest, MatrixLooksMoveKnownColours) {

@@ -17,6 +17,7 @@ public:
     float height = 0;
     platform::Rect touchRect;
     bool motion = false;
+    bool phone = false;
 
     void loadMatrix(Mat3& matrix, platform::Size size) const override {
         lastMatrixSize = size;
@@ -32,6 +33,7 @@ public:
     int flipVertical() const override { return flipV; }
     float viewHeight() const override { return height; }
     platform::Rect effectRectForTouches() const override { return touchRect; }
+    bool isPhone() const override { return phone; }
 };
 
 class TestEnvironmentScope {

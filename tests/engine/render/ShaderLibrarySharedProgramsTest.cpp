@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -33,12 +34,14 @@ class ShaderLibrarySharedProgramsTest : public HeadlessGLTest {
 protected:
     void SetUp() override {
         HeadlessGLTest::SetUp();
-        Shader::resetCacheForTesting();
+        freshCache_.emplace();
     }
     void TearDown() override {
-        Shader::resetCacheForTesting();
+        freshCache_.reset();
         HeadlessGLTest::TearDown();
     }
+
+    std::optional<Shader::FreshCacheForTesting> freshCache_;
 
     TempHome home_;
 };

@@ -5,6 +5,7 @@
 #include "tests/support/TempHome.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -38,7 +39,7 @@ class ShaderTest : public HeadlessGLTest {
 protected:
     void SetUp() override {
         HeadlessGLTest::SetUp();
-        Shader::resetCacheForTesting();
+        freshCache_.emplace();
         platform::CrashReporter::shared().start();  // the debug log goes to its file from here on
     }
 
@@ -66,7 +67,13 @@ protected:
         return Shader::shaderWithVertexName(std::nullopt, vertex, std::nullopt, fragment);
     }
 
+    void TearDown() override {
+        freshCache_.reset();
+        HeadlessGLTest::TearDown();
+    }
+
     TempHome home_;
+    std::optional<Shader::FreshCacheForTesting> freshCache_;
 };
 
 TEST_F(ShaderTest, OneProgramPerSourcePair) {
@@ -170,6 +177,23 @@ TEST_F(ShaderTest, LibraryTextIsAnsweredOnlyAfterTheFirstCompile) {
 
     EXPECT_EQ(Shader::shaderTextFor(key), text);
     EXPECT_EQ(Shader::shaderTextFor("NoSuchKey.fsh"), std::nullopt);
+}
+
+// A test that starts from a fresh cache must leave the programs it found to the tests after it.
+TEST_F(ShaderTest, AFreshCacheGivesTheSetAsideOneBack) {
+    Shader::loadSharedShaders();
+    const auto simple = Shader::simpleTextureShader();
+    const auto red = literal(kVertex, kRed);
+    ASSERT_TRUE(simple);
+    {
+        Shader::FreshCacheForTesting inner;
+        EXPECT_EQ(Shader::simpleTextureShader(), nullptr);
+        EXPECT_EQ(Shader::shaderTextFor(ShaderLibrary::entries().front().first), std::nullopt);
+        EXPECT_NE(literal(kVertex, kRed), red) << "the inner cache makes its own program";
+    }
+    EXPECT_EQ(Shader::simpleTextureShader(), simple);
+    EXPECT_EQ(literal(kVertex, kRed), red);
+    EXPECT_NE(Shader::shaderTextFor(ShaderLibrary::entries().front().first), std::nullopt);
 }
 
 TEST_F(ShaderTest, DescriptionNamesVertexThenFragment) {

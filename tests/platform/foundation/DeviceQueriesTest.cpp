@@ -2,30 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
-
-namespace {
-
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) previous_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        if (previous_) setenv(name_, previous_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
-
-} // namespace
+#include "tests/support/EnvironmentScope.h"
 
 TEST(DeviceQueries, DeviceClassByMachineIdentifier) {
     struct Case {
@@ -47,17 +24,17 @@ TEST(DeviceQueries, DeviceClassByMachineIdentifier) {
 
 TEST(DeviceQueries, ADesktopIsATabletClassUnlessConfigured) {
     {
-        ScopedEnvironment unset("VANTOR_DEVICE_CLASS", nullptr);
+        EnvironmentScope unset("VANTOR_DEVICE_CLASS", nullptr);
         EXPECT_FALSE(platform::isPhone());
         EXPECT_EQ(platform::deviceClass(), 2);
     }
     {
-        ScopedEnvironment oldest("VANTOR_DEVICE_CLASS", "0");
+        EnvironmentScope oldest("VANTOR_DEVICE_CLASS", "0");
         EXPECT_EQ(platform::deviceClass(), 0);
     }
     for (const char* bad : {"6", "-1", "2x", ""}) {
         SCOPED_TRACE(bad);
-        ScopedEnvironment invalid("VANTOR_DEVICE_CLASS", bad);
+        EnvironmentScope invalid("VANTOR_DEVICE_CLASS", bad);
         EXPECT_EQ(platform::deviceClass(), 2);
     }
 }

@@ -125,8 +125,10 @@ TEST_F(GLLockTest, ContextMovesBetweenLiveThreadsAndKeepsItsObjects) {
     expectColour(seenByFirstAgain, {0, 255, 0, 255}); // drawn by the second thread
 }
 
+// Each thread in turn holds the lock while the other tries to take it; the tries are answered at
+// once, so what they answer shows the exclusion without depending on which thread runs first.
 TEST_F(GLLockTest, OtherThreadWaitsWhileTheLockIsHeld) {
-    std::binary_semaphore aboutToLock(0);
+    std::binary_semaphore aboutToLock(0), otherHolds(0), mainTried(0);
     std::atomic<bool> tryLockSucceeded{true};
     std::atomic<bool> acquired{false};
     std::atomic<bool> wasCurrent{false};
@@ -138,13 +140,19 @@ TEST_F(GLLockTest, OtherThreadWaitsWhileTheLockIsHeld) {
         GLLock lock(*context_);
         acquired = true;
         wasCurrent = eglGetCurrentContext() == context_->eglContext();
+        otherHolds.release();
+        mainTried.acquire();
     });
     aboutToLock.acquire();
-    EXPECT_FALSE(tryLockSucceeded);
-    EXPECT_FALSE(acquired) << "the other thread got the lock while this one held it";
+    EXPECT_FALSE(tryLockSucceeded) << "the other thread got the lock while this one held it";
     context_->unlock();
+    otherHolds.acquire();
+    const bool mainGotIt = context_->tryLock();
+    if (mainGotIt) context_->unlock();
+    mainTried.release();
     other.join();
 
+    EXPECT_FALSE(mainGotIt) << "this thread got the lock while the other one held it";
     EXPECT_TRUE(acquired);
     EXPECT_TRUE(wasCurrent);
     EXPECT_EQ(context_->lockDepth(), 0);

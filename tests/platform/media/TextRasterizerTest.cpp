@@ -1,37 +1,60 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <numeric>
 
+#include "platform/media/BundleResources.h"
 #include "platform/media/TextRasterizer.h"
+#include "tests/support/TempHome.h"
 
 using platform::TextRasterizer;
 
 namespace {
 
-TEST(TextRasterizer, HelveticaNamesResolveToAnInstalledSans)
+// The interface's look is the bundle's, whatever fonts the machine has.
+TEST(TextRasterizer, HelveticaNamesUseTheBundledSans)
 {
+    auto& text = TextRasterizer::shared();
+    const auto bundle = std::filesystem::canonical(platform::BundleResources::folder());
     for (const char* name : {"Helvetica", "Helvetica Neue", "Helvetica-Bold"}) {
         SCOPED_TRACE(name);
-        const auto file = TextRasterizer::shared().fontFile(name);
-        ASSERT_FALSE(file.empty());
-        EXPECT_TRUE(std::filesystem::exists(file));
-        EXPECT_EQ(file.filename().string().find("Serif"), std::string::npos) << file;
-        EXPECT_EQ(file.filename().string().find("Mono"), std::string::npos) << file;
+        const auto file = text.fontFile(name);
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        EXPECT_EQ(std::filesystem::canonical(file).parent_path(), bundle);
     }
-    EXPECT_NE(TextRasterizer::shared().fontFile("Helvetica-Bold"), TextRasterizer::shared().fontFile("Helvetica"));
+    EXPECT_EQ(text.fontFile("Helvetica Neue"), text.fontFile("Helvetica"));
+    EXPECT_NE(text.fontFile("Helvetica-Bold"), text.fontFile("Helvetica"));
 }
 
+TEST(TextRasterizer, WithoutTheBundledFontAnInstalledOneStandsIn)
+{
+    TempHome empty;
+    platform::BundleResources::setFolderForTesting(empty.path());
+    auto& text = TextRasterizer::shared();
+    const auto file = text.fontFile("Helvetica");
+    const float width = text.measure("12", "Helvetica", 50).width;
+    platform::BundleResources::setFolderForTesting({});
+
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    EXPECT_NE(file.parent_path(), empty.path());
+    EXPECT_GT(width, 0);
+}
+
+// What holds for any font: widths are sums of advances, and everything scales with the size.
 TEST(TextRasterizer, MeasuresByAdvanceAndLineHeight)
 {
     auto& text = TextRasterizer::shared();
     const auto one = text.measure("1", "Helvetica", 50);
+    const auto two = text.measure("2", "Helvetica", 50);
     const auto twelve = text.measure("12", "Helvetica", 50);
-    EXPECT_GT(one.width, 10);
-    EXPECT_NEAR(twelve.width, 2 * one.width, 0.01f); // digits share one advance
-    EXPECT_GT(one.height, 50);
-    EXPECT_LT(one.height, 70);
-    EXPECT_NEAR(text.measure("12", "Helvetica", 100).width, 2 * twelve.width, 0.5f);
+    EXPECT_GT(one.width, 0);
+    EXPECT_NEAR(twelve.width, one.width + two.width, 0.01f);
+    EXPECT_GT(one.height, 0);
+    EXPECT_EQ(twelve.height, one.height) << "the line height is the font's, not the text's";
+    const auto doubled = text.measure("12", "Helvetica", 100);
+    EXPECT_NEAR(doubled.width, 2 * twelve.width, 0.5f);
+    EXPECT_NEAR(doubled.height, 2 * twelve.height, 0.01f);
     EXPECT_EQ(text.measure("", "Helvetica", 50).width, 0);
 }
 

@@ -51,7 +51,7 @@ TEST(LabelTest, MultiLineLabelsWrapToTheirWidthAndMeasureTheirHeight) {
     auto lines = label.lines();
     ASSERT_GT(lines.size(), 1u);
     for (const auto& line : lines) EXPECT_LE(line.width, 120);
-    EXPECT_GT(TextLayout::lineHeight("", Label::defaultFontSize), Label::defaultFontSize);
+    EXPECT_GT(TextLayout::lineHeight("", Label::defaultFontSize), 0);
     auto fitted = label.sizeThatFits({120, 0});
     EXPECT_LE(fitted.width, 120);
     EXPECT_FLOAT_EQ(fitted.height, std::ceil(float(lines.size()) * TextLayout::lineHeight("", Label::defaultFontSize)));

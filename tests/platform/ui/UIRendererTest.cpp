@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
 #include <numbers>
 
+#include "platform/media/TextRasterizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRenderer.h"
 #include "platform/ui/UISnapshot.h"
@@ -92,7 +98,7 @@ TEST_F(UIRendererTest, TransformsCarryShapesAndClippingCutsThem) {
     EXPECT_LT(topDown(10, 10).b, 5);    // the child reaches here, the clip does not
 }
 
-TEST_F(UIRendererTest, DrawsPicturesAndTextAndReleasesUnusedTextures) {
+TEST_F(UIRendererTest, DrawsPicturesAndReleasesUnusedTextures) {
     platform::Image pixels = platform::Image::blank(2, 2);
     for (int i = 0; i < 4; ++i) {
         std::uint8_t* p = pixels.pixel(i % 2, i / 2);
@@ -102,24 +108,105 @@ TEST_F(UIRendererTest, DrawsPicturesAndTextAndReleasesUnusedTextures) {
     }
     auto picture = std::make_shared<platform::ImageView>(Rect::make(0, 0, 16, 16), platform::UIImage::withImage(pixels));
     root->addSubview(picture);
-    auto label = std::make_shared<platform::Label>(Rect::make(0, 16, 32, 16), "W");
-    label->setTextColor(Color::white());
-    label->setFontSize(14);
-    root->addSubview(label);
     drawTree();
     EXPECT_GT(topDown(4, 4).r, 200);
     EXPECT_GT(topDown(28, 28).b, 200);
     EXPECT_EQ(renderer->textureCount(), 1u);
-    // Some of the glyph's pixels are lit in the lower half.
-    int lit = 0;
-    for (int y = 32; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) lit += topDown(x, y).r > 128;
-    EXPECT_GT(lit, 10);
 
     picture->removeFromSuperview();
     picture.reset();
     drawTree();  // no snapshot holds the picture any more
     EXPECT_EQ(renderer->textureCount(), 0u);
+}
+
+// The ink of a rendered line, cut to its bounding box: the coverage (0..255) of each pixel.
+struct Ink {
+    int width = 0, height = 0;
+    std::vector<int> coverage;
+    int at(int x, int y) const { return coverage[std::size_t(y) * width + x]; }
+};
+
+// `value(x, y)` for a `width` × `height` area with y running down.
+template <class Value>
+Ink inkOf(int width, int height, Value value) {
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (value(x, y) > 0) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    Ink ink;
+    if (right < 0) return ink;
+    ink.width = right - left + 1;
+    ink.height = bottom - top + 1;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) ink.coverage.push_back(value(x, y));
+    return ink;
+}
+
+// Large text is as sharp as the font at that pixel size: the screen shows the very coverage the
+// rasteriser draws at the label's size times the two pixels a point, not a smaller size scaled up.
+TEST_F(UIRendererTest, TextIsDrawnAtThePixelSizeItIsShownAt) {
+    constexpr int width = 256, height = 128;
+    constexpr float fontSize = 45;
+    RenderTarget big(width, height);
+    glClear(GL_COLOR_BUFFER_BIT);
+    auto wide = std::make_shared<View>(Rect::make(0, 0, width / 2, height / 2));
+    auto label = std::make_shared<platform::Label>(Rect::make(3.3f, 0, 120, 64), "Hg4");
+    label->setTextColor(Color::white());
+    label->setFontSize(fontSize);
+    wide->addSubview(label);
+    ASSERT_TRUE(renderer->draw(*platform::UISnapshot::capture(*wide), width, height));
+    const std::vector<std::uint8_t> shown = big.readPixels();
+    const Ink drawn = inkOf(width, height, [&](int x, int y) { return int(shown[(std::size_t(height - 1 - y) * width + x) * 4]); });
+
+    auto& text = platform::TextRasterizer::shared();
+    const std::string_view font = platform::TextLayout::fontFor("");
+    std::vector<std::uint8_t> reference(std::size_t(width) * height, 0);
+    text.draw("Hg4", font, 2 * fontSize, reference.data(), width, height, width, 8, 8);
+    const Ink expected = inkOf(width, height, [&](int x, int y) { return int(reference[std::size_t(y) * width + x]); });
+
+    ASSERT_GT(expected.width, 0);
+    ASSERT_EQ(drawn.width, expected.width);
+    ASSERT_EQ(drawn.height, expected.height);
+    int worst = 0;
+    for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x) worst = std::max(worst, std::abs(drawn.at(x, y) - expected.at(x, y)));
+    EXPECT_LE(worst, 3);
+    EXPECT_EQ(renderer->textTextureCount(), 1u);
+
+    label->removeFromSuperview();
+    for (int frame = 0; frame <= 121; ++frame) renderer->draw(*platform::UISnapshot::capture(*wide), width, height);
+    EXPECT_EQ(renderer->textTextureCount(), 0u) << "a line no longer drawn gives its texture back";
+}
+
+// The render pass after the overlay relies on its arrays being off (constant attributes).
+TEST_F(UIRendererTest, LeavesTheAttributeArraysAsItFoundThem) {
+    auto fill = std::make_shared<View>(Rect::make(0, 0, 16, 16));
+    fill->setBackgroundColor(Color::white());
+    root->addSubview(fill);
+    auto enabled = [] {
+        GLint count = 0;
+        glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &count);
+        std::vector<bool> on;
+        for (GLint i = 0; i < count; ++i) {
+            GLint value = GL_FALSE;
+            glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &value);
+            on.push_back(value == GL_TRUE);
+        }
+        return on;
+    };
+    const std::vector<bool> none = enabled();
+    drawTree();
+    EXPECT_EQ(enabled(), none);
+
+    glEnableVertexAttribArray(1);
+    std::vector<bool> oneOn = none;
+    oneOn[1] = true;
+    drawTree();
+    EXPECT_EQ(enabled(), oneOn);
+    glDisableVertexAttribArray(1);
 }
 
 TEST_F(UIRendererTest, SubmittedSnapshotIsTheOneDrawnLatest) {

@@ -21,10 +21,6 @@ ToolRun run(const std::string& arguments) { return runVantorRender(arguments, To
 
 class CameraCommandTest : public TempHomeTest {
 protected:
-    void SetUp() override {
-        if (!fs::exists(vantorRenderPath())) GTEST_SKIP() << "vantor-render is not built";
-    }
-
     const fs::path out = homePath() / "out.png";
 };
 

@@ -46,7 +46,6 @@ double meanDifference(const platform::Image& a, const platform::Image& b) {
 class EffectCommandsTest : public TempHomeTest {
 protected:
     void SetUp() override {
-        if (!fs::exists(vantorRenderPath())) GTEST_SKIP() << "vantor-render is not built";
         auto png = platform::ImageCodec::encodePng(pattern());
         ASSERT_TRUE(png);
         FILE* file = std::fopen(in.c_str(), "wb");
