@@ -8,6 +8,7 @@
 #include "engine/render/GLViewInterface.h"
 #include "engine/render/MainViewControllerInterface.h"
 #include "engine/render/VertexAttribTable.h"
+#include "platform/foundation/DeviceQueries.h"
 
 namespace {
 
@@ -112,6 +113,8 @@ void EffectEnvironment::enableVertexAttribArray(int index) const { ::enableVerte
 int EffectEnvironment::statusBarOrientation() const {
     return MainViewControllerInterface::current()->statusBarOrientation();
 }
+
+bool EffectEnvironment::isPhone() const { return platform::isPhone(); }
 
 bool EffectEnvironment::drawingIntoDestFrameBuffer() const {
     GLint bound = 0;

@@ -69,8 +69,8 @@ public:
     virtual void enableVertexAttribArray(int index) const;
     // The interface orientation (1 portrait, 2 upside down, 3 landscape right, 4 landscape left).
     virtual int statusBarOrientation() const;
-    // Whether the device is a phone rather than a tablet; a desktop never is.
-    virtual bool isPhone() const { return false; }
+    // Whether the device is a phone rather than a tablet (platform::isPhone; a desktop never is).
+    virtual bool isPhone() const;
 
     // True when `GL_FRAMEBUFFER_BINDING` is destFrameBuffer (needs the GL lock).
     bool drawingIntoDestFrameBuffer() const;
