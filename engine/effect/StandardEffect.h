@@ -124,6 +124,9 @@ public:
     static Mat3 quarterTurnMatrix(int q);
 
 protected:
+    // The vertical offset the texture effect matrix adds to the picture, in texture units; a zoomable
+    // effect's loadAttribs sets it from the global pan instead.
+    void setTOffsetY(float offset) { tOffsetY_ = offset; }
     // Points "position" (2 floats a vertex) and, when the program has it, "tcoord".
     void setPositions(const float* positions, int components);
     void setTcoords(const float* tcoords);

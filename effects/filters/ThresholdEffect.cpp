@@ -1,0 +1,35 @@
+#include "effects/filters/ThresholdEffect.h"
+
+#include <GLES2/gl2.h>
+
+#include <cmath>
+
+#include "engine/render/Shader.h"
+
+VANTOR_REGISTER_CLASS(ThresholdEffect, StandardEffect);
+
+void ThresholdEffect::createShader() {
+    setShader(Shader::shaderWithVertexName("SimpleTexture", "Threshold"));
+    threshold_ = 0;
+    thresholdVel_ = 0.6666667f;
+}
+
+void ThresholdEffect::loadAttribs() {
+    StandardEffect::loadAttribs();
+    threshold_ += thresholdVel_ * dt();
+    if (threshold_ < 0 || threshold_ > 1) {
+        threshold_ = threshold_ < 0 ? 0 : 1;
+        thresholdVel_ = -thresholdVel_;
+    }
+    if (const std::shared_ptr<Shader>& program = shader())
+        glUniform3f(program->uniformWithNameQuiet("threshold"), threshold_, threshold_, threshold_);
+}
+
+void ThresholdEffect::tapAtPoint(platform::Point p) {
+    threshold_ = 0.5f - p.y / (2 * maxY());
+    thresholdVel_ = 0;
+}
+
+void ThresholdEffect::dragDoneWithDx(float /*dx*/, float dy) {
+    if (std::isfinite(dy)) thresholdVel_ = -dy;
+}
