@@ -63,7 +63,10 @@ std::optional<PictureColor> ChromaKeyEffect::cornerColor() {
     PictureColor sum;
     for (int i = 0; i < cornerSide; ++i)
         for (int j = 0; j < cornerSide; ++j) {
-            const auto colour = pictureColorAt(*this, {static_cast<float>(i) / 320, 1 - static_cast<float>(j) / 480});
+            // Each sample in the middle of its step: a row at the very edge (1) would be read from
+            // the picture's opposite edge.
+            const float u = (static_cast<float>(i) + 0.5f) / 320, v = 1 - (static_cast<float>(j) + 0.5f) / 480;
+            const auto colour = pictureColorAt(*this, {u, v});
             if (!colour) return std::nullopt;
             sum.red += colour->red;
             sum.green += colour->green;

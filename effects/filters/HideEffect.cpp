@@ -20,7 +20,8 @@ platform::Point onCircle(platform::Point centre, float radius, float angle) {
     return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
 }
 
-bool onPicture(platform::Point t) { return t.x >= 0 && t.x <= 1 && t.y >= 0 && t.y <= 1; }
+// The far edges (1) belong to the other side: the CPU copy is read wrapped.
+bool onPicture(platform::Point t) { return t.x >= 0 && t.x < 1 && t.y >= 0 && t.y < 1; }
 
 } // namespace
 

@@ -48,7 +48,9 @@ void LumSelectEffect::loadAttribs() {
 
 void LumSelectEffect::tapAtPoint(platform::Point p) {
     dragging_ = true;
-    threshold_ = (p.y / maxY() + 1) * 0.5f;
+    // Before the first draw the effect has no extents yet; it then counts as the unit square.
+    const float extent = maxY() > 0 ? maxY() : 1;
+    threshold_ = (p.y / extent + 1) * 0.5f;
 }
 
 void LumSelectEffect::dragDoneWithDx(float /*dx*/, float /*dy*/) { dragging_ = false; }

@@ -26,7 +26,9 @@ void ThresholdEffect::loadAttribs() {
 }
 
 void ThresholdEffect::tapAtPoint(platform::Point p) {
-    threshold_ = 0.5f - p.y / (2 * maxY());
+    // Before the first draw the effect has no extents yet; it then counts as the unit square.
+    const float extent = maxY() > 0 ? maxY() : 1;
+    threshold_ = 0.5f - p.y / (2 * extent);
     thresholdVel_ = 0;
 }
 
