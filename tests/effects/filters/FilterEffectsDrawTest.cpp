@@ -18,13 +18,6 @@
 
 namespace {
 
-const char* const filterNames[] = {
-    "HideEffect",        "SparkleEffect",        "CubismEffect",      "MovingDotsEffect",  "SaturateEffect",
-    "QuantizeColorsEffect", "HueShiftEffect",    "HueSelectEffect",   "LumSelectEffect",   "ThresholdEffect",
-    "MaxValueEffect",    "EmbossEffect",         "LitEmbossEffect",   "EngravingEffect",   "ColorSeparationEffect",
-    "BrelvoEffect",      "TVEffect",             "ValueInvertEffect", "RainbowEffect",     "TapColorEffect",
-    "ChromaKeyEffect",   "GreenScreenEffect",
-};
 
 class FilterEffectsDrawTest : public FilterTest {
 protected:
@@ -76,7 +69,9 @@ TEST_F(FilterEffectsDrawTest, EveryFilterAndVariantChangesThePicture) {
     RenderTarget target(width, height);
     auto& registry = platform::ClassRegistry::shared();
     randomSeed(8);
-    for (const char* name : filterNames) {
+    std::vector<const char*> names = filterEffectNames;
+    names.push_back(greenScreenName);
+    for (const char* name : names) {
         SCOPED_TRACE(name);
         const bool isGroup = LoadEffectsScene::isGroupClass(name);
         auto effect = registry.createAs<Effect>(isGroup ? "MultiEffect" : name);

@@ -25,13 +25,6 @@
 
 namespace {
 
-const char* const filterNames[] = {
-    "HideEffect",        "SparkleEffect",         "CubismEffect",      "MovingDotsEffect",  "SaturateEffect",
-    "QuantizeColorsEffect", "HueShiftEffect",     "HueSelectEffect",   "LumSelectEffect",   "ThresholdEffect",
-    "MaxValueEffect",    "EmbossEffect",          "LitEmbossEffect",   "EngravingEffect",   "ColorSeparationEffect",
-    "BrelvoEffect",      "TVEffect",              "ValueInvertEffect", "RainbowEffect",     "TapColorEffect",
-    "ChromaKeyEffect",
-};
 
 bool inEffectRegistry(const std::string& name) {
     for (int i = 0; effectRegistry[i]; ++i)
@@ -41,7 +34,7 @@ bool inEffectRegistry(const std::string& name) {
 
 TEST(FilterEntries, EveryFilterIsMadeByNameAndShownInTheGrid) {
     auto& registry = platform::ClassRegistry::shared();
-    for (const char* name : filterNames) {
+    for (const char* name : filterEffectNames) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(inEffectRegistry(name));
         const auto effect = registry.createAs<Effect>(name);
@@ -52,9 +45,9 @@ TEST(FilterEntries, EveryFilterIsMadeByNameAndShownInTheGrid) {
         EXPECT_EQ(*flags & Effect::flagHiddenFromGrid, 0);
     }
     // Complete, but only ever made by name.
-    EXPECT_TRUE(registry.createAs<Effect>("GreenScreenEffect"));
-    EXPECT_FALSE(inEffectRegistry("GreenScreenEffect"));
-    EXPECT_FALSE(LoadEffectsScene::flagsForName("GreenScreenEffect"));
+    EXPECT_TRUE(registry.createAs<Effect>(greenScreenName));
+    EXPECT_FALSE(inEffectRegistry(greenScreenName));
+    EXPECT_FALSE(LoadEffectsScene::flagsForName(greenScreenName));
 }
 
 // A strip that only notes what the group asks of it.

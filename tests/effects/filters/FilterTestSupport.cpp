@@ -7,6 +7,14 @@
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 
+const std::vector<const char*> filterEffectNames = {
+    "HideEffect",        "SparkleEffect",         "CubismEffect",      "MovingDotsEffect",  "SaturateEffect",
+    "QuantizeColorsEffect", "HueShiftEffect",     "HueSelectEffect",   "LumSelectEffect",   "ThresholdEffect",
+    "MaxValueEffect",    "EmbossEffect",          "LitEmbossEffect",   "EngravingEffect",   "ColorSeparationEffect",
+    "BrelvoEffect",      "TVEffect",              "ValueInvertEffect", "RainbowEffect",     "TapColorEffect",
+    "ChromaKeyEffect",
+};
+
 void FilterTest::SetUp() {
     HeadlessGLTest::SetUp();
     if (HasFatalFailure()) return;

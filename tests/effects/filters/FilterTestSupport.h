@@ -37,6 +37,10 @@ protected:
     std::int64_t frame = 0;
 };
 
+// The class names of the filters the effect list offers, and GreenScreenEffect, made only by name.
+extern const std::vector<const char*> filterEffectNames;
+inline constexpr const char* greenScreenName = "GreenScreenEffect";
+
 // A full-value colour of the hue (sextants, 0 to 6).
 Rgba hueColor(float hue);
 Rgba toRgba(const PictureColor& colour);

@@ -146,31 +146,28 @@ TEST_F(SampledPictureEffectsTest, SparklesStayNearATapUntilTheUserLeaves) {
     prepare(sparkle, target);
     const platform::Point tap{0.5f, -0.5f};
     sparkle.tapAtPoint(tap);
+    // The places (texture units) of the stars born over two seconds.
     std::set<float> seen;
-    for (int i = 0; i < 60; ++i) {
-        drawFrame(sparkle, target);
-        for (const SparkleEffect::Sparkle& s : sparkle.sparkles()) {
-            if (s.start < 0 || !seen.insert(s.start).second) continue;
-            const platform::Point t = texturePointForEffectPoint(sparkle, s.pt);
-            EXPECT_LE(std::fabs(t.x - 0.75f), 0.1f + 1e-5f);
-            EXPECT_LE(std::fabs(t.y - 0.25f), 0.1f + 1e-5f);
+    auto newStars = [&] {
+        std::vector<platform::Point> places;
+        for (int i = 0; i < 60; ++i) {
+            drawFrame(sparkle, target);
+            for (const SparkleEffect::Sparkle& s : sparkle.sparkles())
+                if (s.start >= 0 && seen.insert(s.start).second) places.push_back(texturePointForEffectPoint(sparkle, s.pt));
         }
+        return places;
+    };
+    const std::vector<platform::Point> tapped = newStars();
+    EXPECT_GE(tapped.size(), 10u);
+    for (const platform::Point& t : tapped) {
+        EXPECT_LE(std::fabs(t.x - 0.75f), 0.1f + 1e-5f);
+        EXPECT_LE(std::fabs(t.y - 0.25f), 0.1f + 1e-5f);
     }
-    EXPECT_GE(seen.size(), 10u);
 
     sparkle.returnToMenu();
-    const std::size_t before = seen.size();
-    int inPatch = 0;
-    for (int i = 0; i < 60; ++i) {
-        drawFrame(sparkle, target);
-        for (const SparkleEffect::Sparkle& s : sparkle.sparkles()) {
-            if (s.start < 0 || !seen.insert(s.start).second) continue;
-            const platform::Point t = texturePointForEffectPoint(sparkle, s.pt);
-            if (t.x < 0.25f && t.y >= 0.75f) ++inPatch;
-        }
-    }
-    EXPECT_GT(seen.size(), before);
-    EXPECT_EQ(inPatch, static_cast<int>(seen.size() - before));
+    const std::vector<platform::Point> free = newStars();
+    EXPECT_FALSE(free.empty());
+    for (const platform::Point& t : free) EXPECT_TRUE(t.x < 0.25f && t.y >= 0.75f) << t.x << ", " << t.y;
 }
 
 TEST_F(SampledPictureEffectsTest, SparklesComeOneAnIntervalAndLiveHalfASecond) {
