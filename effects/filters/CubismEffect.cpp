@@ -68,7 +68,6 @@ void CubismEffect::preload() {
     const float centre[2] = {0.5f, 0.5f};
     drawSquares(centre, 1, 0);
     glDisable(GL_BLEND);
-    shader()->setDrawnWith(true);
 }
 
 void CubismEffect::draw() {
