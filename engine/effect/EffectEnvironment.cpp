@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "app/MainViewControllerInterface.h"
@@ -102,6 +103,16 @@ std::vector<EffectEnvironment::Face> EffectEnvironment::faceFeatures() const {
     if (auto source = mainSource())
         for (const platform::Rect& bounds : source->faceFeatures()) faces.push_back({bounds, {}, {}});
     return faces;
+}
+
+std::optional<EffectEnvironment::SourcePixel> EffectEnvironment::sourcePixelAt(float x, float y) const {
+    auto source = mainSource();
+    if (!source) return std::nullopt;
+    const std::uint8_t* pixel = source->getPixelAtX(x, y);
+    if (!pixel) return std::nullopt;
+    // A pixel is 4 bytes; an offset outside it would read past the copy.
+    auto channel = [pixel](int offset) { return pixel[std::clamp(offset, 0, 3)]; };
+    return SourcePixel{channel(source->redOffset()), channel(source->greenOffset()), channel(source->blueOffset())};
 }
 
 std::shared_ptr<GlobalMods> EffectEnvironment::globalMods() const { return ::globalMods(); }

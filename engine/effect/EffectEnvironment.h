@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/Matrix.h"
@@ -20,6 +22,11 @@ public:
         platform::Rect bounds;
         platform::Point leftEye;
         platform::Point rightEye;
+    };
+
+    // The red, green and blue bytes of one pixel of the source's CPU copy.
+    struct SourcePixel {
+        std::uint8_t red = 0, green = 0, blue = 0;
     };
 
     virtual ~EffectEnvironment() = default;
@@ -44,6 +51,9 @@ public:
     virtual float sourceWidth() const;
     virtual float sourceHeight() const;
     virtual std::vector<Face> faceFeatures() const;
+    // The CPU copy's pixel at normalised (x, y), addressed as Source::getPixelAtX does and read at
+    // the source's channel offsets; none while the source holds no copy.
+    virtual std::optional<SourcePixel> sourcePixelAt(float x, float y) const;
 
     // The source handler's global mods; without them no quarter turns and no flips.
     virtual bool hasGlobalMods() const;
