@@ -1,5 +1,7 @@
 #include "capture/sources/FrameLoopEffectEnvironment.h"
 
+#include <algorithm>
+
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 
@@ -71,6 +73,16 @@ std::vector<EffectEnvironment::Face> FrameLoopEffectEnvironment::faceFeatures() 
     if (auto source = mainSource())
         for (const platform::Rect& bounds : source->faceFeatures()) faces.push_back({bounds, {}, {}});
     return faces;
+}
+
+std::optional<EffectEnvironment::SourcePixel> FrameLoopEffectEnvironment::sourcePixelAt(float x, float y) const {
+    auto source = mainSource();
+    if (!source) return std::nullopt;
+    const std::uint8_t* pixel = source->getPixelAtX(x, y);
+    if (!pixel) return std::nullopt;
+    // A pixel is 4 bytes; an offset outside it would read past the copy.
+    auto channel = [pixel](int offset) { return pixel[std::clamp(offset, 0, 3)]; };
+    return SourcePixel{channel(source->redOffset()), channel(source->greenOffset()), channel(source->blueOffset())};
 }
 
 bool FrameLoopEffectEnvironment::takingPictureOrVideo() const {

@@ -20,6 +20,7 @@ public:
     float sourceWidth() const override;
     float sourceHeight() const override;
     std::vector<Face> faceFeatures() const override;
+    std::optional<SourcePixel> sourcePixelAt(float x, float y) const override;
     bool takingPictureOrVideo() const override;
     bool suppressUI() const override;
     std::shared_ptr<GlobalMods> globalMods() const override;

@@ -75,6 +75,8 @@ float EffectEnvironment::sourceHeight() const { return 0.0f; }
 
 std::vector<EffectEnvironment::Face> EffectEnvironment::faceFeatures() const { return {}; }
 
+std::optional<EffectEnvironment::SourcePixel> EffectEnvironment::sourcePixelAt(float, float) const { return std::nullopt; }
+
 bool EffectEnvironment::takingPictureOrVideo() const { return false; }
 
 bool EffectEnvironment::suppressUI() const { return false; }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/Matrix.h"
@@ -23,6 +25,11 @@ public:
         platform::Rect bounds;
         platform::Point leftEye;
         platform::Point rightEye;
+    };
+
+    // The red, green and blue bytes of one pixel of the source's CPU copy.
+    struct SourcePixel {
+        std::uint8_t red = 0, green = 0, blue = 0;
     };
 
     virtual ~EffectEnvironment() = default;
@@ -49,6 +56,9 @@ public:
     virtual float sourceWidth() const;
     virtual float sourceHeight() const;
     virtual std::vector<Face> faceFeatures() const;
+    // The CPU copy's pixel at normalised (x, y), addressed as Source::getPixelAtX does and read at
+    // the source's channel offsets; none while the source holds no copy.
+    virtual std::optional<SourcePixel> sourcePixelAt(float x, float y) const;
     // The pass draws a picture or a movie frame rather than the screen.
     virtual bool takingPictureOrVideo() const;
     // The controls over the effect are off while a picture or a movie is being made.

@@ -128,6 +128,9 @@ protected:
     // maxX and maxY from the current size, as every draw through loadAttribs sets them; for
     // effects that draw without it but still take touches through mapPoint.
     void computeExtents();
+    // The vertical offset the texture effect matrix adds to the picture, in texture units; a zoomable
+    // effect's loadAttribs sets it from the global pan instead.
+    void setTOffsetY(float offset) { tOffsetY_ = offset; }
     // Points "position" (2 floats a vertex) and, when the program has it, "tcoord".
     void setPositions(const float* positions, int components);
     void setTcoords(const float* tcoords);

@@ -342,7 +342,7 @@ void main() {
     float chroma = v - min(c.r, min(c.g, c.b));
     float s = v > 0.0 ? clamp(chroma / v * 1.5, 0.0, 1.0) : 0.0;
     float h = 6.0 * texture2D(s_hueMap, vec2(fract(hueOf(c.rgb) / 6.0), 0.5)).r;
-    gl_FragColor = vec4(hsvToRgb(mod(h, 6.0), s, v), 1.0);
+    gl_FragColor = vec4(hsvToRgb(mod(h, 6.0), s, v), v);
 }
 )glsl"},
 {"Thermal.fsh", R"glsl(
