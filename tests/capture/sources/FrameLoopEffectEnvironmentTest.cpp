@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/effect/GlobalMods.h"
@@ -15,6 +18,11 @@ class SizedSource : public Source {
 public:
     SizedSource(int width, int height) { setSourceSize(width, height); }
     bool isImage() const override { return true; }
+    // A CPU copy of BGRA pixels, `width` a row.
+    void holdPixels(std::vector<std::uint8_t>& bgra, int width, int height) {
+        setOffsets(2, 1, 0);
+        setSourceData(bgra.data(), width, height, width);
+    }
 };
 
 class FrameLoopEffectEnvironmentTest : public TempHomeTest {
@@ -41,6 +49,7 @@ TEST_F(FrameLoopEffectEnvironmentTest, WithoutAMainSourceEffectsSeeNoPicture) {
     EXPECT_TRUE(environment->faceFeatures().empty());
     EXPECT_FALSE(environment->takingPictureOrVideo());
     EXPECT_FALSE(environment->hasGlobalMods());
+    EXPECT_FALSE(environment->sourcePixelAt(0.5f, 0.5f));
     EXPECT_EQ(SourceHandler::currentMainSource(), nullptr) << "asking made no handler";
 }
 
@@ -67,6 +76,15 @@ TEST_F(FrameLoopEffectEnvironmentTest, TheMainSourceAndItsHandlerAnswer) {
     EXPECT_TRUE(environment->suppressUI());
     EXPECT_EQ(environment->globalMods(), handler->globalMods());
     EXPECT_EQ(environment->largeRotation(), 1);
+    EXPECT_FALSE(environment->sourcePixelAt(0.5f, 0.5f)) << "no CPU copy is held";
+    // Two pixels in a row, blue-green-red-alpha: the right one is pure red.
+    std::vector<std::uint8_t> bgra{10, 20, 30, 255, 0, 0, 255, 255};
+    source->holdPixels(bgra, 2, 1);
+    const auto pixel = environment->sourcePixelAt(0.75f, 0.5f);
+    ASSERT_TRUE(pixel);
+    EXPECT_EQ(pixel->red, 255);
+    EXPECT_EQ(pixel->green, 0);
+    EXPECT_EQ(pixel->blue, 0);
     float info[3] = {};
     environment->getTextureInfo(info, {320, 240});
     EXPECT_FLOAT_EQ(info[0], 320.0f / 240.0f) << "the longer side gets the larger scale";
