@@ -7,6 +7,7 @@
 #include "engine/effect/Effect.h"
 #include "engine/render/Matrix.h"
 
+class PictureStoreInterface;
 class RenderTexture;
 class Shader;
 
@@ -136,6 +137,8 @@ protected:
 
 private:
     void uploadTextureEffectMatrix(Shader& shader);
+    // 1 when the live picture is among the pictures a piece may show, else 0.
+    int livePictureCount(PictureStoreInterface* store, int pictureCount);
 
     std::shared_ptr<Shader> shader_;
     Mat4 mvpMatrix_{};

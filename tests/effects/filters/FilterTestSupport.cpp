@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/VertexAttribTable.h"
 #include "engine/effect/Effect.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
+#include "engine/render/VertexAttribTable.h"
 
 const std::vector<const char*> filterEffectNames = {
     "HideEffect",        "SparkleEffect",         "CubismEffect",      "MovingDotsEffect",  "SaturateEffect",

@@ -41,7 +41,7 @@ public:
     static void logProblem(std::string_view event);
 };
 
-// The controller's start values, with the GL view (ZizivEzereView::theView) as the whole screen.
+// The controller's start values, with the GL view (GLViewInterface::theView) as the whole screen.
 class StartValueViewController : public MainViewControllerInterface {
 public:
     StartValueViewController();

@@ -1,4 +1,4 @@
-#include "app/VertexAttribTable.h"
+#include "engine/render/VertexAttribTable.h"
 
 #include <GLES2/gl2.h>
 

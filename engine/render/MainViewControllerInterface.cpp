@@ -1,6 +1,6 @@
-#include "app/MainViewControllerInterface.h"
+#include "engine/render/MainViewControllerInterface.h"
 
-#include "app/ZizivEzereView.h"
+#include "engine/render/GLViewInterface.h"
 #include "platform/foundation/DeviceOrientation.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/UsageLog.h"
@@ -21,7 +21,7 @@ std::shared_ptr<MainViewControllerInterface>& installedController() {
 }
 
 platform::Rect viewBounds() {
-    auto view = ZizivEzereView::theView();
+    auto view = GLViewInterface::theView();
     if (!view) return {};
     return platform::Rect::make(0, 0, view->bounds().width(), view->bounds().height());
 }
@@ -31,7 +31,7 @@ void logEvent(std::string_view event, const char* category) {
 }
 
 // A desktop has no motion sensors: the device counts as held the way the interface is shown, so
-// that a synthetic camera sees its scene as it would in a phone held so.
+// that a synthetic camera sees its scene as a hand-held camera held so would.
 platform::DeviceOrientation heldAsTheInterfaceIsShown() {
     const int orientation = MainViewControllerInterface::current()->statusBarOrientation();
     if (orientation < 1 || orientation > 4) return platform::DeviceOrientation::Unknown;

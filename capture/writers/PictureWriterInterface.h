@@ -4,7 +4,7 @@
 
 #include "platform/foundation/Geometry.h"
 
-class ZizivEzereView;
+class GLViewInterface;
 
 // What the GL view's render pass asks of the picture writer, which owns the picture framebuffer.
 // The writer makes the framebuffer, the pass draws into it upside down (row 0 at the top of the
@@ -26,5 +26,5 @@ public:
 
     virtual void setHighResolution(bool highResolution) = 0;
     virtual void setNeedsShutterSound(bool needsShutterSound) = 0;
-    virtual void setView(const std::weak_ptr<ZizivEzereView>& view) = 0;
+    virtual void setView(const std::weak_ptr<GLViewInterface>& view) = 0;
 };

@@ -1,4 +1,4 @@
-#include "capture/writers/ShortSoundPlayer.h"
+#include "capture/audio/ShortSoundPlayer.h"
 
 #include <atomic>
 #include <vector>

@@ -12,12 +12,10 @@ class KeyedArchiver;
 class KeyedUnarchiver;
 class ScrollView;
 class ScrollViewDelegate;
-class View;
 } // namespace platform
 class Effect;
 class Scene;
 class ZizivEzereView;
-class ZizivEzereViewController;
 
 // What the main view controller needs of the effect grid and of its full-screen effect scene.
 // Until the grid exists a stand-in shows the main source's picture as both scenes.
@@ -48,19 +46,4 @@ public:
     virtual void encodeRestorableState(platform::KeyedArchiver& state, bool effectSceneShown) const = 0;
     // `state` is nullptr when nothing was restored.
     virtual void restoreState(const platform::KeyedUnarchiver* state) = 0;
-};
-
-// The help overlay over the GL view, with its tutorial.
-class HelpViewInterface {
-public:
-    using Factory = std::function<std::shared_ptr<HelpViewInterface>()>;
-    virtual ~HelpViewInterface() = default;
-
-    // The factory set last, else a stand-in without a tutorial.
-    static std::shared_ptr<HelpViewInterface> make();
-    static void setFactory(Factory factory);
-
-    virtual std::shared_ptr<platform::View> view() = 0;
-    virtual void initSubviews(ZizivEzereViewController& controller) = 0;
-    virtual void stopTutorial() = 0;
 };

@@ -1,15 +1,18 @@
-#include "app/DeviceQueries.h"
-
-#include "app/ZizivEzereView.h"
+#include "platform/foundation/DeviceQueries.h"
 
 #include <sys/utsname.h>
 
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+namespace platform {
+
 namespace {
+
+std::atomic<ScreenSizeProvider> installedScreenSize{nullptr};
 
 int classFromEnvironment() {
     const char* text = std::getenv("VANTOR_DEVICE_CLASS");
@@ -49,18 +52,21 @@ int deviceClass() {
 
 bool isPhone() { return false; }
 
-platform::Size portraitScreenSize() {
-    auto view = ZizivEzereView::theView();
-    if (!view) return {};
-    const float width = view->bounds().width();
-    const float height = view->bounds().height();
-    return width <= height ? platform::Size{width, height} : platform::Size{height, width};
+ScreenSizeProvider setScreenSizeProvider(ScreenSizeProvider provider) { return installedScreenSize.exchange(provider); }
+
+Size portraitScreenSize() {
+    const ScreenSizeProvider provider = installedScreenSize.load();
+    if (!provider) return {};
+    const Size screen = provider();
+    return screen.width <= screen.height ? screen : Size{screen.height, screen.width};
 }
 
-bool isTallScreenSize(platform::Size portraitSize) { return portraitSize.height > 1.7f * portraitSize.width; }
+bool isTallScreenSize(Size portraitSize) { return portraitSize.height > 1.7f * portraitSize.width; }
 
 bool isTallScreen() { return isTallScreenSize(portraitScreenSize()); }
 
 PhotoLibraryAuthorization photoLibraryAuthorizationStatus() { return PhotoLibraryAuthorization::Authorized; }
 
 bool supportsRecordPermission() { return false; }
+
+} // namespace platform
