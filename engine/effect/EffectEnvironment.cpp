@@ -104,6 +104,16 @@ std::vector<EffectEnvironment::Face> EffectEnvironment::faceFeatures() const {
     return faces;
 }
 
+std::int64_t EffectEnvironment::sourceFrameNumber() const {
+    auto source = mainSource();
+    return source ? source->frameNumber() : 0;
+}
+
+bool EffectEnvironment::takingPictureOrVideo() const {
+    auto source = mainSource();
+    return source && source->takingPictureOrVideo();
+}
+
 std::shared_ptr<GlobalMods> EffectEnvironment::globalMods() const { return ::globalMods(); }
 
 bool EffectEnvironment::hasGlobalMods() const { return globalMods() != nullptr; }

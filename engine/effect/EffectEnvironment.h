@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,10 @@ public:
     virtual float sourceWidth() const;
     virtual float sourceHeight() const;
     virtual std::vector<Face> faceFeatures() const;
+    // Counts the frames the main source has delivered; 0 without a source.
+    virtual std::int64_t sourceFrameNumber() const;
+    // The main source is taking a picture or recording a movie.
+    virtual bool takingPictureOrVideo() const;
 
     // The source handler's global mods; without them no quarter turns and no flips.
     virtual bool hasGlobalMods() const;
@@ -60,6 +65,8 @@ public:
     virtual void enableVertexAttribArray(int index) const;
     // The interface orientation (1 portrait, 2 upside down, 3 landscape right, 4 landscape left).
     virtual int statusBarOrientation() const;
+    // The device is a phone; a desktop never is, so the tablet branches apply.
+    virtual bool isPhone() const { return false; }
 
     // True when `GL_FRAMEBUFFER_BINDING` is destFrameBuffer (needs the GL lock).
     bool drawingIntoDestFrameBuffer() const;

@@ -124,6 +124,11 @@ public:
     static Mat3 quarterTurnMatrix(int q);
 
 protected:
+    // For an effect whose quad covers other extents than its size gives (set in loadMvpMatrix).
+    void setExtents(float x, float y) {
+        maxX_ = x;
+        maxY_ = y;
+    }
     // Points "position" (2 floats a vertex) and, when the program has it, "tcoord".
     void setPositions(const float* positions, int components);
     void setTcoords(const float* tcoords);

@@ -232,7 +232,7 @@ void StandardEffect::drawSketch(bool light) {
     if (!sketch) return;
     loadAttribsForShader(*sketch);
     loadDownAndRightPixelForShader(*sketch);
-    glUniform1i(sketch->uniformWithNameQuiet("base"), 1);
+    glUniform1f(sketch->uniformWithNameQuiet("base"), 1.0f);
     glUniform1f(sketch->uniformWithNameQuiet("mult"), light ? 0.4f : 0.7f);
     glUniform1f(sketch->uniformWithNameQuiet("threshold"), 0.5f);
     glUniform4f(sketch->uniformWithNameQuiet("foregroundColor"), 0, 0, 0, 0);

@@ -17,6 +17,9 @@ public:
     float height = 0;
     platform::Rect touchRect;
     bool motion = false;
+    std::int64_t frameNumber = 0;
+    bool taking = false;
+    bool phone = false;
 
     void loadMatrix(Mat3& matrix, platform::Size size) const override {
         lastMatrixSize = size;
@@ -26,6 +29,9 @@ public:
     int destFrameBuffer() const override { return destination; }
     float average() const override { return 0.25f; }
     bool hasMotion() const override { return motion; }
+    std::int64_t sourceFrameNumber() const override { return frameNumber; }
+    bool takingPictureOrVideo() const override { return taking; }
+    bool isPhone() const override { return phone; }
     bool hasGlobalMods() const override { return globalMods; }
     int largeRotation() const override { return quarterTurns; }
     int flipHorizontal() const override { return flipH; }
