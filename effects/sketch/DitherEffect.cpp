@@ -35,7 +35,10 @@ EffectList DitherEffect::multiEffectList() {
 
 Mat3 DitherEffect::ditherMatrix(platform::Size size, float scale) {
     const float w = std::floor(size.width) / (2 * scale), h = size.height / (2 * scale);
-    return {w, 0, 0, 0, h, 0, w, h, 1};
+    // At 8 pixels a copy the pixel centres fall on the texel edges of a 16-texel map, where
+    // rounding picks either texel and stripes the screen; a quarter pixel on keeps them inside.
+    const float nudge = 0.25f / scale;
+    return {w, 0, 0, 0, h, 0, w + nudge, h + nudge, 1};
 }
 
 float DitherEffect::pinchedScale(float scale, float zoom) {

@@ -20,7 +20,7 @@ public:
     static std::shared_ptr<DitherEffect> withColorFlag(bool color, const std::string& file);
     static EffectList multiEffectList();
     // Maps the quad's corners (-1 to 1) to pattern coordinates: `scale` pixels a copy, the
-    // first copy at the lower left corner.
+    // first copy at the lower left corner (a quarter pixel in).
     static Mat3 ditherMatrix(platform::Size size, float scale);
     // The scale after a pinch of `zoom` (a zoom that is not a number changes nothing).
     static float pinchedScale(float scale, float zoom);

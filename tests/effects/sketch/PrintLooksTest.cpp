@@ -56,17 +56,28 @@ TEST_F(DitherEffectTest, BlackAndWhiteStayUniformThroughEveryScreen) {
 TEST_F(DitherEffectTest, OneCopyOfTheScreenCoversEightPixels) {
     loadSynchronously({"bayer.png"});
     usePicture(Picture::flat(64, 32, {20, 20, 20, 255}));
-    const Shown shown = draw(*DitherEffect::withColorFlag(false, "bayer.png"));
+    const Shown bayer = draw(*DitherEffect::withColorFlag(false, "bayer.png"));
     // This grey passes the five lowest of the 64 thresholds.
-    EXPECT_EQ(shown.darkCount(383), 64 * 32 * 59 / 64);
-    int repeats = 0, halfRepeats = 0;
-    for (int y = 0; y + 8 < 32; ++y)
-        for (int x = 0; x + 8 < 64; ++x) {
-            repeats += sameColour(shown.at(x, y), shown.at(x + 8, y)) && sameColour(shown.at(x, y), shown.at(x, y + 8));
-            halfRepeats += sameColour(shown.at(x, y), shown.at(x + 4, y));
+    EXPECT_EQ(bayer.darkCount(383), 64 * 32 * 59 / 64);
+    int halfRepeats = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x + 4 < 64; ++x) halfRepeats += sameColour(bayer.at(x, y), bayer.at(x + 4, y));
+    EXPECT_LT(halfRepeats, 60 * 32) << "the screen is no finer than eight pixels";
+    // Every copy of every screen, the 16-texel ones too, is the same all across a wide picture
+    // (a screen read on its texel edges stripes where rounding turns, far from the corner).
+    for (const char* file : {"bayer.png", "woodcut.png", "diamond256.png", "h8x8a.png", "crosshatch.png"}) {
+        SCOPED_TRACE(file);
+        loadSynchronously({file});
+        for (int level : {20, 100, 180}) {
+            usePicture(Picture::flat(640, 32, {level, level, level, 255}));
+            const Shown shown = draw(*DitherEffect::withColorFlag(false, file));
+            int repeats = 0;
+            for (int y = 0; y + 8 < 32; ++y)
+                for (int x = 0; x + 8 < 640; ++x)
+                    repeats += sameColour(shown.at(x, y), shown.at(x + 8, y)) && sameColour(shown.at(x, y), shown.at(x, y + 8));
+            EXPECT_EQ(repeats, 632 * 24) << level;
         }
-    EXPECT_EQ(repeats, 56 * 24);
-    EXPECT_LT(halfRepeats, 56 * 24) << "the screen is no finer than eight pixels";
+    }
 }
 
 TEST_F(DitherEffectTest, FlipsAsTheSourceDrawsIntoItsTarget) {
