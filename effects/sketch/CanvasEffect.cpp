@@ -13,8 +13,8 @@ VANTOR_REGISTER_CLASS(CanvasEffect, StandardEffect)
 
 namespace {
 
-// With k the grain's red: the grey picture times k, or the picture times k.
-constexpr const char* canvasFragment = R"glsl(
+// The picture and the paper's grain k (its red) under the pixel, then `main`.
+constexpr const char* grainHead = R"glsl(
 precision mediump float;
 uniform sampler2D s_texture;
 uniform sampler2D s_blendTexture;
@@ -23,9 +23,15 @@ uniform int color;
 varying highp vec2 tcoordVarying;
 varying highp vec2 positionVarying;
 
+vec4 picture() { return texture2D(s_texture, tcoordVarying); }
+float grain() { return texture2D(s_blendTexture, (blendTextureMatrix * vec3(positionVarying, 1.0)).xy).r; }
+)glsl";
+
+// The grey picture times the grain, or the picture times the grain.
+constexpr const char* canvasMain = R"glsl(
 void main() {
-    vec4 c = texture2D(s_texture, tcoordVarying);
-    float k = texture2D(s_blendTexture, (blendTextureMatrix * vec3(positionVarying, 1.0)).xy).r;
+    vec4 c = picture();
+    float k = grain();
     if (color == 0) {
         float v = (c.r + c.g + c.b) * k;
         gl_FragColor = vec4(v, v, v, 1.0);
@@ -45,6 +51,8 @@ std::shared_ptr<CanvasEffect> CanvasEffect::withFile(const std::string& file) {
 
 EffectList CanvasEffect::multiEffectList() { return {withFile("canvas.jpg"), withFile("canvas2.jpg")}; }
 
+std::string CanvasEffect::grainFragment(const char* main) { return std::string(grainHead) + main; }
+
 Mat3 CanvasEffect::blendTextureMatrix(platform::Size size, float maxX, float maxY, float scale) {
     // Effect coordinates are square: one unit is width / (2 maxX) pixels either way.
     const float w = std::floor(size.width) / (2 * scale * maxX), h = size.height / (2 * scale * maxY);
@@ -58,7 +66,7 @@ void CanvasEffect::setup() {
 
 void CanvasEffect::createShader() {
     setShader(Shader::shaderWithVertexName("SimpleTextureWithPosition", std::nullopt, std::nullopt,
-                                           std::string(canvasFragment)));
+                                           grainFragment(canvasMain)));
 }
 
 void CanvasEffect::loadAttribs() {

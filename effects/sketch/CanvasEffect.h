@@ -33,6 +33,8 @@ public:
     void setColor(int color) { color_ = color; }
 
 protected:
+    // A fragment text over the picture() and the paper's grain(), with the "color" flag.
+    static std::string grainFragment(const char* main);
     void setFilename(std::string file) { filename_ = std::move(file); }
     // The grain read where the effect has no paper yet: the value that leaves the picture as it is.
     virtual std::uint8_t neutralPaper() const { return 255; }

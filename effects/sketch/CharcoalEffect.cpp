@@ -11,18 +11,10 @@ VANTOR_REGISTER_CLASS(CharcoalEffect, CanvasEffect)
 namespace {
 
 // With x = 1 - k the grain's darkness: white where the picture is white, the grain where it is dark.
-constexpr const char* charcoalFragment = R"glsl(
-precision mediump float;
-uniform sampler2D s_texture;
-uniform sampler2D s_blendTexture;
-uniform highp mat3 blendTextureMatrix;
-uniform int color;
-varying highp vec2 tcoordVarying;
-varying highp vec2 positionVarying;
-
+constexpr const char* charcoalMain = R"glsl(
 void main() {
-    vec4 c = texture2D(s_texture, tcoordVarying);
-    float x = 1.0 - texture2D(s_blendTexture, (blendTextureMatrix * vec3(positionVarying, 1.0)).xy).r;
+    vec4 c = picture();
+    float x = 1.0 - grain();
     if (color == 0) {
         float v = 1.0 - x * (1.0 - 0.333 * (c.r + c.g + c.b));
         gl_FragColor = vec4(v, v, v, 1.0);
@@ -48,5 +40,5 @@ EffectList CharcoalEffect::multiEffectList() {
 
 void CharcoalEffect::createShader() {
     setShader(Shader::shaderWithVertexName("SimpleTextureWithPosition", std::nullopt, std::nullopt,
-                                           std::string(charcoalFragment)));
+                                           grainFragment(charcoalMain)));
 }

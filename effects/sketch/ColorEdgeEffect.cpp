@@ -3,38 +3,19 @@
 #include <string>
 
 #include "effects/sketch/DrawableSize.h"
+#include "effects/sketch/SobelShaderText.h"
 #include "engine/render/Shader.h"
 
 VANTOR_REGISTER_CLASS(ColorEdgeEffect, StandardEffect);
 
 namespace {
 
-constexpr const char* colorEdgeFragment = R"glsl(
-precision mediump float;
-uniform sampler2D s_texture;
-varying vec2 tcoordVarying;
-varying vec2 tcoordDVarying;
-varying vec2 tcoordUVarying;
-varying vec2 tcoordLVarying;
-varying vec2 tcoordRVarying;
-varying vec2 tcoordULVarying;
-varying vec2 tcoordDLVarying;
-varying vec2 tcoordURVarying;
-varying vec2 tcoordDRVarying;
-
-float brightness(vec2 p) {
-    vec4 c = texture2D(s_texture, p);
-    return c.r + c.g + c.b;
-}
-
+// The picture without its grey part, brightened, plus the edges of r + g + b in white.
+constexpr const char* colorEdgeMain = R"glsl(
 void main() {
-    float ul = brightness(tcoordULVarying);
-    float ur = brightness(tcoordURVarying);
-    float dl = brightness(tcoordDLVarying);
-    float dr = brightness(tcoordDRVarying);
-    float gx = -ul - 2.0 * brightness(tcoordLVarying) - dl + ur + 2.0 * brightness(tcoordRVarying) + dr;
-    float gy = -ul - 2.0 * brightness(tcoordUVarying) - ur + dl + 2.0 * brightness(tcoordDVarying) + dr;
-    float edge = 0.2 * length(vec2(gx, gy));
+    vec3 gx, gy;
+    sobel(gx, gy);
+    float edge = 0.2 * length(vec2(dot(gx, vec3(1.0)), dot(gy, vec3(1.0))));
     vec3 c = texture2D(s_texture, tcoordVarying).rgb;
     float grey = min(c.r, min(c.g, c.b));
     gl_FragColor = 1.3 * vec4(c - grey, 1.0) + vec4(edge, edge, edge, 0.0);
@@ -44,7 +25,7 @@ void main() {
 } // namespace
 
 void ColorEdgeEffect::createShader() {
-    setShader(Shader::shaderWithVertexName("Sketch", std::nullopt, std::nullopt, std::string(colorEdgeFragment)));
+    setShader(Shader::shaderWithVertexName("Sketch", std::nullopt, std::nullopt, sobelFragment(colorEdgeMain)));
 }
 
 void ColorEdgeEffect::loadAttribs() {

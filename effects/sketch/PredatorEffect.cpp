@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "effects/sketch/DrawableSize.h"
+#include "effects/sketch/SobelShaderText.h"
 #include "engine/effect/EffectEnvironment.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
@@ -17,29 +18,12 @@ VANTOR_REGISTER_CLASS(PredatorEffect, StandardEffect)
 namespace {
 
 // The Sobel strength of each channel separately, through the type's matrix.
-constexpr const char* edgeFragment = R"glsl(
-precision mediump float;
-uniform sampler2D s_texture;
+constexpr const char* edgeMain = R"glsl(
 uniform mat4 colorMatrix;
-varying vec2 tcoordVarying;
-varying vec2 tcoordDVarying;
-varying vec2 tcoordUVarying;
-varying vec2 tcoordLVarying;
-varying vec2 tcoordRVarying;
-varying vec2 tcoordULVarying;
-varying vec2 tcoordDLVarying;
-varying vec2 tcoordURVarying;
-varying vec2 tcoordDRVarying;
-
-vec3 at(vec2 p) { return texture2D(s_texture, p).rgb; }
 
 void main() {
-    vec3 ul = at(tcoordULVarying);
-    vec3 ur = at(tcoordURVarying);
-    vec3 dl = at(tcoordDLVarying);
-    vec3 dr = at(tcoordDRVarying);
-    vec3 gx = -ul - 2.0 * at(tcoordLVarying) - dl + ur + 2.0 * at(tcoordRVarying) + dr;
-    vec3 gy = -ul - 2.0 * at(tcoordUVarying) - ur + dl + 2.0 * at(tcoordDVarying) + dr;
+    vec3 gx, gy;
+    sobel(gx, gy);
     gl_FragColor = vec4(sqrt(gx * gx + gy * gy), 1.0) * colorMatrix;
 }
 )glsl";
@@ -117,7 +101,7 @@ void PredatorEffect::createShader() {
 }
 
 void PredatorEffect::createRenderShader() {
-    renderShader_ = Shader::shaderWithVertexName("Sketch", std::nullopt, std::nullopt, std::string(edgeFragment));
+    renderShader_ = Shader::shaderWithVertexName("Sketch", std::nullopt, std::nullopt, sobelFragment(edgeMain));
 }
 
 bool PredatorEffect::drawsFromCoarseCopy() const {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "effects/sketch/DrawableSize.h"
+#include "effects/sketch/SobelShaderText.h"
 #include "engine/render/Shader.h"
 
 VANTOR_REGISTER_CLASS(ToonEffect, StandardEffect);
@@ -21,15 +22,6 @@ uniform mat3 textureBaseMatrix;
 uniform mat3 textureEffectMatrix;
 uniform float texelWidth;
 uniform float texelHeight;
-varying vec2 tcoordVarying;
-varying vec2 leftVarying;
-varying vec2 rightVarying;
-varying vec2 topVarying;
-varying vec2 topLeftVarying;
-varying vec2 topRightVarying;
-varying vec2 bottomVarying;
-varying vec2 bottomLeftVarying;
-varying vec2 bottomRightVarying;
 
 vec2 picture(vec2 offset) { return (textureBaseMatrix * textureEffectMatrix * vec3(tcoord + offset, 1.0)).xy; }
 
@@ -38,42 +30,26 @@ void main() {
     vec2 w = vec2(texelWidth, 0.0);
     vec2 h = vec2(0.0, texelHeight);
     tcoordVarying = picture(vec2(0.0));
-    leftVarying = picture(-w);
-    rightVarying = picture(w);
-    topVarying = picture(-h);
-    topLeftVarying = picture(-w - h);
-    topRightVarying = picture(w - h);
-    bottomVarying = picture(h);
-    bottomLeftVarying = picture(h - w);
-    bottomRightVarying = picture(w + h);
+    tcoordLVarying = picture(-w);
+    tcoordRVarying = picture(w);
+    tcoordUVarying = picture(-h);
+    tcoordDVarying = picture(h);
+    tcoordULVarying = picture(-w - h);
+    tcoordURVarying = picture(w - h);
+    tcoordDLVarying = picture(h - w);
+    tcoordDRVarying = picture(w + h);
 }
 )glsl";
 
-constexpr const char* toonFragment = R"glsl(
-precision mediump float;
-uniform sampler2D s_texture;
+// Posterised colours, black where the red channel has a strong edge.
+constexpr const char* toonMain = R"glsl(
 uniform float threshold;
 uniform float quantizationLevels;
-varying vec2 tcoordVarying;
-varying vec2 leftVarying;
-varying vec2 rightVarying;
-varying vec2 topVarying;
-varying vec2 topLeftVarying;
-varying vec2 topRightVarying;
-varying vec2 bottomVarying;
-varying vec2 bottomLeftVarying;
-varying vec2 bottomRightVarying;
-
-float red(vec2 p) { return texture2D(s_texture, p).r; }
 
 void main() {
-    float tl = red(topLeftVarying);
-    float tr = red(topRightVarying);
-    float bl = red(bottomLeftVarying);
-    float br = red(bottomRightVarying);
-    float h = -tl - 2.0 * red(leftVarying) - bl + tr + 2.0 * red(rightVarying) + br;
-    float v = -bl - 2.0 * red(bottomVarying) - br + tl + 2.0 * red(topVarying) + tr;
-    float magnitude = length(vec2(h, v));
+    vec3 gx, gy;
+    sobel(gx, gy);
+    float magnitude = length(vec2(gx.r, gy.r));
     vec4 c = texture2D(s_texture, tcoordVarying);
     vec3 posterized = floor(c.rgb * quantizationLevels + 0.5) / quantizationLevels;
     gl_FragColor = vec4(posterized * (1.0 - step(threshold, magnitude)), c.a);
@@ -83,7 +59,8 @@ void main() {
 } // namespace
 
 void ToonEffect::createShader() {
-    setShader(Shader::shaderWithVertexName(std::nullopt, std::string(toonVertex), std::nullopt, std::string(toonFragment)));
+    setShader(Shader::shaderWithVertexName(std::nullopt, std::string(sobelVaryings) + toonVertex, std::nullopt,
+                                           sobelFragment(toonMain)));
 }
 
 void ToonEffect::loadAttribs() {

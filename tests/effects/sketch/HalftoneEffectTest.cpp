@@ -12,12 +12,6 @@ namespace {
 
 constexpr Rgba black{0, 0, 0, 255}, white{255, 255, 255, 255};
 
-double channelMean(const Shown& shown, int channel) {
-    double sum = 0;
-    for (std::size_t i = static_cast<std::size_t>(channel); i < shown.rgba.size(); i += 4) sum += shown.rgba[i];
-    return sum / (static_cast<double>(shown.rgba.size()) / 4) / 255;
-}
-
 std::shared_ptr<HalftoneEffect> blackDots() {
     auto effect = std::make_shared<HalftoneEffect>();
     effect->setUseColor(false);
@@ -73,18 +67,18 @@ TEST_F(HalftoneEffectTest, WhiteGivesOnePixelDotsAndBlackTheLargest) {
 TEST_F(HalftoneEffectTest, ColourScreensTakeAwayTheChannelsThePictureLacks) {
     usePicture(Picture::flat(200, 150, {255, 0, 0, 255}));
     const Shown red = draw(*std::make_shared<HalftoneEffect>());
-    EXPECT_GT(channelMean(red, 0), 0.95);
-    EXPECT_LT(channelMean(red, 1), 0.2);
-    EXPECT_LT(channelMean(red, 2), 0.2);
+    EXPECT_GT(red.channelMean(0), 0.95);
+    EXPECT_LT(red.channelMean(1), 0.2);
+    EXPECT_LT(red.channelMean(2), 0.2);
     usePicture(Picture::flat(200, 150, white));
     const Shown paper = draw(*std::make_shared<HalftoneEffect>());
-    for (int channel = 0; channel < 3; ++channel) EXPECT_GT(channelMean(paper, channel), 0.95);
+    for (int channel = 0; channel < 3; ++channel) EXPECT_GT(paper.channelMean(channel), 0.95);
     // The paper stepper's colour shows between the dots.
     auto yellow = std::make_shared<HalftoneEffect>();
     yellow->setBackground(1);
     const Shown onYellow = draw(*yellow);
-    EXPECT_GT(channelMean(onYellow, 0), 0.95);
-    EXPECT_LT(channelMean(onYellow, 2), 0.1);
+    EXPECT_GT(onYellow.channelMean(0), 0.95);
+    EXPECT_LT(onYellow.channelMean(2), 0.1);
 }
 
 } // namespace

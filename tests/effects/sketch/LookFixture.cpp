@@ -58,6 +58,12 @@ double Shown::meanBrightness() const {
     return rgba.empty() ? 0 : sum / (static_cast<double>(rgba.size()) / 4 * 765);
 }
 
+double Shown::channelMean(int channel) const {
+    double sum = 0;
+    for (std::size_t i = static_cast<std::size_t>(channel); i < rgba.size(); i += 4) sum += rgba[i];
+    return rgba.empty() ? 0 : sum / (static_cast<double>(rgba.size()) / 4) / 255;
+}
+
 bool Shown::near(int x, int y, Rgba expected, int tolerance) const {
     const Rgba c = at(x, y);
     return std::abs(c.r - expected.r) <= tolerance && std::abs(c.g - expected.g) <= tolerance &&

@@ -33,6 +33,7 @@ struct Shown {
     // Pixels whose r + g + b is below `level` (of 765).
     int darkCount(int level = 300) const;
     double meanBrightness() const;  // 0..1 over r, g and b
+    double channelMean(int channel) const;  // 0..1
     bool near(int x, int y, Rgba expected, int tolerance) const;
 };
 

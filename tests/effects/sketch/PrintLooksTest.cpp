@@ -28,12 +28,6 @@ namespace {
 
 constexpr Rgba black{0, 0, 0, 255}, white{255, 255, 255, 255};
 
-double channelMean(const Shown& shown, int channel) {
-    double sum = 0;
-    for (std::size_t i = static_cast<std::size_t>(channel); i < shown.rgba.size(); i += 4) sum += shown.rgba[i];
-    return sum / (static_cast<double>(shown.rgba.size()) / 4) / 255;
-}
-
 bool sameColour(const Rgba& a, const Rgba& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 class DitherEffectTest : public LookFixture {};
@@ -168,9 +162,9 @@ TEST_F(TonalMapEffectTest, DarkerGreysTakeDenserCells) {
     // In colour each channel is hatched by its own darkness.
     usePicture(Picture::flat(64, 64, {255, 0, 0, 255}));
     const Shown red = draw(*TonalMapEffect::withColorFlag(true));
-    EXPECT_GT(channelMean(red, 0), 0.95);
-    EXPECT_LT(channelMean(red, 1), channelMean(red, 0) - 0.3);
-    EXPECT_NEAR(channelMean(red, 1), channelMean(red, 2), 0.01);
+    EXPECT_GT(red.channelMean(0), 0.95);
+    EXPECT_LT(red.channelMean(1), red.channelMean(0) - 0.3);
+    EXPECT_NEAR(red.channelMean(1), red.channelMean(2), 0.01);
 }
 
 TEST_F(TonalMapEffectTest, ATapMovesTheHatchingUnderTheFinger) {
