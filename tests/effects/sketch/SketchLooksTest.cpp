@@ -9,6 +9,7 @@
 #include "effects/sketch/HalftoneEffect.h"
 #include "effects/sketch/PaperSketchEffect.h"
 #include "effects/sketch/SketchEffect.h"
+#include "engine/render/Shader.h"
 #include "tests/effects/sketch/LookFixture.h"
 
 // Edge looks on small fixtures: a flat picture shows their paper or base picture, a step edge
@@ -108,6 +109,17 @@ TEST_F(SketchLooks, PaperTurnsAQuarterInLandscape) {
     const Shown landscape = draw(*effect, 32, 16, false);
     EXPECT_TRUE(landscape.near(2, 15, landscape.at(2, 0), 2)) << "turned, the rows run up";
     EXPECT_FALSE(landscape.near(29, 0, landscape.at(2, 0), 40)) << "and change across";
+}
+
+TEST_F(SketchLooks, ColourSketchAsksForAPreloadUntilItsLinesHaveDrawn) {
+    usePicture(Picture::flat(16, 8, grey));
+    auto effect = colorSketch(0);
+    draw(*effect);
+    EXPECT_FALSE(effect->needsPreload());
+    Shader::resetPreloadFlags();
+    EXPECT_TRUE(effect->needsPreload());
+    effect->preload();
+    EXPECT_FALSE(effect->needsPreload());
 }
 
 } // namespace
