@@ -85,6 +85,11 @@ std::optional<EffectEnvironment::SourcePixel> FrameLoopEffectEnvironment::source
     return SourcePixel{channel(source->redOffset()), channel(source->greenOffset()), channel(source->blueOffset())};
 }
 
+std::int64_t FrameLoopEffectEnvironment::sourceFrameNumber() const {
+    auto source = mainSource();
+    return source ? source->frameNumber() : 0;
+}
+
 bool FrameLoopEffectEnvironment::takingPictureOrVideo() const {
     auto source = mainSource();
     return source && source->takingPictureOrVideo();

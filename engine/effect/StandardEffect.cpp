@@ -410,7 +410,8 @@ void StandardEffect::dragToPointForZoom(platform::Point p) {
 }
 
 void StandardEffect::zoomForZoom(float value) {
-    if (!zoomable()) return;
+    // A pinch that is not a number would leave every zoomable effect without a picture.
+    if (!zoomable() || !std::isfinite(value)) return;
     const float z = GlobalPictureZoom::zoom() * std::exp(-2 * value);
     GlobalPictureZoom::setZoom(std::clamp(z, GlobalPictureZoom::minimumZoom, 1.0f));
 }

@@ -131,6 +131,11 @@ protected:
     // The vertical offset the texture effect matrix adds to the picture, in texture units; a zoomable
     // effect's loadAttribs sets it from the global pan instead.
     void setTOffsetY(float offset) { tOffsetY_ = offset; }
+    // For an effect whose quad covers other extents than its size gives (set in loadMvpMatrix).
+    void setExtents(float x, float y) {
+        maxX_ = x;
+        maxY_ = y;
+    }
     // Points "position" (2 floats a vertex) and, when the program has it, "tcoord".
     void setPositions(const float* positions, int components);
     void setTcoords(const float* tcoords);
