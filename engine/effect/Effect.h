@@ -192,6 +192,11 @@ public:
     // The speed factor of the speed adjustment s: 2s up to 0.5, e^((s - 0.5) * 4.5) above.
     static float speedFactor(float speedAdjust);
 
+protected:
+    // Effects that keep their own clock (slow motion, a step limit, a restart) rewrite these.
+    void setT(float t) { t_ = t; }
+    void setDt(float dt) { dt_ = dt; }
+
 private:
     float t_ = 0;
     float dt_ = 0;

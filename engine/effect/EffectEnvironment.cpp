@@ -104,6 +104,11 @@ std::vector<EffectEnvironment::Face> EffectEnvironment::faceFeatures() const {
     return faces;
 }
 
+void EffectEnvironment::setNeedFaceDetection(bool need) const {
+    // Only a handler that exists is asked; asking must not make one.
+    if (SourceHandler::currentMainSource()) SourceHandler::theHandler()->setNeedFaceDetection(need);
+}
+
 std::shared_ptr<GlobalMods> EffectEnvironment::globalMods() const { return ::globalMods(); }
 
 bool EffectEnvironment::hasGlobalMods() const { return globalMods() != nullptr; }

@@ -44,6 +44,12 @@ public:
     virtual float sourceWidth() const;
     virtual float sourceHeight() const;
     virtual std::vector<Face> faceFeatures() const;
+    // Asks the main source to look for faces (the face-following warps ask every frame they
+    // follow); nothing while there is no source.
+    virtual void setNeedFaceDetection(bool need) const;
+
+    // Vantor runs on desktops, never on a phone: the larger meshes and layouts apply.
+    virtual bool isPhone() const { return false; }
 
     // The source handler's global mods; without them no quarter turns and no flips.
     virtual bool hasGlobalMods() const;

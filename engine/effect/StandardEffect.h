@@ -127,6 +127,25 @@ protected:
     // Points "position" (2 floats a vertex) and, when the program has it, "tcoord".
     void setPositions(const float* positions, int components);
     void setTcoords(const float* tcoords);
+    // Draws `count` vertices of 2-float positions and picture coordinates with the bound program.
+    void drawArrays(unsigned mode, const float* positions, const float* tcoords, int count);
+
+    // What an effect's own projection (its loadMvpMatrix) and its own picture zoom write. Extents
+    // set there replace the ones from the size for that draw, and mapPoint maps touches with them.
+    void setMvpMatrix(const Mat4& matrix) { mvpMatrix_ = matrix; }
+    // The matrix uploaded as "matrix"; nullptr points it back at mvpMatrix.
+    void setMvpMatrixRef(const Mat4* matrix) { mvpMatrixRef_ = matrix ? matrix : &mvpMatrix_; }
+    void setExtents(float maxX, float maxY) {
+        maxX_ = maxX;
+        maxY_ = maxY;
+    }
+    // The translation of textureEffectMatrix in units of its scale (uploaded as offset x scale).
+    float tOffsetX() const { return tOffsetX_; }
+    float tOffsetY() const { return tOffsetY_; }
+    void setTOffset(float x, float y) {
+        tOffsetX_ = x;
+        tOffsetY_ = y;
+    }
 
 private:
     void computeExtents();

@@ -31,6 +31,7 @@ public:
     void draw() override { ++draws; }
     void processWithEmbed(bool, bool, bool, bool) override { ++draws; }
     void tapAtPoint(platform::Point) override { ++taps; }
+    void zoomByX(float, float) override { ++spreads; }
     void flushCache() override { ++flushes; }
     void advanceTime(float dt, std::int64_t frame) override {
         if (frame != timeFrame()) ++steps;
@@ -45,7 +46,7 @@ public:
     void setAttributes(const EffectAttributes& a) override { attrs = a; }
 
     int value;
-    int setups = 0, draws = 0, taps = 0, flushes = 0, steps = 0;
+    int setups = 0, draws = 0, taps = 0, spreads = 0, flushes = 0, steps = 0;
     std::optional<std::string> attribute;
     std::optional<std::vector<double>> choices;
     bool sketchOn = false;
@@ -230,6 +231,10 @@ TEST_F(MultiEffectTest, DrawTimeAndTouchesReachTheRightChildren) {
     for (const auto& child : multi->effects()) EXPECT_EQ(probe(child).steps, 1);
     multi->tapAtPoint({0, 0});
     for (const auto& child : multi->effects()) EXPECT_EQ(probe(child).taps, 1);
+    // A two-finger spread reaches the shown child only, even while taps reach them all.
+    multi->zoomByX(0.1f, 0.2f);
+    for (std::size_t i = 0; i < multi->effects().size(); ++i)
+        EXPECT_EQ(probe(multi->effects()[i]).spreads, i == 0 ? 1 : 0) << i;
     multi->setAllChildrenGetTouches(false);
     multi->tapAtPoint({0, 0});
     EXPECT_EQ(probe(multi->effects()[0]).taps, 2);
