@@ -147,8 +147,10 @@ protected:
         tOffsetY_ = y;
     }
 
-private:
+    // The half extents for the effect's size, as the next loadAttribs sets them.
     void computeExtents();
+
+private:
     void uploadTextureEffectMatrix(Shader& shader);
 
     std::shared_ptr<Shader> shader_;
