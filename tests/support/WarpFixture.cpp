@@ -92,6 +92,16 @@ testing::AssertionResult DrawnFrame::clearWhere(const std::function<bool(platfor
     return testing::AssertionFailure() << drawn << " of " << checked << " pixels are drawn" << first.str();
 }
 
+testing::AssertionResult DrawnFrame::drawnEverywhere() const {
+    int undrawn = 0;
+    std::ostringstream first;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (!pictureCoordinateAt(pixel(x, y)) && ++undrawn <= 4) first << "\n  pixel (" << x << ", " << y << ")";
+    if (undrawn == 0) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << undrawn << " of " << width * height << " pixels show no picture" << first.str();
+}
+
 void WarpTest::SetUp() {
     HeadlessGLTest::SetUp();
     if (HasFatalFailure()) return;

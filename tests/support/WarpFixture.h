@@ -82,6 +82,8 @@ public:
     testing::AssertionResult showsEverywhere(const Expected& expected, float tolerance = 0.02f) const;
     // Every pixel for which `where` holds shows no picture (transparent black).
     testing::AssertionResult clearWhere(const std::function<bool(platform::Point effectPoint)>& where) const;
+    // Every pixel shows some place of the picture: nothing of the area is left undrawn.
+    testing::AssertionResult drawnEverywhere() const;
 };
 
 // How a family is drawn in its checks: at both aspects full screen, as a thumbnail, and over a
