@@ -18,6 +18,7 @@
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/engine/effect/TestEffectEnvironment.h"
+#include "tests/support/FakePreviewStrip.h"
 #include "tests/support/HeadlessGL.h"
 
 namespace {
@@ -104,26 +105,6 @@ VANTOR_REGISTER_CLASS(HiddenCurrentProbes, StandardEffect)
 
 namespace {
 
-class FakeStrip : public PreviewMenuInterface {
-public:
-    void setItems(std::vector<std::shared_ptr<PreviewItem>> newItems) override {
-        items = std::move(newItems);
-        offsetValue = {};
-    }
-    void setDelegate(std::weak_ptr<PreviewMenuDelegate> d) override { delegate = std::move(d); }
-    void setLeftSideCount(int count) override { leftSideCount = count; }
-    platform::Point offset() const override { return offsetValue; }
-    void setOffset(platform::Point offset) override { offsetValue = offset; }
-    void animateTransitionFromItem(std::shared_ptr<PreviewItem> from, std::shared_ptr<PreviewItem> to) override {
-        transitions.emplace_back(from ? from->index() : -1, to ? to->index() : -1);
-    }
-    std::vector<std::shared_ptr<PreviewItem>> items;
-    std::weak_ptr<PreviewMenuDelegate> delegate;
-    int leftSideCount = 0;
-    platform::Point offsetValue;
-    std::vector<std::pair<int, int>> transitions;
-};
-
 class FakeScene : public EffectSceneServices {
 public:
     std::shared_ptr<platform::ScrollView> fullScrollView(Effect&) override { return scrollView; }
@@ -163,7 +144,7 @@ protected:
 
     TestEnvironmentScope environment;
     std::shared_ptr<FakeScene> scene = std::make_shared<FakeScene>();
-    FakeStrip strip;
+    FakePreviewStrip strip;
 };
 
 TEST_F(MultiEffectTest, SetUpNamesChildrenAndLaysOutTheStrip) {
