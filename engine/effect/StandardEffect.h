@@ -69,6 +69,8 @@ public:
     const Mat4& mvpMatrix() const { return mvpMatrix_; }
     // n rows and columns of vertices (n >= 2) over the effect area.
     void drawWithGrid(int n);
+    // `count` vertices of 2-float positions and picture coordinates with the bound program.
+    void drawArrays(unsigned mode, const float* positions, const float* tcoords, int count);
     void startAccelerometer();
     void stopAccelerometer();
     // A reading (x, y) from the accelerometer, turned to the interface orientation.
@@ -127,9 +129,6 @@ protected:
     // Points "position" (2 floats a vertex) and, when the program has it, "tcoord".
     void setPositions(const float* positions, int components);
     void setTcoords(const float* tcoords);
-    // Draws `count` vertices of 2-float positions and picture coordinates with the bound program.
-    void drawArrays(unsigned mode, const float* positions, const float* tcoords, int count);
-
     // What an effect's own projection (its loadMvpMatrix) and its own picture zoom write. Extents
     // set there replace the ones from the size for that draw, and mapPoint maps touches with them.
     void setMvpMatrix(const Mat4& matrix) { mvpMatrix_ = matrix; }

@@ -120,9 +120,7 @@ void BetterKaleidoscopeEffect::draw() {
     const Tiling tiling = Tiling::make(type_, origin_, scaleX_, scaleY_, maxX(), maxY());
     if (!(tiling.c > 0) || !(tiling.e > 0) || !std::isfinite(tiling.a) || !std::isfinite(tiling.g)) return;
     for (int row = tiling.firstRow(); tiling.rowVisible(row); ++row)
-        forEachRowPart(tiling, row, [this](const RowVertices& vertices) {
-            drawArrays(GL_TRIANGLES, vertices.positions.data(), vertices.tcoords.data(), vertices.count);
-        });
+        forEachRowPart(tiling, row, [this](const RowVertices& vertices) { vertices.draw(*this, GL_TRIANGLES); });
 }
 
 void BetterKaleidoscopeEffect::rotateBy(float rotation, float /*zoom*/) { spin_ += 5 * rotation; }

@@ -37,7 +37,7 @@ void BinocularsEffect::draw() {
     for (int side : {0, 1}) {
         buildLensFan(fan, lens(side, radius, maxX(), maxY()), segments);
         glEnable(GL_BLEND);
-        drawArrays(GL_TRIANGLE_FAN, fan.positions.data(), fan.tcoords.data(), fan.count);
+        fan.draw(*this, GL_TRIANGLE_FAN);
         glDisable(GL_BLEND);
     }
     // The array points at this frame's stack; nothing after may read it.

@@ -1,7 +1,5 @@
 #include "effects/shape/warps/DoublePinchEffect.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -42,11 +40,7 @@ void DoublePinchEffect::draw() {
     followEyes();
     const PictureRect picture = PictureRect::of(*this);
     if (type_ == 1) pinch_ = 0.6f * std::sin(t());
-    forEachWarpedGridStrip(
-        picture, maxX(), maxY(), [this](platform::Point vertex) { return shownPoint(vertex); },
-        [this](const GridStrip& strip) {
-            drawArrays(GL_TRIANGLE_STRIP, strip.positions.data(), strip.tcoords.data(), strip.count);
-        });
+    drawWarpedGrid(*this, picture, [this](platform::Point vertex) { return shownPoint(vertex); });
 }
 
 void DoublePinchEffect::tapAtPoint(platform::Point point) {

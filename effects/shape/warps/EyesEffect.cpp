@@ -37,7 +37,7 @@ void EyesEffect::draw() {
         for (int i = 0; i < lensesPerSide; ++i)
             for (int k = 0; k < lensesPerSide; ++k) {
                 buildLensFan(fan, lens(side, i, k, center_, magsizex_, maxX(), maxY()), segments);
-                drawArrays(GL_TRIANGLE_FAN, fan.positions.data(), fan.tcoords.data(), fan.count);
+                fan.draw(*this, GL_TRIANGLE_FAN);
             }
 }
 

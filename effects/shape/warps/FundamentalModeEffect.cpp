@@ -61,7 +61,7 @@ void FundamentalModeEffect::draw() {
             const float r = picture.v0 + picture.height * static_cast<float>(i) / gridStrips;
             return displaced(select_, phase_, s, r);
         });
-        drawArrays(GL_TRIANGLE_STRIP, strip.positions.data(), strip.tcoords.data(), strip.count);
+        strip.draw(*this, GL_TRIANGLE_STRIP);
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "effects/shape/warps/MeshVertices.h"
+#include <functional>
 
-class Effect;
+#include "effects/shape/warps/MeshVertices.h"
 
 // The grid mesh of the pinch warps and the vibration modes: 32 × 32 vertices evenly over the
 // effect area (31 × 31 cells), drawn as 31 triangle strips of 64 vertices, strip i joining vertex
@@ -39,14 +39,6 @@ void buildGridStrip(GridStrip& strip, int row, float maxX, float maxY, const Tco
         }
 }
 
-// Every strip of a grid whose vertex at P shows the picture at shown(P), handed to draw(strip).
-template <class Shown, class Draw>
-void forEachWarpedGridStrip(const PictureRect& picture, float maxX, float maxY, const Shown& shown, const Draw& draw) {
-    GridStrip strip;
-    for (int row = 0; row < gridStrips; ++row) {
-        buildGridStrip(strip, row, maxX, maxY, [&](int, int, platform::Point position) {
-            return picture.coordinateOf(shown(position), maxX, maxY);
-        });
-        draw(strip);
-    }
-}
+// The grid with the effect's bound program, its vertex at P showing the picture at shown(P).
+void drawWarpedGrid(StandardEffect& effect, const PictureRect& picture,
+                    const std::function<platform::Point(platform::Point vertex)>& shown);

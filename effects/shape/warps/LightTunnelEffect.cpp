@@ -1,7 +1,5 @@
 #include "effects/shape/warps/LightTunnelEffect.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -86,13 +84,7 @@ void LightTunnelEffect::draw() {
     }
     const float diagonal = std::hypot(2 * maxX(), 2 * maxY());
     animate();
-    const RingSegments around(segments);
-    RingStrip strip;
-    for (int k = 0; k < rings; ++k) {
-        const auto [inner, outer] = ringEdges(k, rings, diagonal);
-        buildRing(strip, around, center_, inner, outer, maxX(), maxY());
-        drawArrays(GL_TRIANGLE_STRIP, strip.positions.data(), strip.tcoords.data(), strip.count);
-    }
+    drawRings(*this, RingSegments(segments), center_, rings, [&](int k) { return ringEdges(k, rings, diagonal); });
 }
 
 void LightTunnelEffect::rotateBy(float rotation, float zoom) {

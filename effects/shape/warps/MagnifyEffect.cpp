@@ -24,7 +24,7 @@ void MagnifyEffect::draw() {
     if (!shader()) return;
     LensFan fan;
     buildLensFan(fan, lensAt(center_, magsize_, maxX(), maxY()), segments);
-    drawArrays(GL_TRIANGLE_FAN, fan.positions.data(), fan.tcoords.data(), fan.count);
+    fan.draw(*this, GL_TRIANGLE_FAN);
 }
 
 void MagnifyEffect::rotateBy(float /*rotation*/, float zoom) { magsize_ = std::clamp(magsize_ + zoom / 2, 0.01f, 1.0f); }

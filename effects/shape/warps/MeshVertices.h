@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/effect/StandardEffect.h"
 #include "platform/foundation/Geometry.h"
 
 // The vertices of one draw call of a mesh warp, built on the stack every frame: per vertex a
@@ -27,4 +28,8 @@ struct MeshVertices {
     }
     platform::Point position(int i) const { return {positions[2 * i], positions[2 * i + 1]}; }
     platform::Point tcoord(int i) const { return {tcoords[2 * i], tcoords[2 * i + 1]}; }
+    // With the effect's bound program, as primitives of `mode` (GL_TRIANGLE_STRIP, ...).
+    void draw(StandardEffect& effect, unsigned mode) const {
+        effect.drawArrays(mode, positions.data(), tcoords.data(), count);
+    }
 };

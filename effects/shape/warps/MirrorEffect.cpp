@@ -102,8 +102,7 @@ void MirrorEffect::draw() {
     // kept, it would stay where the first draw's size put it (a strip thumbnail's, say).
     const Fold f = fold(x_, extent, count_, panel_, low, high);
     for (int i = 0; i < f.strips; ++i) {
-        const MeshVertices<6> vertices = strip(f, i, extent, across, panel_, turned);
-        drawArrays(GL_TRIANGLE_STRIP, vertices.positions.data(), vertices.tcoords.data(), vertices.count);
+        strip(f, i, extent, across, panel_, turned).draw(*this, GL_TRIANGLE_STRIP);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "effects/shape/warps/RingMesh.h"
 
+#include <GLES2/gl2.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -37,5 +39,15 @@ void buildRing(RingStrip& strip, const RingSegments& segments, platform::Point c
         const float c = segments.cosAt(j), s = segments.sinAt(j);
         addEdgeVertex(strip, c, s, centre, inner, cosInner, sinInner, maxX, maxY);
         addEdgeVertex(strip, c, s, centre, outer, cosOuter, sinOuter, maxX, maxY);
+    }
+}
+
+void drawRings(StandardEffect& effect, const RingSegments& segments, platform::Point centre, int rings,
+               const std::function<std::pair<RingEdge, RingEdge>(int ring)>& edgesOf) {
+    RingStrip strip;
+    for (int k = 0; k < rings; ++k) {
+        const auto [inner, outer] = edgesOf(k);
+        buildRing(strip, segments, centre, inner, outer, effect.maxX(), effect.maxY());
+        strip.draw(effect, GL_TRIANGLE_STRIP);
     }
 }

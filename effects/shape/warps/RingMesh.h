@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <utility>
 
 #include "effects/shape/warps/MeshVertices.h"
 
@@ -34,6 +36,10 @@ private:
     std::array<float, maxRingSegments + 1> sin_{};
 };
 
-// Ring and strip are filled afresh.
+// The strip is filled afresh.
 void buildRing(RingStrip& strip, const RingSegments& segments, platform::Point centre, RingEdge inner, RingEdge outer,
                float maxX, float maxY);
+// Rings 0 .. rings - 1 about the centre with the effect's bound program; edgesOf(k) gives ring k's
+// inner and outer edge.
+void drawRings(StandardEffect& effect, const RingSegments& segments, platform::Point centre, int rings,
+               const std::function<std::pair<RingEdge, RingEdge>(int ring)>& edgesOf);

@@ -47,7 +47,7 @@ void StretchDimensionEffect::draw() {
     const float q = animated_ ? 1 + 0.4f * std::sin(t()) : power_;
     const Strip vertices = strip(dim_, q, maxX(), maxY(), {picture.u0, picture.v0},
                                  {picture.u0 + picture.width, picture.v0 + picture.height});
-    drawArrays(GL_TRIANGLE_STRIP, vertices.positions.data(), vertices.tcoords.data(), vertices.count);
+    vertices.draw(*this, GL_TRIANGLE_STRIP);
 }
 
 void StretchDimensionEffect::tapAtPoint(platform::Point point) {

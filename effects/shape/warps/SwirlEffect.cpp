@@ -1,7 +1,5 @@
 #include "effects/shape/warps/SwirlEffect.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 
 #include "effects/shape/warps/TwistEffect.h"
@@ -68,13 +66,8 @@ void SwirlEffect::drawSwirlAt(platform::Point centre, float radius, float spin) 
     // inwards and turn the inside instead.
     if (outer_ && radius >= outerLimit) return;
     const RingCounts counts = ringCounts(radius, fullScreen(), EffectEnvironment::current()->isPhone());
-    const RingSegments segments(counts.segments);
-    RingStrip strip;
-    for (int k = 0; k < counts.rings; ++k) {
-        const auto [inner, outerEdge] = ringEdges(k, counts.rings, radius, spin, outer_);
-        buildRing(strip, segments, centre, inner, outerEdge, maxX(), maxY());
-        drawArrays(GL_TRIANGLE_STRIP, strip.positions.data(), strip.tcoords.data(), strip.count);
-    }
+    drawRings(*this, RingSegments(counts.segments), centre, counts.rings,
+              [&](int k) { return ringEdges(k, counts.rings, radius, spin, outer_); });
 }
 
 void SwirlEffect::tapAtPoint(platform::Point point) {

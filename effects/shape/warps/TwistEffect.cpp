@@ -1,7 +1,5 @@
 #include "effects/shape/warps/TwistEffect.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <numbers>
 
@@ -29,15 +27,10 @@ void TwistEffect::setup() {
 void TwistEffect::draw() {
     StandardEffect::draw();
     if (!shader()) return;
-    const RingSegments segments(fullScreen() ? 100 : 40);
     int rings = fullScreen() ? 20 : 10;
     if (radius_ > 1 && !EffectEnvironment::current()->isPhone()) rings *= 2;
-    RingStrip strip;
-    for (int k = 0; k < rings; ++k) {
-        const auto [inner, outer] = ringEdges(k, rings, radius_);
-        buildRing(strip, segments, center_, inner, outer, maxX(), maxY());
-        drawArrays(GL_TRIANGLE_STRIP, strip.positions.data(), strip.tcoords.data(), strip.count);
-    }
+    drawRings(*this, RingSegments(fullScreen() ? 100 : 40), center_, rings,
+              [&](int k) { return ringEdges(k, rings, radius_); });
 }
 
 void TwistEffect::rotateBy(float rotation, float zoom) {
