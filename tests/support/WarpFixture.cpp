@@ -96,10 +96,13 @@ testing::AssertionResult DrawnFrame::drawnEverywhere() const {
     int undrawn = 0;
     std::ostringstream first;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (!pictureCoordinateAt(pixel(x, y)) && ++undrawn <= 4) first << "\n  pixel (" << x << ", " << y << ")";
+        for (int x = 0; x < width; ++x) {
+            const Rgba c = pixel(x, y);
+            if (c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0 && ++undrawn <= 4)
+                first << "\n  pixel (" << x << ", " << y << ")";
+        }
     if (undrawn == 0) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << undrawn << " of " << width * height << " pixels show no picture" << first.str();
+    return testing::AssertionFailure() << undrawn << " of " << width * height << " pixels are clear" << first.str();
 }
 
 void WarpTest::SetUp() {

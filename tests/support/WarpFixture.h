@@ -82,7 +82,7 @@ public:
     testing::AssertionResult showsEverywhere(const Expected& expected, float tolerance = 0.02f) const;
     // Every pixel for which `where` holds shows no picture (transparent black).
     testing::AssertionResult clearWhere(const std::function<bool(platform::Point effectPoint)>& where) const;
-    // Every pixel shows some place of the picture: nothing of the area is left undrawn.
+    // No pixel is left clear (transparent black): nothing of the area is undrawn.
     testing::AssertionResult drawnEverywhere() const;
 };
 
