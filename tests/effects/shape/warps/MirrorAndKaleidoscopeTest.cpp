@@ -30,11 +30,9 @@ int positive(int value, int modulus) { return ((value % modulus) + modulus) % mo
 DrawnFrame::Expected mirroredAbout(float line, int axis, float maxX, float maxY) {
     return [=](Point p) -> std::optional<Point> {
         const float along = axis == 0 ? p.x : p.y;
-        const float extent = axis == 0 ? maxX : maxY;
         if (std::fabs(along - line) < 0.04f) return std::nullopt;
         const bool narrowSide = line >= 0 ? along > line : along < line;
         const float shown = narrowSide ? 2 * line - along : along;
-        (void)extent;
         return pictureCoordinateOf(axis == 0 ? Point{shown, p.y} : Point{p.x, shown}, maxX, maxY);
     };
 }
