@@ -193,8 +193,9 @@ public:
     static float speedFactor(float speedAdjust);
 
 protected:
-    // Restarts or moves the effect's own clock; advanceTime goes on from there.
+    // Effects that keep their own clock (slow motion, a step limit, a restart) rewrite these.
     void setT(float t) { t_ = t; }
+    void setDt(float dt) { dt_ = dt; }
 
 private:
     float t_ = 0;

@@ -65,6 +65,9 @@ public:
     virtual bool takingPictureOrVideo() const;
     // The controls over the effect are off while a picture or a movie is being made.
     virtual bool suppressUI() const;
+    // Asks the main source to look for faces (the face-following warps ask every frame they
+    // follow); nothing while there is no source.
+    virtual void setNeedFaceDetection(bool need) const;
 
     // The source-wide global mods; without them no quarter turns and no flips.
     virtual bool hasGlobalMods() const;
