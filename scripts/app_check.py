@@ -127,17 +127,20 @@ def fail(proc, name: str, message: str) -> int:
     return 1
 
 
-def use_app(app: str, out_dir: str, env: dict, name: str, scenario) -> int:
-    proc = subprocess.Popen([app], env=env, stdout=subprocess.PIPE)
+def use_app(app: str, out_dir: str, env: dict, name: str, scenario, arguments=(), first_screen=None) -> int:
+    """Starts Vantor with the command-line arguments and waits for its first screen: the effect grid
+    unless `first_screen` is a (condition, what it shows, file name) triple for another."""
+    condition, shows, file_name = first_screen or (grid_shown, 'the effect grid', 'grid.png')
+    proc = subprocess.Popen([app, *arguments], env=env, stdout=subprocess.PIPE)
     deadline = time.monotonic() + TIMEOUT
     if not wait_for_ready(proc, deadline):
         return fail(proc, name, 'vantor never said it was ready')
-    grid = wait_for_screen(proc, grid_shown, deadline)
-    if not grid:
-        return fail(proc, name, 'the effect grid never covered the screen')
-    grid.write_png(os.path.join(out_dir, 'grid.png'))
+    first = wait_for_screen(proc, condition, deadline)
+    if not first:
+        return fail(proc, name, f'{shows} never covered the screen')
+    first.write_png(os.path.join(out_dir, file_name))
     try:
-        summary = scenario(proc, out_dir, deadline, grid)
+        summary = scenario(proc, out_dir, deadline, first)
     except CheckFailed as failure:
         return fail(proc, name, str(failure))
 
@@ -151,12 +154,12 @@ def use_app(app: str, out_dir: str, env: dict, name: str, scenario) -> int:
     return 0 if proc.returncode == 0 else 1
 
 
-def inside_display(app: str, out_dir: str, name: str, scenario) -> int:
+def inside_display(app: str, out_dir: str, name: str, scenario, arguments=(), first_screen=None) -> int:
     env = dict(os.environ)
     env.pop('VANTOR_HEADLESS', None)
     env['VANTOR_HOME'] = tempfile.mkdtemp(prefix=f'vantor-{name}-')
     try:
-        return use_app(app, out_dir, env, name, scenario)
+        return use_app(app, out_dir, env, name, scenario, arguments, first_screen)
     finally:
         shutil.rmtree(env['VANTOR_HOME'], ignore_errors=True)
 
