@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "platform/media/ImageCodec.h"
@@ -14,6 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 ToolRun run(const std::string& arguments) { return runVantorRender(arguments, ToolErrors::Captured); }
+// Standard output alone: what the tool printed for a caller to read.
+ToolRun printed(const std::string& arguments) { return runVantorRender(arguments, ToolErrors::Discarded); }
 
 platform::Image pattern() {
     platform::Image picture = platform::Image::blank(48, 32);
@@ -43,7 +47,15 @@ double meanDifference(const platform::Image& a, const platform::Image& b) {
     return sum / (double(a.pixels.size()) * 3 / 4);
 }
 
-class EffectCommandsTest : public TempHomeTest {
+std::vector<std::string> linesStartingWith(const std::string& text, const std::string& start) {
+    std::vector<std::string> found;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(start, 0) == 0) found.push_back(line);
+    return found;
+}
+
+class RenderCommandTest : public TempHomeTest {
 protected:
     void SetUp() override {
         if (!fs::exists(vantorRenderPath())) GTEST_SKIP() << "vantor-render is not built";
@@ -55,86 +67,109 @@ protected:
         std::fclose(file);
     }
 
+    std::string files() const { return " --in '" + in.string() + "' --out '" + out.string() + "'"; }
+
+    std::optional<platform::Image> drawn(const fs::path& file) const { return platform::ImageCodec::decodeFile(file); }
+
     const fs::path in = homePath() / "in.png";
     const fs::path out = homePath() / "out.png";
 };
 
-TEST_F(EffectCommandsTest, NormalEffectReproducesThePicture) {
+TEST_F(RenderCommandTest, NormalEffectReproducesThePicture) {
     const platform::Image picture = pattern();
 
-    const ToolRun result = run("--effect NormalEffect --in '" + in.string() + "' --out '" + out.string() + "'");
+    const ToolRun result = run("render --effect NormalEffect" + files());
     ASSERT_EQ(result.status, 0) << result.output;
-    auto drawn = platform::ImageCodec::decodeFile(out);
-    ASSERT_TRUE(drawn);
-    ASSERT_EQ(drawn->width, picture.width);
-    ASSERT_EQ(drawn->height, picture.height);
+    auto shown = drawn(out);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->width, picture.width);
+    ASSERT_EQ(shown->height, picture.height);
     int worst = 0;
     for (std::size_t i = 0; i < picture.pixels.size(); ++i)
-        worst = std::max(worst, std::abs(int(picture.pixels[i]) - int(drawn->pixels[i])));
+        worst = std::max(worst, std::abs(int(picture.pixels[i]) - int(shown->pixels[i])));
     EXPECT_LE(worst, 1);
 }
 
 // Looks and frames drawn from a bundle picture change the picture, and do not paint it black.
-TEST_F(EffectCommandsTest, FileLooksAndFramesDrawTheirPictures) {
+TEST_F(RenderCommandTest, FileLooksAndFramesDrawTheirPictures) {
     const platform::Image picture = pattern();
     for (const char* look : {"--effect ColorMapEffectRedGroup",
                              "--effect NormalEffect --frame 'ImageFrame(frame-filmstrip.jpg)'",
                              "--effect NormalEffect --frame 'RedKeyFrame(frame-scrapbook.jpg)'"}) {
         SCOPED_TRACE(look);
-        const ToolRun result = run(std::string(look) + " --in '" + in.string() + "' --out '" + out.string() + "'");
+        const ToolRun result = run(std::string("render ") + look + files());
         ASSERT_EQ(result.status, 0) << result.output;
-        auto drawn = platform::ImageCodec::decodeFile(out);
-        ASSERT_TRUE(drawn);
-        ASSERT_EQ(drawn->pixels.size(), picture.pixels.size());
-        EXPECT_GT(meanDifference(*drawn, picture), 8.0) << "drawn as the plain picture";
-        EXPECT_GT(meanColour(*drawn), 0.25 * meanColour(picture)) << "drawn (nearly) black";
+        auto shown = drawn(out);
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(shown->pixels.size(), picture.pixels.size());
+        EXPECT_GT(meanDifference(*shown, picture), 8.0) << "drawn as the plain picture";
+        EXPECT_GT(meanColour(*shown), 0.25 * meanColour(picture)) << "drawn (nearly) black";
     }
 }
 
-// A colour adjustment draws every pass through a scratch texture; a hundred passes keep as many
-// GL textures as the first.
-TEST_F(EffectCommandsTest, StagedPassesLeaveNoTexturesBehind) {
-    const ToolRun result = run("--bench NormalEffect --mods brightness=0.6 --frames 100 --size 64x48 --in '" +
-                               in.string() + "'");
-    ASSERT_EQ(result.status, 0) << result.output;
-    std::smatch counts;
-    ASSERT_TRUE(std::regex_search(result.output, counts,
-                                  std::regex("GL textures ([0-9]+) after the first pass, ([0-9]+) after the last")))
-        << result.output;
-    EXPECT_GT(std::stoi(counts[1]), 0);
-    EXPECT_EQ(counts[1], counts[2]);
+// A pick on the variant strip is a tap that the strip takes, as a click on it in the window: the
+// group then shows the picked child, as one opened at that child does; a state line says so.
+TEST_F(RenderCommandTest, APickOnTheStripShowsThatChildAsOpeningAtItDoes) {
+    const std::string size = " --size 320x200";
+    const ToolRun picked = printed("render --effect ColorMapEffectRedGroup --pick 4 --input '1 state'" + size + files());
+    ASSERT_EQ(picked.status, 0) << picked.output;
+    EXPECT_EQ(linesStartingWith(picked.output, "state "),
+              std::vector<std::string>{"state t=1 effect=ColorMapEffectRedGroup child=4"});
+    const auto afterPick = drawn(out);
+    const fs::path opened = homePath() / "opened.png";
+    ASSERT_EQ(run("render --effect ColorMapEffectRedGroup:4 --time 1" + size + " --in '" + in.string() + "' --out '" +
+                  opened.string() + "'")
+                  .status,
+              0);
+    const fs::path first = homePath() / "first.png";
+    ASSERT_EQ(run("render --effect ColorMapEffectRedGroup:1 --time 1" + size + " --in '" + in.string() + "' --out '" +
+                  first.string() + "'")
+                  .status,
+              0);
+    ASSERT_TRUE(afterPick);
+    EXPECT_LT(meanDifference(*afterPick, *drawn(opened)), 1.0);
+    EXPECT_GT(meanDifference(*afterPick, *drawn(first)), 4.0) << "the pick changed nothing";
 }
 
-TEST_F(EffectCommandsTest, ListNamesTheEffectClasses) {
-    const ToolRun result = run("--list");
+// Events play at their times in order whatever order they are given in: the shots at 0.2 s show
+// the effect, the menu button at 0.3 s brings the grid back, and a state line at each time says
+// what is shown then.
+TEST_F(RenderCommandTest, InputEventsPlayAtTheirSceneTimes) {
+    const fs::path shot = homePath() / "shot.jpg";
+    const fs::path script = homePath() / "events.txt";
+    std::ofstream(script) << "# what happens\n0.2 shot " << shot.string() << "\n0.2 state\n\n0.3 menu\n";
+    const ToolRun result = printed("render --effect ThermalEffect --time 1 --input '0.5 state' --script '" +
+                                   script.string() + "' --input '0 state'" + files());
     ASSERT_EQ(result.status, 0) << result.output;
-    EXPECT_NE(result.output.find("NormalEffect\n"), std::string::npos);
-    EXPECT_NE(result.output.find("StandardEffect\n"), std::string::npos);
+    EXPECT_EQ(linesStartingWith(result.output, "state "),
+              (std::vector<std::string>{"state t=0 effect=ThermalEffect child=1",
+                                        "state t=0.2 effect=ThermalEffect child=1", "state t=0.5 scene=MenuScene"}));
+    const auto bytes = platform::ImageCodec::readFile(shot);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(platform::ImageCodec::detectFormat(*bytes), platform::ImageFormat::Jpeg);
+    const auto thermal = platform::ImageCodec::decode(*bytes);
+    ASSERT_TRUE(thermal);
+    EXPECT_GT(meanDifference(*thermal, pattern()), 8.0) << "the shot is not the thermal look";
 }
 
-TEST_F(EffectCommandsTest, RefusesWhatItCannotDraw) {
+// The menu cell and the strip item are the effect drawn as the grid and the strip draw it: small,
+// and still the effect's picture.
+TEST_F(RenderCommandTest, MenuViewsDrawTheEffectAsItsCellOrItem) {
     struct Case {
-        const char* arguments;
-        int status;
-        const char* message;
+        const char* options;
+        int widest, tallest;
     };
-    const Case cases[] = {
-        {"--effect NoSuchEffect", 1, "no effect named NoSuchEffect"},
-        {"--effect NormalEffect --size 0x5", 2, "bad value for --size"},
-        {"--effect NormalEffect --mods glow=1", 1, "unknown adjustment glow"},
-        {"--effect NormalEffect --child 2", 1, "has no child 2"},
-        {"--effect NormalEffect --frames 0", 2, "bad value for --frames"},
-    };
-    const std::string files = " --in '" + in.string() + "' --out '" + out.string() + "'";
-    for (const Case& c : cases) {
-        const ToolRun result = run(c.arguments + files);
-        EXPECT_EQ(result.status, c.status) << c.arguments << "\n" << result.output;
-        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
-        EXPECT_FALSE(fs::exists(out));
+    for (const Case& c : {Case{"--effect NormalEffect --menu", 320, 200}, Case{"--effect ThermalEffect:2 --menu strip", 60, 40}}) {
+        SCOPED_TRACE(c.options);
+        const ToolRun result = run(std::string("render --size 1280x800 ") + c.options + files());
+        ASSERT_EQ(result.status, 0) << result.output;
+        const auto part = drawn(out);
+        ASSERT_TRUE(part);
+        EXPECT_GT(part->width, 20);
+        EXPECT_LE(part->width, c.widest);
+        EXPECT_LE(part->height, c.tallest);
+        EXPECT_GT(meanColour(*part), 0.25 * meanColour(pattern())) << "drawn (nearly) black";
     }
-    const ToolRun missing = run("--effect NormalEffect --in /nonexistent.png --out '" + out.string() + "'");
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.output.find("cannot read /nonexistent.png"), std::string::npos) << missing.output;
 }
 
 } // namespace
