@@ -7,7 +7,6 @@
 #include "ShownEffect.h"
 #include "ToolStage.h"
 #include "app/scenes/EffectScene.h"
-#include "engine/render/Numeric.h"
 #include "engine/render/RenderPassServices.h"
 #include "platform/media/Image.h"
 
@@ -35,7 +34,6 @@ Measured measureShownEffect(ToolStage& stage, int frames) {
 } // namespace
 
 int benchCommand(const BenchOptions& options) {
-    randomSeed(1);
     std::string problem;
     const auto pictures = readPicturesOrTestCard(options.in, problem);
     if (!pictures) return fail(problem);

@@ -345,6 +345,7 @@ private:
             "record", "record a movie as the record button does, into the album under VANTOR_HOME, and print its file");
         CLI::App& c = *record_;
         c.add_option("SECONDS", recordOptions_.seconds, help("how long to record", "above 0, at most 3600"))
+            ->type_name("S")
             ->required()
             ->check(seconds(0, longestRun, false));
         addIn(c, recordOptions_.in, help("a picture or a movie (.mov, .mp4, .m4v, .mkv, .webm) to record from", "",
@@ -368,7 +369,7 @@ private:
     }
 
     void defineList() {
-        list_ = app_.add_subcommand("list", "list the effect list: index, name, variants, loaded, flags by name");
+        list_ = app_.add_subcommand("list", "list the effect list: index, name, a group's children, whether it loads, flags by name");
     }
 
     void defineShaders() {
@@ -391,7 +392,7 @@ private:
 
     void defineSheet() {
         sheet_ = app_.add_subcommand(
-            "sheet", "draw every loaded effect, or a group's variants, over one picture into a labelled contact sheet");
+            "sheet", "draw every loaded effect, or a group's children, over one picture into a labelled contact sheet");
         CLI::App& c = *sheet_;
         c.add_option("OUT", sheetOptions_.out, "the sheet to write, PNG or JPEG by its extension")
             ->type_name("OUT.png")
@@ -428,6 +429,7 @@ private:
             ->required()
             ->check(oneOf({"images", "backgrounds", "stickers"}));
         storeAdd_->add_option("FILE", storeOptions_.file, "the picture (JPEG, PNG or GIF)")
+            ->type_name("PICTURE")
             ->required()
             ->check(CLI::ExistingFile.description(""));
     }

@@ -14,10 +14,10 @@
 
 namespace {
 
-std::string row(int index, const std::string& entry, const std::string& variants, const char* loaded,
+std::string row(int index, const std::string& entry, const std::string& children, const char* loaded,
                 std::int32_t flags) {
     char line[160];
-    std::snprintf(line, sizeof line, "%5d  %-34s %8s  %-6s  0x%06x %s", index, entry.c_str(), variants.c_str(), loaded,
+    std::snprintf(line, sizeof line, "%5d  %-34s %8s  %-6s  0x%06x %s", index, entry.c_str(), children.c_str(), loaded,
                   static_cast<unsigned>(flags), effectFlagNames(flags).c_str());
     return line;
 }
@@ -32,7 +32,7 @@ int listCommand() {
     std::string problem;
     if (!stage.open(setup, problem)) return fail(problem);
     const auto entries = stage.makeEffectList();
-    std::printf("%5s  %-34s %8s  %-6s  %s\n", "index", "effect", "variants", "loaded", "flags");
+    std::printf("%5s  %-34s %8s  %-6s  %s\n", "index", "effect", "children", "loaded", "flags");
     std::set<std::string> listed;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& [entry, effect] = entries[i];

@@ -12,14 +12,14 @@ PictureSequenceSource::PictureSequenceSource(std::vector<platform::Image> pictur
 
 void PictureSequenceSource::showFirstPicture() {
     shown_ = 0;
-    shownAt_ = platform::Clock::current().now();
+    shownAt_.reset();
     if (!pictures_.empty()) loadImage(pictures_.front(), wholePicture);
 }
 
 void PictureSequenceSource::display() {
     // A pass again at the same time (textures came in) shows the same picture.
     const double now = platform::Clock::current().now();
-    if (pictures_.size() > 1 && now != shownAt_) {
+    if (pictures_.size() > 1 && shownAt_ && now != *shownAt_) {
         shown_ = (shown_ + 1) % pictures_.size();
         loadImage(pictures_[shown_], wholePicture);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "capture/sources/ImageSource.h"
@@ -22,5 +23,6 @@ public:
 private:
     std::vector<platform::Image> pictures_;
     std::size_t shown_ = 0;
-    double shownAt_ = 0;
+    // When the shown picture was first displayed; none before the first pass.
+    std::optional<double> shownAt_;
 };

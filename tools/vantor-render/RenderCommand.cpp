@@ -18,7 +18,6 @@
 #include "app/scenes/PreviewMenu.h"
 #include "engine/effect/MultiEffect.h"
 #include "engine/effect/PreviewItem.h"
-#include "engine/render/Numeric.h"
 #include "platform/media/Image.h"
 
 namespace {
@@ -156,7 +155,6 @@ private:
 } // namespace
 
 int renderCommand(const RenderOptions& options) {
-    randomSeed(options.seed);
     std::string problem;
     const auto pictures = readPicturesOrTestCard(options.in, problem);
     if (!pictures) return fail(problem);
@@ -164,6 +162,7 @@ int renderCommand(const RenderOptions& options) {
     ToolStage::Setup setup;
     setup.size = options.size ? *options.size : PixelSize{first.uprightWidth(), first.uprightHeight()};
     setup.pictures = *pictures;
+    setup.seed = options.seed;
     ToolStage stage;
     if (!stage.open(setup, problem)) return fail(problem);
     std::shared_ptr<Effect> effect;

@@ -14,7 +14,6 @@
 #include "app/scenes/LoadEffectsScene.h"
 #include "engine/effect/Effect.h"
 #include "engine/effect/MultiEffect.h"
-#include "engine/render/Numeric.h"
 #include "platform/media/Image.h"
 #include "platform/media/TextRasterizer.h"
 
@@ -106,7 +105,6 @@ private:
 } // namespace
 
 int sheetCommand(const SheetOptions& options) {
-    randomSeed(1);
     std::string problem;
     const auto pictures = readPicturesOrTestCard(options.in.empty() ? std::vector<std::filesystem::path>{}
                                                                      : std::vector<std::filesystem::path>{options.in},

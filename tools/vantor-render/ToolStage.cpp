@@ -14,6 +14,7 @@
 #include "capture/sources/SourceHandler.h"
 #include "capture/sources/VideoSource.h"
 #include "engine/effect/Effect.h"
+#include "engine/render/Numeric.h"
 #include "engine/render/RenderPassServices.h"
 #include "engine/render/Shader.h"
 #include "platform/gl/DrawableLayer.h"
@@ -75,6 +76,7 @@ ToolStage::~ToolStage() {
 }
 
 bool ToolStage::open(const Setup& setup, std::string& problem) {
+    randomSeed(setup.seed);
     return openBackend(setup, problem) && openView(setup, problem) && makeSource(setup, problem);
 }
 

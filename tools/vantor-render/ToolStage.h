@@ -46,6 +46,8 @@ public:
         int syntheticCameras = 2;
         double cameraStartupDelay = 0.5;
         bool frontCamera = false;
+        // Of the process-wide random generator, so that a run gives the same pictures every time.
+        unsigned seed = 1;
     };
 
     // How often the clock moves for a display refresh.

@@ -16,7 +16,7 @@ namespace {
 
 struct Row {
     int index;
-    std::string variants, loaded, flags;
+    std::string children, loaded, flags;
 };
 
 // The rows of `list` by effect name; a name listed twice fails the test.
@@ -25,7 +25,7 @@ std::map<std::string, Row> rowsOf(const std::string& output) {
     std::istringstream lines(output);
     std::string line;
     std::getline(lines, line);
-    EXPECT_TRUE(std::regex_match(line, std::regex(" *index +effect +variants +loaded +flags"))) << line;
+    EXPECT_TRUE(std::regex_match(line, std::regex(" *index +effect +children +loaded +flags"))) << line;
     const std::regex row(" *([0-9]+)  (\\S+) +(\\S+)  (yes|no) +(0x[0-9a-f]{6} \\S+)");
     while (std::getline(lines, line)) {
         std::smatch parts;
@@ -67,8 +67,8 @@ TEST_F(ListCommandTest, RowsNameEachEntryOnceWithItsFlags) {
         EXPECT_EQ(row->second.loaded, e.loaded);
         EXPECT_EQ(row->second.flags, e.flags);
     }
-    EXPECT_EQ(rows.at("NormalEffect").variants, "-");
-    EXPECT_GT(std::stoi(rows.at("ColorMapEffectRedGroup").variants), 2);
+    EXPECT_EQ(rows.at("NormalEffect").children, "-");
+    EXPECT_GT(std::stoi(rows.at("ColorMapEffectRedGroup").children), 2);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +106,50 @@ TEST_F(RenderCommandTest, FileLooksAndFramesDrawTheirPictures) {
         EXPECT_GT(meanDifference(*shown, picture), 8.0) << "drawn as the plain picture";
         EXPECT_GT(meanColour(*shown), 0.25 * meanColour(picture)) << "drawn (nearly) black";
     }
+}
+
+// Several pictures make a source with motion: each frame shows the next, round and round.
+TEST_F(RenderCommandTest, SeveralPicturesShowOneAFrameInTurn) {
+    const auto flat = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        platform::Image picture = platform::Image::blank(32, 16);
+        for (std::size_t i = 0; i < picture.pixels.size(); i += 4)
+            std::copy_n(std::array<std::uint8_t, 4>{r, g, b, 255}.data(), 4, picture.pixels.data() + i);
+        return picture;
+    };
+    const platform::Image pictures[] = {flat(200, 20, 20), flat(20, 200, 20), flat(20, 20, 200)};
+    std::string ins;
+    for (int i = 0; i < 3; ++i) {
+        const fs::path file = homePath() / ("flat" + std::to_string(i) + ".png");
+        FILE* f = std::fopen(file.c_str(), "wb");
+        const auto png = platform::ImageCodec::encodePng(pictures[i]);
+        std::fwrite(png->data(), 1, png->size(), f);
+        std::fclose(f);
+        ins += " --in '" + file.string() + "'";
+    }
+    for (int frames = 1; frames <= 4; ++frames) {
+        SCOPED_TRACE(frames);
+        ASSERT_EQ(run("render --frames " + std::to_string(frames) + ins + " --out '" + out.string() + "'").status, 0);
+        const auto shown = drawn(out);
+        ASSERT_TRUE(shown);
+        EXPECT_LT(meanDifference(*shown, pictures[(frames - 1) % 3]), 2.0);
+    }
+}
+
+// The random generator starts from the seed: a run gives the same picture every time, another seed
+// another picture.
+TEST_F(RenderCommandTest, TheSeedMakesARunRepeatable) {
+    const auto randomLook = [&](int seed) {
+        const fs::path file = homePath() / ("seed" + std::to_string(seed) + ".png");
+        EXPECT_EQ(run("render --effect HalvricRandomEffect --time 0.5 --seed " + std::to_string(seed) +
+                      " --in '" + in.string() + "' --out '" + file.string() + "'")
+                      .status,
+                  0);
+        return platform::ImageCodec::readFile(file).value_or(std::vector<std::uint8_t>{});
+    };
+    const auto first = randomLook(1);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(randomLook(1), first);
+    EXPECT_NE(randomLook(2), first);
 }
 
 // A pick on the variant strip is a tap that the strip takes, as a click on it in the window: the
