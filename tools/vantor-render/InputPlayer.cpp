@@ -37,6 +37,14 @@ platform::Point along(platform::Point from, platform::Point to, float fraction) 
 
 } // namespace
 
+platform::Rect scrollIntoView(PreviewMenu& strip, const PreviewItem& item, float width) {
+    const platform::Rect shown = strip.positionOfItem(item);
+    if (shown.minX() >= 0 && shown.maxX() <= width) return shown;
+    const platform::Point offset = strip.offset();
+    strip.setOffset({std::max(0.0f, offset.x + shown.midX() - width / 2), offset.y});
+    return strip.positionOfItem(item);
+}
+
 InputPlayer::InputPlayer(std::vector<InputEvent> scheduled, std::shared_ptr<ZizivEzereView> view, Outputs outputs)
     : events_(scheduleInputs(std::move(scheduled))), view_(std::move(view)), outputs_(std::move(outputs)) {}
 
@@ -187,14 +195,7 @@ void InputPlayer::pick(int index, double at) {
                                          : "the strip has items 0 to " + std::to_string(items.size() - 1)));
         return;
     }
-    const PreviewItem& item = *items[std::size_t(index)];
-    const float width = view_->bounds().width();
-    platform::Rect shown = strip->positionOfItem(item);
-    if (shown.minX() < 0 || shown.maxX() > width) {
-        const platform::Point offset = strip->offset();
-        strip->setOffset({std::max(0.0f, offset.x + shown.midX() - width / 2), offset.y});
-        shown = strip->positionOfItem(item);
-    }
+    const platform::Rect shown = scrollIntoView(*strip, *items[std::size_t(index)], view_->bounds().width());
     // Strip rectangles have their origin at the bottom left; touches at the top left.
     tap({shown.midX(), view_->bounds().height() - shown.midY()}, 1);
 }

@@ -12,7 +12,13 @@
 #include "platform/foundation/Geometry.h"
 #include "platform/runloop/TouchInput.h"
 
+class PreviewItem;
+class PreviewMenu;
 class ZizivEzereView;
+
+// Scrolls the strip, as a swipe over it would, until the item shows whole in a view `width` wide;
+// answers where the item then is (strip points, origin at the bottom left).
+platform::Rect scrollIntoView(PreviewMenu& strip, const PreviewItem& item, float width);
 
 // Plays scheduled input events into the GL view the way the window hands it the user's input:
 // fingers as touch events and the wheel's pinch and turn as gestures, through the view's own touch

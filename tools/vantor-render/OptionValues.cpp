@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "engine/effect/EffectMods.h"
 #include "platform/media/ImageCodec.h"
@@ -30,19 +31,24 @@ std::size_t largestPicturePixels() { return platform::defaultImagePixelLimit; }
 
 std::optional<PixelSize> parsePixelSize(std::string_view text, int smallest, std::string& problem) {
     const auto x = text.find('x');
-    const auto width = x == std::string_view::npos ? std::nullopt : parseNumber<int>(text.substr(0, x));
-    const auto height = x == std::string_view::npos ? std::nullopt : parseNumber<int>(text.substr(x + 1));
     const std::string given(text);
-    if (!width || !height) {
+    if (x == std::string_view::npos) {
         problem = given + " is not WxH (two whole numbers, such as 640x360)";
-    } else if (*width < smallest || *height < smallest || *width > largestSide || *height > largestSide) {
+        return std::nullopt;
+    }
+    constexpr int unreadable = std::numeric_limits<int>::min();
+    const int width = parseNumber<int>(text.substr(0, x)).value_or(unreadable);
+    const int height = parseNumber<int>(text.substr(x + 1)).value_or(unreadable);
+    if (width == unreadable || height == unreadable) {
+        problem = given + " is not WxH (two whole numbers, such as 640x360)";
+    } else if (width < smallest || height < smallest || width > largestSide || height > largestSide) {
         problem = "the sides of " + given + " must be from " + std::to_string(smallest) + " to " +
                   std::to_string(largestSide);
-    } else if (std::size_t(*width) * std::size_t(*height) > largestPicturePixels()) {
-        problem = given + " is " + std::to_string(std::size_t(*width) * std::size_t(*height) / 1'000'000) +
+    } else if (std::size_t(width) * std::size_t(height) > largestPicturePixels()) {
+        problem = given + " is " + std::to_string(std::size_t(width) * std::size_t(height) / 1'000'000) +
                   " megapixels; a picture has at most " + std::to_string(largestPicturePixels() / 1'000'000);
     } else {
-        return PixelSize{*width, *height};
+        return PixelSize{width, height};
     }
     return std::nullopt;
 }

@@ -77,10 +77,7 @@ public:
             return false;
         }
         item_ = strip->items()[std::size_t(*child)];
-        const float width = stage_.view()->bounds().width();
-        const platform::Rect shown = strip->positionOfItem(*item_);
-        if (shown.minX() < 0 || shown.maxX() > width)
-            strip->setOffset({std::max(0.0f, strip->offset().x + shown.midX() - width / 2), strip->offset().y});
+        scrollIntoView(*strip, *item_, stage_.view()->bounds().width());
         return true;
     }
 

@@ -37,19 +37,15 @@ constexpr double clockStart = 1000.0;
 
 std::string sizeText(PixelSize size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
 
-// Builds the entries as the application's loader does, one entry a loading step so that each gets
-// the preload the loader gives the first effect of a step. Needs the GL lock and a bound framebuffer.
-std::vector<std::shared_ptr<Effect>> loadEntries(const std::vector<std::string>& entries,
-                                                 const std::shared_ptr<ZizivEzereView>& view) {
-    std::vector<std::shared_ptr<Effect>> made;
-    for (const std::string& entry : entries) {
-        auto loader = std::make_shared<LoadEffectsScene>();
-        loader->setEntries({entry});
-        loader->setView(view);
-        while (!loader->done()) loader->draw();
-        made.insert(made.end(), loader->effects().begin(), loader->effects().end());
-    }
-    return made;
+// Builds the entry as the application's loader does, in a loading step of its own, so that it gets
+// the preload the loader gives the first effect of a step; nullptr when its class does not exist.
+// Needs the GL lock and a bound framebuffer.
+std::shared_ptr<Effect> loadEntry(const std::string& entry, const std::shared_ptr<ZizivEzereView>& view) {
+    auto loader = std::make_shared<LoadEffectsScene>();
+    loader->setEntries({entry});
+    loader->setView(view);
+    while (!loader->done()) loader->draw();
+    return loader->effects().empty() ? nullptr : loader->effects().front();
 }
 
 } // namespace
@@ -168,22 +164,16 @@ bool ToolStage::makeSource(const Setup& setup, std::string& problem) {
 std::shared_ptr<Effect> ToolStage::makeEffect(const std::string& entry, std::string& problem) {
     platform::GLLock lock(*context_);
     view_->setFramebuffer();
-    const auto made = loadEntries({entry}, view_);
-    if (made.empty()) {
-        problem = entry + " could not be made";
-        return nullptr;
-    }
-    return made.front();
+    auto made = loadEntry(entry, view_);
+    if (!made) problem = entry + " could not be made";
+    return made;
 }
 
 std::vector<ToolStage::LoadedEntry> ToolStage::makeEffectList() {
     std::vector<LoadedEntry> list;
     platform::GLLock lock(*context_);
     view_->setFramebuffer();
-    for (int i = 0; effectRegistry[i]; ++i) {
-        const auto made = loadEntries({effectRegistry[i]}, view_);
-        list.push_back({effectRegistry[i], made.empty() ? nullptr : made.front()});
-    }
+    for (int i = 0; effectRegistry[i]; ++i) list.push_back({effectRegistry[i], loadEntry(effectRegistry[i], view_)});
     return list;
 }
 
@@ -264,10 +254,6 @@ platform::Image ToolStage::presented() const {
     for (std::size_t alpha = 3; alpha < picture.pixels.size(); alpha += 4) picture.pixels[alpha] = 255;
     return picture;
 }
-
-double ToolStage::clockTime() const { return platform::Clock::current().now(); }
-
-platform::Size ToolStage::viewSize() const { return view_ ? view_->bounds().size : platform::Size{}; }
 
 void ToolStage::drainQueues() const {
     auto handler = SourceHandler::theHandler();

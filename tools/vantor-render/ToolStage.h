@@ -7,13 +7,13 @@
 
 #include "ToolOptions.h"
 #include "platform/foundation/Geometry.h"
+#include "platform/media/Image.h"
 
 namespace platform {
 class GLContext;
 class ManualClock;
 class SyntheticCamera;
 class View;
-struct Image;
 }
 class Effect;
 class EffectScene;
@@ -101,9 +101,7 @@ public:
     // What the GL view presented last (opaque).
     platform::Image presented() const;
 
-    double clockTime() const;
     bool realTime() const { return !clock_; }
-    platform::Size viewSize() const;
 
     const std::shared_ptr<ZizivEzereView>& view() const { return view_; }
     const std::shared_ptr<MenuScene>& grid() const { return grid_; }
