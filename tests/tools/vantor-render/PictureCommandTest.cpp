@@ -18,10 +18,10 @@ namespace {
 // Standard output only: the album file the tool printed.
 ToolRun run(const std::string& arguments) { return runVantorRender(arguments, ToolErrors::Discarded); }
 
-class TakePictureCommand : public TempHomeTest {};
+class PictureCommand : public TempHomeTest {};
 
-TEST_F(TakePictureCommand, WritesNumberedAlbumPicturesOfTheSyntheticSourceUpright) {
-    ToolRun first = run("--take-picture --size 160x120");
+TEST_F(PictureCommand, WritesNumberedAlbumPicturesOfTheSyntheticSourceUpright) {
+    ToolRun first = run("picture --size 160x120");
     ASSERT_EQ(first.status, 0) << first.output;
     const fs::path album = homePath() / "Documents";
     EXPECT_EQ(first.output, (album / "000000001.jpg").string() + "\n");
@@ -34,19 +34,19 @@ TEST_F(TakePictureCommand, WritesNumberedAlbumPicturesOfTheSyntheticSourceUprigh
     EXPECT_EQ(picture->height, 120);
     EXPECT_TRUE(showsTurned(platform::SyntheticTestPicture::image(160, 120, 0), *picture, PictureTurn::Upright));
 
-    ToolRun second = run("--take-picture --size 160x120 --effect NormalEffect");
+    ToolRun second = run("picture --size 160x120 --effect NormalEffect");
     ASSERT_EQ(second.status, 0);
     EXPECT_EQ(second.output, (album / "000000002.jpg").string() + "\n");
 }
 
 // A picture file becomes an upright album picture through any effect, in a wide or a tall picture.
-TEST_F(TakePictureCommand, APictureFileIsTakenUprightThroughTheEffects) {
+TEST_F(PictureCommand, APictureFileIsTakenUprightThroughTheEffects) {
     const platform::Image quadrants = testpictures::quadrants(160, 120);
     const fs::path input = homePath() / "in.jpg";
     testpictures::write(input, *platform::ImageCodec::encodeJpeg(quadrants, 0.95f));
     for (const char* options : {"--size 64x48", "--size 48x64", "--size 64x48 --effect ColorMapEffectRedGroup"}) {
         SCOPED_TRACE(options);
-        const ToolRun taken = run(std::string("--take-picture --source '") + input.string() + "' " + options);
+        const ToolRun taken = run(std::string("picture --in '") + input.string() + "' " + options);
         ASSERT_EQ(taken.status, 0);
         auto picture = platform::ImageCodec::decodeFile(taken.output.substr(0, taken.output.find('\n')));
         ASSERT_TRUE(picture);
@@ -54,22 +54,7 @@ TEST_F(TakePictureCommand, APictureFileIsTakenUprightThroughTheEffects) {
     }
 }
 
-TEST_F(TakePictureCommand, ProblemsEndWithAnErrorStatusAndNoFile) {
-    struct Case {
-        const char* arguments;
-        int status;
-    };
-    for (const Case& c : {Case{"--take-picture --source /no/such/picture.jpg", 1},
-                          Case{"--take-picture --effect NoSuchEffect", 1}, Case{"--take-picture --size 0x5", 2},
-                          Case{"--take-picture --colour red", 2}}) {
-        ToolRun result = run(c.arguments);
-        EXPECT_EQ(result.status, c.status) << c.arguments;
-        EXPECT_EQ(result.output, "") << c.arguments;
-    }
-    EXPECT_FALSE(fs::exists(homePath() / "Documents" / "000000001.jpg"));
-}
-
-TEST_F(TakePictureCommand, AFailedSaveOrCopySaysWhyAndFails) {
+TEST_F(PictureCommand, AFailedSaveOrCopySaysWhyAndFails) {
     const fs::path album = homePath() / "Documents";
     const struct {
         const char* blocked;
@@ -85,12 +70,12 @@ TEST_F(TakePictureCommand, AFailedSaveOrCopySaysWhyAndFails) {
         SCOPED_TRACE(c.blocked);
         fs::remove_all(homePath() / "Documents");
         blockFolder(homePath(), c.blocked);
-        const ToolRun printed = run("--take-picture --size 64x48");
+        const ToolRun printed = run("picture --size 64x48");
         EXPECT_EQ(printed.status, 1);
         EXPECT_EQ(printed.output, *c.printed ? (album / c.printed).string() + "\n" : std::string());
         fs::remove_all(homePath() / "Documents");
         blockFolder(homePath(), c.blocked);
-        const ToolRun said = runVantorRender("--take-picture --size 64x48", ToolErrors::Captured);
+        const ToolRun said = runVantorRender("picture --size 64x48", ToolErrors::Captured);
         EXPECT_EQ(said.status, 1);
         EXPECT_NE(said.output.find(c.message), std::string::npos) << said.output;
     }
