@@ -106,6 +106,8 @@ std::string imageName(const std::shared_ptr<platform::Button>& button) {
 class ZizivEzereViewControllerTest : public TempHomeTest {
 protected:
     void SetUp() override {
+        // A landscape screen, whatever an earlier test left: the main bar then stands at the right.
+        platform::Screen::main().setSize({1280, 800});
         resetProcessWide();
         ZizivEzereViewController::useContextForTesting(HeadlessGLTest::sharedContext());
         SourceHandler::setCameraSourceFactory([this] {
@@ -246,7 +248,8 @@ TEST_F(ZizivEzereViewControllerTest, StartUpLoadsEffectsOverTheCameraThenHandsTh
     const auto& over = controller->outlets().glHost->subviews();
     ASSERT_EQ(over.size(), 3u);
     EXPECT_EQ(over[0], controller->outlets().colorChoiceButton);
-    EXPECT_TRUE(over[0]->isHidden());
+    EXPECT_EQ(over[0]->alpha(), 0) << "hidden, it waits transparent beyond the right edge";
+    EXPECT_GE(over[0]->frame().minX(), controller->outlets().glHost->bounds().width());
     EXPECT_EQ(over[1], controller->menuScrollView());
     EXPECT_TRUE(controller->menuScrollView()->isPagingEnabled());
     EXPECT_EQ(over[2], controller->helpView()->view());
@@ -310,8 +313,11 @@ TEST_F(ZizivEzereViewControllerTest, AWindowResizeResizesTheGLViewAndTurnsTheOri
         window->setFrame(platform::Rect::make(0, 0, c.width, c.height));
         window->layoutIfNeeded();
         EXPECT_EQ(controller->pbview()->bounds(), platform::Rect::make(0, 0, c.width, c.height));
-        EXPECT_EQ(controller->safeRectWithToolbar(true), platform::Rect::make(0, 0, c.width, c.height));
         EXPECT_EQ(controller->statusBarOrientation(), c.orientation);
+        // Over the camera a portrait effect may draw under the main bar; a landscape one never.
+        const float freeWidth = c.orientation == 3 ? c.width - controller->mainBarHeight() : c.width;
+        EXPECT_EQ(controller->safeRectWithToolbar(true), platform::Rect::make(0, 0, freeWidth, c.height));
+        // At the grid the main bar lies hidden beyond the edge, so nothing is taken away.
         EXPECT_FLOAT_EQ(controller->aspectRatioOfMaxSafeRectWithToolbar(true), c.width / c.height);
     }
 }
@@ -457,7 +463,7 @@ TEST_F(ZizivEzereViewControllerTest, ButtonsFollowTheSourceTheModeAndSuppressedU
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         handler->setMainSource(c.source);
-        controller->setInVideoMode(c.videoMode);
+        controller->setVideoMode(c.videoMode);
         handler->setSuppressUI(c.suppressUI);
         handler->setRecording(c.recording);
         scenes->backgroundEnabled = true;
