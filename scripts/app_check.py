@@ -2,6 +2,7 @@
 X server with a temporary home, each check waits for the line "vantor: ready" and for the effect
 grid, then clicks and types with xdotool and watches the screen. Every wait polls the screen until
 its condition holds or a deadline passes. At the end Vantor must quit cleanly on SIGTERM."""
+import json
 import os
 import selectors
 import shutil
@@ -128,6 +129,56 @@ def wait_for_ready(proc, deadline: float) -> bool:
         if line.strip() == READY_LINE:
             return True
     return False
+
+
+def read_views(dump_path: str):
+    """The views of the dump Vantor writes with --dump-views; empty while there is none (or it is
+    being replaced)."""
+    try:
+        with open(dump_path) as dump:
+            return json.load(dump).get('views', [])
+    except (OSError, ValueError):
+        return []
+
+
+def shown_view(views, label: str):
+    """The shown view with that accessibility label (or title), or None."""
+    return next((view for view in views if view['label'] == label and not view['hidden']), None)
+
+
+def wait_for_view(proc, dump_path: str, label: str, deadline: float, enabled=True):
+    """Polls the dump until a view with that label shows (and takes taps, unless `enabled` is
+    False); answers it or None."""
+    while time.monotonic() < deadline and proc.poll() is None:
+        view = shown_view(read_views(dump_path), label)
+        if view and (view['enabled'] or not enabled):
+            return view
+    return None
+
+
+def centre(view):
+    x, y, width, height = view['frame']
+    return int(x + width / 2), int(y + height / 2)
+
+
+# Longer than the panels' slide (0.25 to 0.3 s).
+SETTLE_SECONDS = 0.4
+
+
+def click_view(proc, dump_path: str, label: str, deadline: float):
+    """Clicks the middle of the shown, enabled view with that label once it is there and has kept
+    its place for longer than a panel takes to slide in."""
+    last, since = None, None
+    while time.monotonic() < deadline and proc.poll() is None:
+        view = wait_for_view(proc, dump_path, label, deadline)
+        if not view:
+            break
+        if not last or view['frame'] != last['frame']:
+            last, since = view, time.monotonic()
+        elif time.monotonic() - since > SETTLE_SECONDS:
+            click(*centre(view))
+            return view
+    raise CheckFailed(f'the control "{label}" never showed where it could be clicked')
 
 
 def click(x: int, y: int):
