@@ -410,6 +410,8 @@ TEST_F(ZizivEzereViewControllerTest, NotificationsEnableAndDisableTheirButtons) 
         {"recordingWillStop", {&Outlets::shutterButton}, false},
         {"recordingDidStop", {&Outlets::videoSelectButton, &Outlets::galleryButton, &Outlets::shutterButton}, true},
         {"audioCaptureStartedStopped", {&Outlets::videoSelectButton, &Outlets::shutterButton}, true},
+        {"photoSaving", {&Outlets::videoSelectButton, &Outlets::galleryButton, &Outlets::shutterButton}, false},
+        {"photoNotSaved", {&Outlets::videoSelectButton, &Outlets::galleryButton, &Outlets::shutterButton}, true},
     };
     const Outlets& o = controller->outlets();
     for (const auto& c : cases) {
@@ -439,6 +441,33 @@ TEST_F(ZizivEzereViewControllerTest, NotificationsEnableAndDisableTheirButtons) 
         "memoryWarning", [&](const platform::Notification& note) { warnedBy = note.sender; });
     controller->didReceiveMemoryWarning();
     EXPECT_EQ(warnedBy, controller.get());
+}
+
+// A mode switch holds the shutter until the source has switched its sound; every kind of source
+// (and none) gives that answer, so the shutter comes back.
+TEST_F(ZizivEzereViewControllerTest, AModeSwitchGivesTheShutterBackWhateverTheSource) {
+    launch();
+    if (IsSkipped()) return;
+    effectsLoaded();
+    struct Case {
+        const char* name;
+        std::shared_ptr<Source> source;
+    };
+    const Case cases[] = {{"no source", nullptr},
+                          {"a picture", std::make_shared<ImageTestSource>()},
+                          {"a camera", std::make_shared<CameraTestSource>()}};
+    const auto& o = controller->outlets();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SourceHandler::theHandler()->setMainSource(c.source);
+        for (bool video : {true, false}) {
+            controller->setVideoMode(video);
+            platform::RunLoop::main().runOnce();
+            EXPECT_TRUE(o.shutterButton->isEnabled());
+            EXPECT_TRUE(o.videoSelectButton->isEnabled());
+            EXPECT_EQ(imageName(o.shutterButton), video ? "videobutton" : "photobutton");
+        }
+    }
 }
 
 TEST_F(ZizivEzereViewControllerTest, ButtonsFollowTheSourceTheModeAndSuppressedUI) {
