@@ -15,7 +15,9 @@
 #include "app/ZizivEzereViewController.h"
 #include "app/ZizivEzereViewControllerSettings.h"
 #include "app/scenes/LoadEffectsScene.h"
+#include "app/views/AdjustView.h"
 #include "capture/sources/SourceHandler.h"
+#include "engine/effect/EffectMods.h"
 #include "engine/render/TextureCache.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -29,6 +31,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIWindow.h"
@@ -48,6 +51,8 @@ struct ScenesRecord {
     int restoredPage = -1;
     bool backgroundEnabled = true;
     bool effectSceneShownWhenSaved = false;
+    std::int32_t effectFlags = 0;
+    std::shared_ptr<EffectMods> mods = std::make_shared<EffectMods>();
     std::shared_ptr<RecordingScene> menu = std::make_shared<RecordingScene>();
     std::shared_ptr<RecordingScene> effect = std::make_shared<RecordingScene>();
 };
@@ -63,6 +68,8 @@ public:
     void setEffectSceneButtons(const std::shared_ptr<platform::Button>&, const std::shared_ptr<platform::Button>&) override {}
     bool backgroundButtonEnabled() const override { return record_->backgroundEnabled; }
     void setColor(platform::Color, int) override {}
+    std::int32_t effectFlags() const override { return record_->effectFlags; }
+    std::shared_ptr<EffectMods> effectMods() const override { return record_->mods; }
     void encodeRestorableState(platform::KeyedArchiver& state, bool effectSceneShown) const override {
         state.encodeInt32(2, "menuPage");
         record_->effectSceneShownWhenSaved = effectSceneShown;
@@ -549,4 +556,135 @@ TEST_F(ZizivEzereViewControllerTest, AnOpenEffectGetsTheBottomBandAndBackReturns
         EXPECT_EQ(o.pageControl->alpha(), recording ? 0 : 1);
     }
     SourceHandler::theHandler()->setRecording(false);
+}
+
+namespace {
+
+class MainScreenTest : public ZizivEzereViewControllerTest {
+protected:
+    // The grid has opened an effect over a picture.
+    void openEffect() {
+        launch();
+        if (IsSkipped()) return;
+        effectsLoaded();
+        controller->menuScrollView()->setHidden(true);
+        controller->transitionToEffectAnimated(false);
+        controller->pbview()->setScene(scenes->effect);
+    }
+};
+
+} // namespace
+
+// At most one tool: the chosen one pressed again stays open; another closes it through its block;
+// a tap on the picture (dismissUI) closes everything.
+TEST_F(MainScreenTest, OneToolAtATimeAndTheSameToolAgainStaysOpen) {
+    openEffect();
+    if (IsSkipped()) return;
+    const auto& o = controller->outlets();
+    EXPECT_TRUE(controller->headerViewHidden());
+    EXPECT_FALSE(controller->mainBarViewHidden());
+    EXPECT_TRUE(controller->pageControlViewHidden()) << "the main bar and the page control never show together";
+    controller->expandButtonPressed();
+    EXPECT_FALSE(controller->headerViewHidden());
+    EXPECT_FALSE(controller->footerViewHidden());
+
+    for (int press = 0; press < 2; ++press) {
+        controller->adjustButtonPressed();
+        EXPECT_EQ(controller->selectedButton(), o.adjustButton);
+        EXPECT_FALSE(controller->adjustViewHidden());
+        EXPECT_TRUE(controller->footerViewHidden()) << "the rows lie where the footer was";
+        EXPECT_FALSE(controller->sliderViewHidden()) << "row 0 is chosen, and it has a value";
+    }
+    controller->vignetteButtonPressed();
+    EXPECT_EQ(controller->selectedButton(), o.vignetteButton);
+    EXPECT_TRUE(controller->adjustViewHidden()) << "closed through the adjust tool's block";
+    EXPECT_TRUE(controller->sliderViewHidden());
+    EXPECT_FALSE(controller->footerViewHidden());
+    EXPECT_FALSE(controller->vignetteSliderViewHidden());
+    EXPECT_EQ(o.vignetteSlider->minimumValue(), -1);
+    EXPECT_EQ(o.vignetteSlider->maximumValue(), 1);
+
+    controller->dismissUI();
+    EXPECT_EQ(controller->selectedButton(), nullptr);
+    EXPECT_TRUE(controller->vignetteSliderViewHidden());
+    EXPECT_TRUE(controller->headerViewHidden());
+    EXPECT_TRUE(controller->footerViewHidden());
+    EXPECT_FALSE(controller->mainBarViewHidden());
+}
+
+TEST_F(MainScreenTest, TapsOnThePictureDismissTheBarsExceptWhileTiltShiftIsEdited) {
+    openEffect();
+    if (IsSkipped()) return;
+    EXPECT_FALSE(controller->tapsWillDismissUI()) << "nothing open: the effect takes the tap";
+    controller->expandOrContract(true);
+    EXPECT_TRUE(controller->tapsWillDismissUI());
+    controller->blurButtonPressed();
+    EXPECT_FALSE(controller->blurViewHidden());
+    EXPECT_FALSE(controller->tapsWillDismissUI()) << "the tap places the tilt-shift band";
+    controller->blurButtonPressed();
+    EXPECT_FALSE(controller->blurViewHidden()) << "the same tool again stays";
+    controller->dismissUI();
+    EXPECT_TRUE(controller->blurViewHidden());
+    EXPECT_FALSE(controller->tapsWillDismissUI());
+}
+
+TEST_F(MainScreenTest, AdjustmentRowsFollowTheEffectsFlagsAndWorkOnTheirTarget) {
+    openEffect();
+    if (IsSkipped()) return;
+    struct Case {
+        std::int32_t flags;
+        std::vector<std::string> first;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {0, {"Brightness", "Contrast"}, 12},
+        {ZizivEzereViewController::fadeFlag, {"Fade", "Brightness"}, 13},
+        {ZizivEzereViewController::fadeFlag | ZizivEzereViewController::zoomFlag | 0x10000, {"Fade", "Zoom", "Speed"}, 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        scenes->effectFlags = c.flags;
+        controller->setupAdjustView();
+        const auto& rows = controller->adjustables();
+        ASSERT_EQ(rows.size(), c.count);
+        for (std::size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(rows[i].name(), c.first[i]);
+        EXPECT_EQ(controller->outlets().adjustView->sortedButtons().size(), c.count);
+        for (const auto& row : rows) {
+            const bool global = row.name() == "Rotation" || row.name() == "Flip Horizontal" ||
+                                row.name() == "Flip Vertical" || row.name() == "Rotate 90°";
+            EXPECT_EQ(row.worksOnGlobalMods(), global) << row.name();
+        }
+    }
+
+    // The slider of the chosen row writes the effect's value.
+    scenes->effectFlags = 0;
+    controller->expandOrContract(true);
+    controller->adjustButtonPressed();
+    ASSERT_EQ(controller->currentAdjustable(), 0);
+    controller->outlets().slider->setValue(0.4f);
+    controller->adjustSliderChanged();
+    EXPECT_FLOAT_EQ(scenes->mods->brightness(), 0.4f);
+}
+
+TEST_F(MainScreenTest, TheSelfTimerIsSavedAndNeedsACamera) {
+    openEffect();
+    if (IsSkipped()) return;
+    controller->timerViewDidSelectButtonWithNumber(5);
+    EXPECT_EQ(platform::UserDefaults::standard().integerForKey("selfTimerDuration"), 5);
+    struct Case {
+        const char* name;
+        std::shared_ptr<Source> source;
+        bool timer;
+        const char* shutter;
+    };
+    const Case cases[] = {{"a camera", std::make_shared<CameraTestSource>(), true, "timerbutton"},
+                          {"a still picture: a picture at once", std::make_shared<ImageTestSource>(), false, "photobutton"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SourceHandler::theHandler()->setMainSource(c.source);
+        controller->setShutterButton();
+        EXPECT_EQ(controller->timerEnabled(), c.timer);
+        EXPECT_EQ(imageName(controller->outlets().shutterButton), c.shutter);
+    }
+    controller->timerViewDidSelectButtonWithNumber(0);
 }
