@@ -44,7 +44,8 @@ std::string labelOf(const View& view) {
 double rounded(float value) { return std::round(double(value) * 10) / 10; }
 
 void add(const View& view, int depth, bool hiddenAbove, float scale, nlohmann::json& views) {
-    const bool hidden = hiddenAbove || view.isHidden() || view.alpha() < 0.01f;
+    // As drawn: a view fading out still shows until its fade ends.
+    const bool hidden = hiddenAbove || view.isHidden() || view.presentedAlpha() < 0.01f;
     const Rect frame = view.convertRectToView(view.bounds(), nullptr);
     const auto* control = dynamic_cast<const Control*>(&view);
     views.push_back({{"class", className(view)},

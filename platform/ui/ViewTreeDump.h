@@ -13,7 +13,7 @@ class View;
 //   {"views": [{"class", "label", "frame": [x, y, width, height], "hidden", "enabled", "depth"}, ...],
 //    "state": {name: line, ...}}
 // Views come in tree order (a view before its subviews, back to front). The frame is in window
-// pixels; "hidden" is true when the view or an ancestor is hidden or transparent; the label is the
+// pixels; "hidden" is true when the view or an ancestor is hidden or drawn transparent; the label is the
 // accessibility label, else a button's title or a label's text. State lines are what the parts of
 // the application that register one say about themselves.
 class ViewTreeDump {
