@@ -20,6 +20,25 @@ double timePass(const std::function<void()>& draw) {
 
 } // namespace
 
+void benchmarkPassAgainstReference(benchmark::State& state, TexturedQuadPass& reference,
+                                   const std::function<void()>& draw, double budget) {
+    draw();
+    // The two passes take turns, so that both see the same load on a busy machine; the row's
+    // time is the measured pass's alone.
+    double measuredSeconds = 0, referenceSeconds = 0;
+    int passes = 0;
+    for (auto _ : state) {
+        measuredSeconds += timePass(draw);
+        state.PauseTiming();
+        referenceSeconds += timePass([&] { reference.draw(); });
+        state.ResumeTiming();
+        ++passes;
+    }
+    state.counters["ratio"] = referenceSeconds > 0 ? measuredSeconds / referenceSeconds : 0;
+    state.counters["reference_ms"] = passes ? referenceSeconds / passes * 1000 : 0;
+    if (budget > 0) state.counters["budget"] = budget;
+}
+
 void benchmarkEffectPass(benchmark::State& state, const std::function<std::shared_ptr<Effect>()>& make,
                          const EffectPassOptions& options) {
     GLBenchScope gl(state);
@@ -62,21 +81,7 @@ void benchmarkEffectPass(benchmark::State& state, const std::function<std::share
         effect->advanceTime(1.0f / 60, ++frame);
         effect->draw();
     };
-    drawEffect();
-    // The two passes take turns, so that both see the same load on a busy machine; the row's
-    // time is the effect's alone.
-    double effectSeconds = 0, referenceSeconds = 0;
-    int passes = 0;
-    for (auto _ : state) {
-        effectSeconds += timePass(drawEffect);
-        state.PauseTiming();
-        referenceSeconds += timePass([&] { reference.draw(); });
-        state.ResumeTiming();
-        ++passes;
-    }
-    state.counters["ratio"] = referenceSeconds > 0 ? effectSeconds / referenceSeconds : 0;
-    state.counters["reference_ms"] = passes ? referenceSeconds / passes * 1000 : 0;
-    if (options.budget > 0) state.counters["budget"] = options.budget;
+    benchmarkPassAgainstReference(state, reference, drawEffect, options.budget);
     for (GLuint index = 0; index < 8; ++index) glDisableVertexAttribArray(index);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
