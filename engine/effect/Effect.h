@@ -192,6 +192,10 @@ public:
     // The speed factor of the speed adjustment s: 2s up to 0.5, e^((s - 0.5) * 4.5) above.
     static float speedFactor(float speedAdjust);
 
+protected:
+    // Effects that count their own phases from zero (snapshot advances, replays) restart the clock.
+    void resetTime() { t_ = 0; }
+
 private:
     float t_ = 0;
     float dt_ = 0;

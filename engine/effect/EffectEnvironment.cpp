@@ -104,6 +104,21 @@ std::vector<EffectEnvironment::Face> EffectEnvironment::faceFeatures() const {
     return faces;
 }
 
+std::int64_t EffectEnvironment::frameNumber() const {
+    auto source = mainSource();
+    return source ? source->frameNumber() : -1;
+}
+
+bool EffectEnvironment::fillerFrame() const {
+    auto source = mainSource();
+    return source && source->fillerFrame();
+}
+
+bool EffectEnvironment::takingPictureOrVideo() const {
+    auto source = mainSource();
+    return source && source->takingPictureOrVideo();
+}
+
 std::shared_ptr<GlobalMods> EffectEnvironment::globalMods() const { return ::globalMods(); }
 
 bool EffectEnvironment::hasGlobalMods() const { return globalMods() != nullptr; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,12 @@ public:
     virtual float sourceWidth() const;
     virtual float sourceHeight() const;
     virtual std::vector<Face> faceFeatures() const;
+    // Render passes made from the main source; -1 without one (every draw is then a new frame).
+    virtual std::int64_t frameNumber() const;
+    // The pass shows the source's generated waiting picture instead of a real frame.
+    virtual bool fillerFrame() const;
+    // The pass draws a picture being taken or a movie frame being recorded.
+    virtual bool takingPictureOrVideo() const;
 
     // The source handler's global mods; without them no quarter turns and no flips.
     virtual bool hasGlobalMods() const;

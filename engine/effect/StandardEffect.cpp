@@ -193,6 +193,12 @@ void StandardEffect::setTcoords(const float* tcoords) {
         glVertexAttribPointer(static_cast<GLuint>(attribTcoord_), 2, GL_FLOAT, GL_FALSE, 0, tcoords);
 }
 
+void StandardEffect::drawArrays(unsigned mode, const float* positions, const float* tcoords, int count) {
+    setPositions(positions, 2);
+    if (tcoords) setTcoords(tcoords);
+    glDrawArrays(mode, 0, count);
+}
+
 void StandardEffect::standardDraw() {
     const float x = maxX_, y = maxY_;
     const float quad[8] = {-x, -y, x, -y, -x, y, x, y};

@@ -130,6 +130,9 @@ protected:
     // Points "position" (2 floats a vertex) and, when the program has it, "tcoord".
     void setPositions(const float* positions, int components);
     void setTcoords(const float* tcoords);
+    // `count` vertices as `mode` (GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, ...) with the bound program:
+    // 2-float positions and, when the program takes them and tcoords is given, texture coordinates.
+    void drawArrays(unsigned mode, const float* positions, const float* tcoords, int count);
 
 private:
     void uploadTextureEffectMatrix(Shader& shader);

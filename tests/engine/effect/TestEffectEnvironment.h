@@ -18,6 +18,9 @@ public:
     platform::Rect touchRect;
     bool motion = false;
     bool phone = false;
+    std::int64_t frame = -1;
+    bool filler = false;
+    bool takingPicture = false;
 
     void loadMatrix(Mat3& matrix, platform::Size size) const override {
         lastMatrixSize = size;
@@ -34,6 +37,9 @@ public:
     float viewHeight() const override { return height; }
     platform::Rect effectRectForTouches() const override { return touchRect; }
     bool isPhone() const override { return phone; }
+    std::int64_t frameNumber() const override { return frame; }
+    bool fillerFrame() const override { return filler; }
+    bool takingPictureOrVideo() const override { return takingPicture; }
 };
 
 class TestEnvironmentScope {
