@@ -18,6 +18,10 @@ class MultiEffect;
 // source picture on unit 0, one source frame at a time on a manual clock: every frame has a new
 // frame number and advances the effect by `dt` seconds.
 class TimeEffectTest : public HeadlessGLTest {
+public:
+    // The target's pixel (GL's coordinates: origin bottom left).
+    static Rgba pixel(const RenderTarget& target, int x, int y);
+
 protected:
     static constexpr float frameSeconds = 1.0f / 32;
 
@@ -43,8 +47,6 @@ protected:
     void drawFrame(Effect& effect, const RenderTarget& target, float dt = frameSeconds);
     // The same, through the layered pipeline as the effect scene draws it.
     void drawFrameThroughPipeline(Effect& effect, const RenderTarget& target, float dt = frameSeconds);
-
-    static Rgba pixel(const RenderTarget& target, int x, int y);
 
     TestEnvironmentScope environment;
     std::int64_t frame = 0;
