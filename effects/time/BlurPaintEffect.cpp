@@ -1,31 +1,21 @@
 #include "effects/time/BlurPaintEffect.h"
 
-#include <GLES2/gl2.h>
-
 #include <cmath>
 
 #include "effects/time/BlurPaintPreviewEffect.h"
-#include "effects/time/BrushGeometry.h"
 #include "effects/time/PaintEffect.h"
 #include "effects/time/PaintLayer.h"
 #include "effects/time/SharpAndBlurredProgram.h"
 #include "effects/time/TimeEffectGL.h"
 #include "engine/effect/EffectEnvironment.h"
-#include "engine/effect/EffectSceneServices.h"
 #include "engine/effect/MultiEffect.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/Shader.h"
-#include "platform/foundation/Localization.h"
 
 VANTOR_REGISTER_CLASS(BlurPaintEffect, GaussianBlurEffect)
     .classOperation(multiEffectListOperationName,
                     MultiEffectListOperation([](const std::string&) { return BlurPaintEffect::multiEffectList(); }))
-    .classOperation(multiEffectSetupOperationName,
-                    MultiEffectSetupOperation([](const std::string&, MultiEffect& group) { PaintEffect::multiEffectSetup(group); }))
-    .classOperation(multiEffectSelectedOperationName,
-                    MultiEffectSelectedOperation([](const std::string&, Effect& child, int, MultiEffect& group) {
-                        return PaintControlled::multiEffectSelected(child, group);
-                    }));
+    .classOperation(multiEffectSetupOperationName, paintGroupSetup())
+    .classOperation(multiEffectSelectedOperationName, paintGroupSelection());
 
 namespace {
 
@@ -36,8 +26,6 @@ constexpr unsigned layerUnit = 2;
 EffectList BlurPaintEffect::multiEffectList() {
     return paintGroupChildren<BlurPaintPreviewEffect, BlurPaintEffect>();
 }
-
-BlurPaintEffect::BlurPaintEffect() { setPaintControls(std::make_shared<PaintControls>()); }
 
 // The layer is read at the blurred copy's coordinates: painted places show the sharp picture.
 void BlurPaintEffect::createCombineShader() {
@@ -53,40 +41,6 @@ void BlurPaintEffect::loadAttribsForCombineShader() {
     bindTextureOnUnit(layerUnit, shotTexture_->name(), true);
 }
 
-void BlurPaintEffect::setup() {
-    GaussianBlurEffect::setup();
-    shotTexture_ = RenderTexture::cachedRenderTexture();
-}
-
-std::string BlurPaintEffect::directions() {
-    return platform::localized("Tap to paint on the image.  Use the bottom menu to switch colors.");
-}
-
-void BlurPaintEffect::flushCache() {
-    if (shotTexture_) shotTexture_->flush();
-}
-
-void BlurPaintEffect::tapAtPoint(platform::Point point) {
-    strokes().tap(point);
-    EffectSceneServices::current()->disableTopButtons(*this);
-}
-
-void BlurPaintEffect::dragToPoint(platform::Point point) { strokes().drag(point); }
-
-void BlurPaintEffect::paint(const PaintStrokes::Stroke& stroke) {
-    const std::shared_ptr<Shader> plain = Shader::plainColorShader();
-    if (!plain) return;
-    shotTexture_->saveAndBind();
-    loadAttribsForShader(*plain);
-    setConstantAttribute(*plain, "color", stroke.color);
-    if (const auto band = segmentStrip(stroke.from, stroke.to, stroke.brushSize))
-        drawArrays(GL_TRIANGLE_STRIP, band->data(), nullptr, 4);
-    const auto end = discFan(stroke.to, fullScreen() ? stroke.brushSize : menuDiscRadius);
-    drawArrays(GL_TRIANGLE_FAN, end.data(), nullptr, discFanVertices);
-    shotTexture_->restore();
-    shotTexture_->setPreserve(true);
-}
-
 void BlurPaintEffect::updateLayer() {
     const bool waitingPicture = EffectEnvironment::current()->fillerFrame();
     shotTexture_->setSize(stableSize());
@@ -97,7 +51,9 @@ void BlurPaintEffect::updateLayer() {
         strokes().requestReset();
     }
     updatePaintLayer(*shotTexture_, strokes(), waitingPicture,
-                     [this](const PaintStrokes::Stroke& stroke) { paint(stroke); });
+                     [this](const PaintStrokes::Stroke& stroke) {
+                         paintStroke(stroke, false, fullScreen() ? stroke.brushSize : menuDiscRadius);
+                     });
 }
 
 void BlurPaintEffect::draw() {

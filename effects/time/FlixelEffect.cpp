@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "effects/time/BrushGeometry.h"
+#include "effects/time/PaintLayer.h"
 #include "effects/time/TimeEffectGL.h"
 #include "engine/effect/EffectEnvironment.h"
 #include "engine/effect/EffectSceneServices.h"
@@ -36,12 +37,8 @@ EffectList FlixelEffect::multiEffectList() {
 }
 
 void FlixelEffect::multiEffectSetup(MultiEffect& group) {
-    const std::shared_ptr<Effect> painter = group.effects().empty() ? nullptr : group.effects().back();
-    if (!painter) return;
-    group.setCurrentEffect(painter);
-    group.setEffect(*painter, true);
+    paintGroupSetup()(group.effectClass(), group);
     group.setLeftSideCount(1);
-    group.setAllChildrenGetTouches(false);
 }
 
 bool FlixelEffect::multiEffectSelected(Effect& child, MultiEffect& group) {
@@ -173,16 +170,14 @@ void FlixelEffect::draw() {
     }
 
     loadAttribsForShader(*simple);
-    float tcoords[8];
-    getTextureCoords(tcoords, size().width > 0 ? size().height / size().width : 1, 1);
-    const auto quad = fullQuad(maxX(), maxY());
-    drawArrays(GL_TRIANGLE_STRIP, quad.data(), tcoords, 4);
+    standardDraw();
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     setUniform(*simple, "s_texture", 1);
     uploadIdentityTextureMatrices(*simple);
     bindTextureOnUnit(1, shotTexture_->name(), false);
+    const auto quad = fullQuad(maxX(), maxY());
     drawArrays(GL_TRIANGLE_STRIP, quad.data(), unitTcoords.data(), 4);
     glDisable(GL_BLEND);
 }

@@ -63,8 +63,5 @@ void FrameAtlasEffect::showFrame(int n) {
     const Mat3 identity = mat3Identity();
     glUniformMatrix3fv(program.uniformWithNameQuiet("textureEffectMatrix"), 1, GL_FALSE, identity.data());
     bindTextureOnUnit(1, shotTexture_->name(), true);
-    float tcoords[8];
-    getTextureCoords(tcoords, size().width > 0 ? size().height / size().width : 1, 1);
-    const auto quad = fullQuad(maxX(), maxY());
-    drawArrays(GL_TRIANGLE_STRIP, quad.data(), tcoords, 4);
+    standardDraw();
 }

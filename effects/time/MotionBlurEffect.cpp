@@ -96,8 +96,5 @@ void MotionBlurEffect::draw() {
     }
     // While the waiting picture shows, it is drawn itself, through the live picture's matrices.
     bindTextureOnUnit(1, blurTexture_->name(), true);
-    float tcoords[8];
-    getTextureCoords(tcoords, size().width > 0 ? size().height / size().width : 1, 1);
-    const auto quad = fullQuad(maxX(), maxY());
-    drawArrays(GL_TRIANGLE_STRIP, quad.data(), tcoords, 4);
+    standardDraw();
 }

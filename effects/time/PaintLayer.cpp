@@ -1,6 +1,7 @@
 #include "effects/time/PaintLayer.h"
 
 #include "effects/time/TimeEffectGL.h"
+#include "engine/effect/MultiEffect.h"
 #include "engine/render/RenderTexture.h"
 
 const std::array<PaintColor, 10>& paintSwatchColors() {
@@ -15,6 +16,22 @@ const std::array<PaintColor, 10>& paintSwatchColors() {
                                                         {0.5f, 0.5f, 0.5f, 1},
                                                         {0, 0, 0, 0}}};
     return colors;
+}
+
+MultiEffectSetupOperation paintGroupSetup() {
+    return [](const std::string&, MultiEffect& group) {
+        const std::shared_ptr<Effect> painter = group.effects().empty() ? nullptr : group.effects().back();
+        if (!painter) return;
+        group.setCurrentEffect(painter);
+        group.setEffect(*painter, true);
+        group.setAllChildrenGetTouches(false);
+    };
+}
+
+MultiEffectSelectedOperation paintGroupSelection() {
+    return [](const std::string&, Effect& child, int, MultiEffect& group) {
+        return PaintControlled::multiEffectSelected(child, group);
+    };
 }
 
 bool updatePaintLayer(RenderTexture& layer, PaintStrokes& strokes, bool waitingPicture,

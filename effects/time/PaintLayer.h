@@ -43,6 +43,11 @@ EffectList paintGroupChildren() {
     return children;
 }
 
+// The group hooks of the painting groups: the painting instance shown without a strip item and
+// alone taking touches; strip taps that set the brush and never switch.
+MultiEffectSetupOperation paintGroupSetup();
+MultiEffectSelectedOperation paintGroupSelection();
+
 // Brings a paint layer up to date for this draw (GL lock): a freed layer comes back clean, then
 // a clean layer asked for and the waiting stroke are drawn, unless the source shows its waiting
 // picture (they wait for the first real frame). `paint` draws a stroke into the layer; it runs

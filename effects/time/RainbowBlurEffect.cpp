@@ -85,10 +85,7 @@ void RainbowBlurEffect::draw() {
         uploadIdentityTextureMatrices(render);
     }
     bindTextureOnUnit(1, blurTexture_->name(), true);
-    float tcoords[8];
-    getTextureCoords(tcoords, size().width > 0 ? size().height / size().width : 1, 1);
-    const auto quad = fullQuad(maxX(), maxY());
-    drawArrays(GL_TRIANGLE_STRIP, quad.data(), tcoords, 4);
+    standardDraw();
     // Blending is the draw's own: later draws of the pass must not inherit it.
     glDisable(GL_BLEND);
 }

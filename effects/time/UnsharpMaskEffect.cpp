@@ -140,8 +140,5 @@ void UnsharpMaskEffect::draw() {
     bindTextureOnUnit(1, blur.second->name(), true);
     setUniform(*renderShader_, "s_texture", static_cast<int>(sourceTextureUnit()));
     setUniform(*renderShader_, "s_blurTexture", 1);
-    float tcoords[8];
-    getTextureCoords(tcoords, size().width > 0 ? size().height / size().width : 1, 1);
-    const auto quad = fullQuad(maxX(), maxY());
-    drawArrays(GL_TRIANGLE_STRIP, quad.data(), tcoords, 4);
+    standardDraw();
 }

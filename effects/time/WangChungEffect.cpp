@@ -104,8 +104,5 @@ void WangChungEffect::draw() {
     }
     loadMvpMatrix();
     reloadMvpMatrix();
-    float tcoords[8];
-    getTextureCoords(tcoords, size().width > 0 ? size().height / size().width : 1, 1);
-    const auto quad = fullQuad(maxX(), maxY());
-    drawArrays(GL_TRIANGLE_STRIP, quad.data(), tcoords, 4);
+    standardDraw();
 }

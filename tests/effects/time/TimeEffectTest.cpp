@@ -9,6 +9,7 @@
 #include "engine/effect/StandardEffect.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
+#include "tests/engine/effect/PipelineTestSupport.h"
 
 void TimeEffectTest::SetUp() {
     HeadlessGLTest::SetUp();
@@ -38,14 +39,7 @@ void TimeEffectTest::setSource(int width, int height, const std::vector<std::uin
 }
 
 void TimeEffectTest::prepare(Effect& effect, const RenderTarget& target, bool fullScreen) {
-    effect.createShader();
-    effect.setup();
-    const platform::Size size{static_cast<float>(target.width()), static_cast<float>(target.height())};
-    effect.setSize(size);
-    effect.setFullSize(size);
-    effect.setStableSize(size);
-    effect.setFullScreen(fullScreen);
-    effect.setEffectMods(std::make_shared<EffectMods>());
+    prepareEffect(effect, {static_cast<float>(target.width()), static_cast<float>(target.height())}, fullScreen);
 }
 
 std::shared_ptr<MultiEffect> TimeEffectTest::group(const char* className, const RenderTarget& target) {
