@@ -1,12 +1,11 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "bench/support/GLBench.h"
+#include "bench/support/EffectBench.h"
 #include "effects/time/BloomEffect.h"
 #include "effects/time/BlurPaintEffect.h"
 #include "effects/time/DilateEffect.h"
@@ -26,105 +25,78 @@
 #include "effects/time/TimeDecayEffect.h"
 #include "effects/time/TimeLapseEffect.h"
 #include "effects/time/WangChungEffect.h"
+#include "engine/effect/EffectEnvironment.h"
 #include "engine/render/RenderPassServices.h"
-#include "engine/render/Shader.h"
 
-// The looks that keep pictures between frames at 1280 x 720, each against the plain textured pass
-// of the same size drawn as often in the same run: the counter "ratio" is the look's time over the
-// reference time. Without a source every draw counts as a new frame, so the unsharp family blurs
-// in every draw; the painting looks get a stroke (or a disc) in every frame.
+// The looks that keep pictures between frames at 1280 x 720 against the plain textured pass.
+// Every pass is a new source frame, so the unsharp family blurs in every pass, and the painting
+// looks get a stroke (or a disc) in every pass.
 
 namespace {
 
-double timePass(const std::function<void()>& draw) {
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    draw();
-    glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+// The frame loop of the benchmark: one source frame a pass.
+class BenchFrames : public EffectEnvironment {
+public:
+    std::int64_t sourceFrameNumber() const override { return frame; }
+    std::int64_t frame = 0;
+};
 
 struct Look {
     const char* name;
     std::function<std::shared_ptr<Effect>()> make;
-    // What the user does between two frames, if anything.
-    std::function<void(Effect&, int)> touch;
+    double budget;
+    bool paints = false;
 };
 
-void stroke(Effect& effect, int frame) {
-    const float x = static_cast<float>(frame % 100) * 0.03f - 1.5f;
-    effect.dragToPoint({x, 0.3f * static_cast<float>(frame % 7) - 0.9f});
+template <class T, class... Args>
+std::function<std::shared_ptr<Effect>()> made(Args... args) {
+    return [=] { return std::make_shared<T>(args...); };
 }
 
 const std::vector<Look>& looks() {
     static const std::vector<Look> table = {
-        {"MaxBlur", [] { return std::make_shared<MaxBlurEffect>(); }, nullptr},
-        {"MinBlur", [] { return std::make_shared<MinBlurEffect>(); }, nullptr},
-        {"PencilSketch", [] { return PencilSketchEffect::withColor(false, false); }, nullptr},
-        {"PencilSketchColour", [] { return PencilSketchEffect::withColor(true, true); }, nullptr},
-        {"Bloom", [] { return std::make_shared<BloomEffect>(); }, nullptr},
-        {"Dilate4", [] { return std::make_shared<DilateEffect>(4); }, nullptr},
-        {"Dilate7", [] { return std::make_shared<DilateEffect>(7); }, nullptr},
-        {"Erode4", [] { return std::make_shared<ErodeEffect>(4); }, nullptr},
-        {"Erode7", [] { return std::make_shared<ErodeEffect>(7); }, nullptr},
-        {"MotionBlur", [] { return std::make_shared<MotionBlurEffect>(); }, nullptr},
-        {"MotionDetector", [] { return MotionDetectorEffect::withBlue(1); }, nullptr},
-        {"DisplacedBlur", [] { return std::make_shared<DisplacedBlurEffect>(); }, nullptr},
-        {"RainbowBlur", [] { return std::make_shared<RainbowBlurEffect>(); }, nullptr},
-        {"TimeDecay", [] { return std::make_shared<TimeDecayEffect>(); }, nullptr},
-        {"Snapshots", [] { return std::make_shared<SnapshotsEffect>(3, 3); }, nullptr},
-        {"TimeLapse", [] { return std::make_shared<TimeLapseEffect>(); }, nullptr},
-        {"SlowMotion", [] { return std::make_shared<SlowMotionEffect>(); }, nullptr},
-        {"WangChung", [] { return std::make_shared<WangChungEffect>(); }, nullptr},
-        {"Film", [] { return std::make_shared<FilmEffect>(); }, nullptr},
-        {"Paint", [] { return std::make_shared<PaintEffect>(); }, stroke},
-        {"Flixel", [] { return std::make_shared<FlixelEffect>(); }, stroke},
-        {"BlurPaint", [] { return std::make_shared<BlurPaintEffect>(); }, stroke},
+        {"MaxBlur", made<MaxBlurEffect>(), 3},
+        {"MinBlur", made<MinBlurEffect>(), 3},
+        {"PencilSketch", [] { return PencilSketchEffect::withColor(false, false); }, 2.5},
+        {"PencilSketchColour", [] { return PencilSketchEffect::withColor(true, true); }, 2.5},
+        {"Bloom", made<BloomEffect>(), 2.5},
+        {"Dilate4", made<DilateEffect>(4), 5},
+        {"Dilate7", made<DilateEffect>(7), 8},
+        {"Erode4", made<ErodeEffect>(4), 5},
+        {"Erode7", made<ErodeEffect>(7), 8},
+        {"MotionBlur", made<MotionBlurEffect>(), 3},
+        {"MotionDetector", [] { return MotionDetectorEffect::withBlue(1); }, 3},
+        {"DisplacedBlur", made<DisplacedBlurEffect>(), 3},
+        {"RainbowBlur", made<RainbowBlurEffect>(), 4},
+        {"TimeDecay", made<TimeDecayEffect>(), 3},
+        {"Snapshots", made<SnapshotsEffect>(3, 3), 2},
+        {"TimeLapse", made<TimeLapseEffect>(), 2},
+        {"SlowMotion", made<SlowMotionEffect>(), 2},
+        {"WangChung", made<WangChungEffect>(), 2},
+        {"Film", made<FilmEffect>(), 3},
+        {"Paint", made<PaintEffect>(), 2, true},
+        {"Flixel", made<FlixelEffect>(), 2.5, true},
+        {"BlurPaint", made<BlurPaintEffect>(), 3, true},
     };
     return table;
 }
 
 void benchmarkLook(benchmark::State& state, const Look& look) {
-    GLBenchScope gl(state);
-    if (!gl) return;
-    TexturedQuadPass reference(1280, 720);
-    if (!reference.isValid()) {
-        state.SkipWithError("the textured-quad pass cannot be built");
-        return;
-    }
-    Shader::loadSharedShaders();
-    std::shared_ptr<Effect> effect = look.make();
-    effect->createShader();
-    effect->setup();
-    effect->setSize({1280, 720});
-    effect->setFullSize({1280, 720});
-    effect->setStableSize({1280, 720});
-    effect->setFullScreen(true);
-    std::int64_t frame = 0;
-    auto drawLook = [&] {
+    auto frames = std::make_shared<BenchFrames>();
+    EffectEnvironment::setCurrent(frames);
+    std::shared_ptr<Effect> effect;
+    EffectPassOptions options;
+    options.budget = look.budget;
+    options.beforePass = [&] {
         RenderPassServices::beginPass();
-        reference.bindTarget();
-        glClear(GL_COLOR_BUFFER_BIT);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, reference.sourceTexture());
-        if (look.touch) look.touch(*effect, static_cast<int>(frame));
-        effect->advanceTime(1.0f / 60, ++frame);
-        effect->draw();
+        ++frames->frame;
+        if (!look.paints || !effect) return;
+        const auto step = static_cast<float>(frames->frame % 100);
+        effect->dragToPoint({step * 0.03f - 1.5f, 0.3f * static_cast<float>(frames->frame % 7) - 0.9f});
     };
-    drawLook();
-    double lookSeconds = 0;
-    int passes = 0;
-    for (auto _ : state) {
-        lookSeconds += timePass(drawLook);
-        ++passes;
-    }
-    double referenceSeconds = 0;
-    for (int i = 0; i < passes; ++i) referenceSeconds += timePass([&] { reference.draw(); });
-    state.counters["ratio"] = referenceSeconds > 0 ? lookSeconds / referenceSeconds : 0;
-    state.counters["reference_ms"] = passes ? referenceSeconds / passes * 1000 : 0;
-    effect->flushCache();
-    glDisable(GL_BLEND);
-    for (GLuint index = 0; index < 8; ++index) glDisableVertexAttribArray(index);
+    benchmarkEffectPass(state, [&] { return effect = look.make(); }, options);
+    if (effect) effect->flushCache();
+    EffectEnvironment::setCurrent(nullptr);
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -1,5 +1,6 @@
-# The libraries that stand in for the phone's services; all come from Debian
-# packages that scripts/setup-deps installs.
+# The libraries the platform layer is built on (EGL and GLES2, SDL2, the codecs,
+# sound, fonts and Dear ImGui); all come from Debian packages that
+# scripts/setup-deps installs.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(VDEPS REQUIRED IMPORTED_TARGET

@@ -36,6 +36,10 @@ std::shared_ptr<PhotoPickerDB> sharedStore(std::shared_ptr<PhotoPickerDB> Shared
     return store;
 }
 
+std::shared_ptr<PictureStoreInterface> userPictures() { return PhotoPickerDB::thePhotoDB(); }
+
+[[maybe_unused]] const bool userPicturesInstalled = (PictureStoreInterface::setUserPicturesProvider(&userPictures), true);
+
 bool beginsWithThumb(const std::string& name) { return name.starts_with(thumbPrefix); }
 
 std::vector<std::string> folderEntries(const fs::path& folder) {

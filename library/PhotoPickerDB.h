@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/effect/PictureStoreInterface.h"
+
 namespace platform {
 struct FileNumbering;
 struct Image;
@@ -24,7 +26,9 @@ class ThumbnailTexture;
 // Saves and deletes come from screens and picker callbacks; effects ask for the count and the
 // textures on the render queue. The store's recursive lock guards the numbering and the list.
 // Names that reach the folder from outside (restored state) are refused when they hold "/" or "..".
-class PhotoPickerDB {
+//
+// The store "Images" is the user's pictures that effects draw (PictureStoreInterface::userPictures).
+class PhotoPickerDB : public PictureStoreInterface {
 public:
     static constexpr const char* alwaysUseCameraKey = "alwaysUseCamera";
 
@@ -53,12 +57,12 @@ public:
     std::optional<platform::Image> thumbnailForFile(const std::string& name) const;
     std::optional<platform::Image> lastImageThumbnail() const;
 
-    std::int32_t count();
+    std::int32_t count() override;
     // None outside 0 .. count - 1.
-    std::shared_ptr<ThumbnailTexture> textureForIndex(std::int32_t index);
+    std::shared_ptr<ThumbnailTexture> textureForIndex(std::int32_t index) override;
     std::shared_ptr<ThumbnailTexture> textureForFile(const std::string& name);
     std::int32_t sequenceNumber() const;
-    bool alwaysUseCamera() const;
+    bool alwaysUseCamera() const override;
     void setAlwaysUseCamera(bool always);
     std::int64_t maxFileNumber() const;
 

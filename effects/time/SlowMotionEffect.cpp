@@ -22,7 +22,7 @@ void SlowMotionEffect::restart() {
 int SlowMotionEffect::nextFrameShown() {
     const int shown = currentFrame_;
     if (t() <= frameLength_) return shown;
-    resetTime();
+    setT(0);
     currentFrame_ = shown + dir_;
     if (currentFrame_ >= 0 && currentFrame_ < atlasFrames) return shown;
     const bool wasForwards = dir_ > 0;

@@ -54,7 +54,7 @@ void SnapshotsEffect::tapAtPoint(platform::Point point) {
 void SnapshotsEffect::advance() {
     const int cells = gridX_ * gridY_;
     if (t() > advanceSeconds && autoAdvance_ && !wroteFiller_) {
-        resetTime();
+        setT(0);
         currentShot_ = (currentShot_ + 1) % cells;
     }
     if (randomize_) currentShot_ = randomNext() % cells;

@@ -24,7 +24,7 @@ int TimeLapseEffect::nextFrameShown() {
     }
     const int shown = displayCounter_;
     if (t() > playbackSeconds) {
-        resetTime();
+        setT(0);
         ++displayCounter_;
     }
     return shown;
@@ -56,7 +56,7 @@ void TimeLapseEffect::draw() {
         writeFrame(shotCounter_++);
         if (!autoAdvance_) {
             loadColorMatrixScale(tappedBrightness);
-            resetTime();
+            setT(0);
             displayCounter_ = (shotCounter_ - 1) % atlasFrames;
         }
     }

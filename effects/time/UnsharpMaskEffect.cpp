@@ -124,7 +124,7 @@ void UnsharpMaskEffect::computeSharedBlur() {
     drawArrays(GL_TRIANGLE_STRIP, quad.data(), unitTcoords.data(), 4);
     blur.first->restore();
 
-    blur.frame = environment->frameNumber();
+    blur.frame = environment->sourceFrameNumber();
     blur.computed = true;
 }
 
@@ -132,9 +132,7 @@ void UnsharpMaskEffect::draw() {
     SharedBlur& blur = sharedBlur();
     if (!shader() || !renderShader_ || !blur.first || !blur.second) return;
     loadAttribs();
-    // Without a source every draw is a frame of its own.
-    const std::int64_t frame = EffectEnvironment::current()->frameNumber();
-    if (!blur.computed || frame < 0 || frame != blur.frame) computeSharedBlur();
+    if (!blur.computed || EffectEnvironment::current()->sourceFrameNumber() != blur.frame) computeSharedBlur();
 
     loadAttribsForShader(*renderShader_);
     bindTextureOnUnit(1, blur.second->name(), true);

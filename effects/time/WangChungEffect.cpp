@@ -47,7 +47,7 @@ void WangChungEffect::rotateBy(float /*rotation*/, float zoom) {
 void WangChungEffect::stepPhases() {
     if (t() > duration_) {
         onShot_ = !onShot_;
-        resetTime();
+        setT(0);
     }
     if (!autoAdvance_) return;
     lastShot_ += dt();

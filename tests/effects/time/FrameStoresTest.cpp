@@ -262,7 +262,9 @@ TEST_F(FrameStoreTest, TheSlowMotionReplaysThreeToTenPassesBeforeRecordingAgain)
             held = 0;
             if (motion != 0 && (delta > 0) != (motion > 0)) ++passes;
             // Backwards the frames change on every draw.
-            if (delta < 0) EXPECT_EQ(delta, -1) << "seed " << seed;
+            if (delta < 0) {
+                EXPECT_EQ(delta, -1) << "seed " << seed;
+            }
             motion = delta;
         }
         ASSERT_TRUE(restarted) << "seed " << seed;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <ostream>
 
-#include "app/VertexAttribTable.h"
+#include "engine/render/VertexAttribTable.h"
 #include "effects/time/UnsharpMaskEffect.h"
 #include "engine/effect/MultiEffect.h"
 #include "engine/effect/StandardEffect.h"
@@ -56,7 +56,7 @@ std::shared_ptr<MultiEffect> TimeEffectTest::group(const char* className, const 
 }
 
 void TimeEffectTest::beginFrame(Effect& effect, const RenderTarget& target, float dt) {
-    environment->frame = ++frame;
+    environment->frameNumber = ++frame;
     effect.advanceTime(dt, frame);
     target.bind();
     glClearColor(0, 0, 0, 0);

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/VertexAttribTable.h"
 #include "engine/effect/GlobalPictureZoom.h"
 #include "engine/effect/NormalEffect.h"
 #include "engine/effect/StandardEffect.h"
 #include "engine/render/Shader.h"
+#include "engine/render/VertexAttribTable.h"
 #include "tests/engine/effect/TestEffectEnvironment.h"
 #include "tests/support/HeadlessGL.h"
 
@@ -145,6 +145,29 @@ TEST_F(StandardEffectTest, MapPointUsesTheTouchRectangleAndFlips) {
     environment->touchRect = {};
     const platform::Point collapsed = effect->mapPoint({10, 10});
     EXPECT_TRUE(std::isfinite(collapsed.x) && std::isfinite(collapsed.y));
+}
+
+// An effect with its own projection and extents: touches map into its extents, and its matrix
+// is the one the program gets.
+class OwnProjectionEffect : public StandardEffect {
+public:
+    void loadMvpMatrix() override {
+        setExtents(4, 2);
+        setMvpMatrix(mat4MakeOrtho(0, 8, 0, 4, -1, 1));
+    }
+};
+
+TEST_F(StandardEffectTest, AnOwnProjectionsExtentsGovernTouches) {
+    environment->height = 200;
+    environment->touchRect = {{0, 0}, {300, 200}};
+    auto effect = prepared<OwnProjectionEffect>({300, 200});
+    effect->loadAttribs();
+    EXPECT_EQ(effect->maxX(), 4);
+    EXPECT_EQ(effect->mapPoint({300, 200}), (platform::Point{4, 2}));
+    EXPECT_EQ(effect->mvpMatrix(), mat4MakeOrtho(0, 8, 0, 4, -1, 1));
+    float uploaded[16];
+    glGetUniformfv(effect->shader()->program(), effect->shader()->uniformWithName("matrix"), uploaded);
+    EXPECT_EQ(uploaded[0], 2.0f / 8);
 }
 
 TEST_F(StandardEffectTest, PictureChoiceWrapsAndFallsBackToTheLivePicture) {

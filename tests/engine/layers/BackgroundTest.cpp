@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "app/VertexAttribTable.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/layers/Background.h"
 #include "engine/layers/BackgroundSpec.h"
 #include "engine/layers/BackgroundTable.h"
 #include "engine/layers/ColorBackground.h"
 #include "engine/render/Shader.h"
+#include "engine/render/VertexAttribTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/engine/effect/TestEffectEnvironment.h"
 #include "tests/support/HeadlessGL.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/VertexAttribTable.h"
 #include "effects/games/scenegraph/SceneCallbackNode.h"
 #include "effects/games/scenegraph/SceneGraphEffect.h"
+#include "engine/render/VertexAttribTable.h"
 #include "platform/scenegraph/Scene.h"
 #include "platform/scenegraph/SceneDirector.h"
 #include "platform/scenegraph/SceneLayer.h"

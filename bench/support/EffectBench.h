@@ -1,0 +1,34 @@
+#pragma once
+
+// One effect's full-screen pass against the plain textured-quad pass of the same size, the two
+// drawn in turn in the same run: the counter "ratio" is the effect's time over the reference's,
+// "reference_ms" the reference's time per pass and "budget" the ratio it is meant to stay within.
+//
+//   benchmark::RegisterBenchmark("BM_Look_Thermal_1280x720", [](benchmark::State& state) {
+//       benchmarkEffectPass(state, [] { return std::make_shared<ThermalEffect>(); }, {});
+//   });
+
+#include <functional>
+#include <memory>
+
+namespace benchmark {
+class State;
+}
+class Effect;
+
+struct EffectPassOptions {
+    int width = 1280, height = 720;
+    // A depth buffer in the target, cleared each pass, for effects that test depth.
+    bool depth = false;
+    // Runs before every pass of the effect (and not of the reference).
+    std::function<void()> beforePass;
+    // The effect gets its program and set-up here; false when `make` answers one already set up
+    // (a variant group built for its class).
+    bool setUp = true;
+    // The ratio the effect is meant to stay within, reported as the counter "budget" (0: none).
+    double budget = 0;
+};
+
+// `make` answers the effect to draw (nullptr skips the row).
+void benchmarkEffectPass(benchmark::State& state, const std::function<std::shared_ptr<Effect>()>& make,
+                         const EffectPassOptions& options);
