@@ -8,6 +8,7 @@
 #include "effects/time/BrushGeometry.h"
 #include "effects/time/PaintLayer.h"
 #include "effects/time/TimeEffectGL.h"
+#include "effects/time/StateLine.h"
 #include "engine/effect/EffectEnvironment.h"
 #include "engine/effect/EffectSceneServices.h"
 #include "engine/effect/MultiEffect.h"
@@ -181,3 +182,5 @@ void FlixelEffect::draw() {
     drawArrays(GL_TRIANGLE_STRIP, quad.data(), unitTcoords.data(), 4);
     glDisable(GL_BLEND);
 }
+
+std::string FlixelEffect::stateDescription() const { return stateLine({{"positive", positive_ ? 1 : 0}}); }

@@ -39,6 +39,7 @@ public:
     void dragToPoint(platform::Point point) override;
     std::string directions() override;
     void flushCache() override;
+    std::string stateDescription() const override;
     bool supportsHighResolution(bool /*high*/) override { return false; }
 
     bool positive() const { return positive_; }

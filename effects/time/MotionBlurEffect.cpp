@@ -7,6 +7,7 @@
 
 #include "effects/time/SharedScratch.h"
 #include "effects/time/TimeEffectGL.h"
+#include "effects/time/StateLine.h"
 #include "engine/effect/EffectEnvironment.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/render/RenderTexture.h"
@@ -98,3 +99,5 @@ void MotionBlurEffect::draw() {
     bindTextureOnUnit(1, blurTexture_->name(), true);
     standardDraw();
 }
+
+std::string MotionBlurEffect::stateDescription() const { return stateLine({{"weight", weight_}}); }

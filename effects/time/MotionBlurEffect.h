@@ -35,6 +35,7 @@ public:
     // Spreading the fingers lowers the live picture's share; a non-finite pinch changes nothing.
     void rotateBy(float rotation, float zoom) override;
     void flushCache() override;
+    std::string stateDescription() const override;
     // The effect draws the chosen second effect over its trail itself.
     std::int32_t flags() const override { return StandardEffect::flags() | flagDrawsSecondEffect; }
 

@@ -4,6 +4,7 @@
 
 #include "effects/time/BrushGeometry.h"
 #include "effects/time/TimeEffectGL.h"
+#include "effects/time/StateLine.h"
 #include "engine/effect/EffectSceneServices.h"
 #include "engine/effect/GaussianBlurEffect.h"
 #include "engine/effect/StandardEffect.h"
@@ -59,6 +60,13 @@ void PaintingEffect<Base>::paintStroke(const PaintStrokes::Stroke& stroke, bool 
     shotTexture_->restore();
     // The texture cache keeps the layer through its flushes while it holds paint.
     shotTexture_->setPreserve(true);
+}
+
+template <class Base>
+std::string PaintingEffect<Base>::stateDescription() const {
+    const PaintColor color = strokes().color();
+    return stateLine({{"brush", strokes().brushSize()}, {"red", color[0]}, {"green", color[1]}, {"blue", color[2]},
+                      {"alpha", color[3]}});
 }
 
 template class PaintingEffect<StandardEffect>;

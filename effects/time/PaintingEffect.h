@@ -23,6 +23,7 @@ public:
     void dragToPoint(platform::Point point) override;
     std::string directions() override;
     void flushCache() override;
+    std::string stateDescription() const override;
     bool supportsHighResolution(bool /*high*/) override { return false; }
 
     const std::shared_ptr<RenderTexture>& shotTexture() const { return shotTexture_; }

@@ -1,6 +1,7 @@
 #include "effects/time/SlowMotionEffect.h"
 
 #include "effects/time/FrameCells.h"
+#include "effects/time/StateLine.h"
 #include "engine/effect/EffectEnvironment.h"
 #include "engine/render/Numeric.h"
 
@@ -49,4 +50,8 @@ void SlowMotionEffect::draw() {
     if (restartRequested_.exchange(false)) restart();
     if (shotCounter_ < atlasFrames) writeFrame(shotCounter_++);
     showFrame(nextFrameShown());
+}
+
+std::string SlowMotionEffect::stateDescription() const {
+    return stateLine({{"recorded", shotCounter_}, {"frame", currentFrame_}, {"direction", dir_}, {"passes", passCount_}});
 }

@@ -14,6 +14,7 @@ public:
     void setup() override;
     void restart();
     void draw() override;
+    std::string stateDescription() const override;
     void tapAtPoint(platform::Point /*point*/) override { restartRequested_ = true; }
 
     int shotCounter() const { return shotCounter_; }

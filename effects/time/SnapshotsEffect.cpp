@@ -4,6 +4,7 @@
 
 #include "effects/time/FrameCells.h"
 #include "effects/time/TimeEffectGL.h"
+#include "effects/time/StateLine.h"
 #include "engine/effect/EffectEnvironment.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/effect/MultiEffect.h"
@@ -104,4 +105,8 @@ void SnapshotsEffect::draw() {
         return;
     }
     showStore();
+}
+
+std::string SnapshotsEffect::stateDescription() const {
+    return stateLine({{"cell", currentShot_}, {"auto", autoAdvance_ ? 1 : 0}});
 }

@@ -31,6 +31,7 @@ public:
     void draw() override;
     void tapAtPoint(platform::Point point) override;
     void flushCache() override;
+    std::string stateDescription() const override;
     bool drawBehindToolbar() override { return false; }
     // The effect draws the chosen second effect over its grid itself.
     std::int32_t flags() const override { return StandardEffect::flags() | flagDrawsSecondEffect; }

@@ -7,6 +7,7 @@
 
 #include "effects/time/SharedScratch.h"
 #include "effects/time/TimeEffectGL.h"
+#include "effects/time/StateLine.h"
 #include "engine/effect/MultiEffect.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
@@ -176,4 +177,9 @@ void TimeDecayEffect::draw() {
                      stored.width > 0 ? stored.height / stored.width : 1, 1);
     const auto quad = fullQuad(maxX(), maxY());
     drawArrays(GL_TRIANGLE_STRIP, quad.data(), tcoords, 4);
+}
+
+std::string TimeDecayEffect::stateDescription() const {
+    return stateLine({{"shape", attribute("shape", 0)}, {"speed1", attribute("speed1", 1)},
+                      {"frameDelay", attribute("frameDelay", 0.01)}});
 }

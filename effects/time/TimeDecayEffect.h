@@ -31,6 +31,7 @@ public:
     void draw() override;
     void doShape();
     void flushCache() override;
+    std::string stateDescription() const override;
 
     std::optional<std::string> attributeName() const override;
     std::optional<std::vector<double>> attributeChoices() const override;

@@ -1,6 +1,7 @@
 #include "effects/time/TimeLapseEffect.h"
 
 #include "effects/time/FrameCells.h"
+#include "effects/time/StateLine.h"
 #include "engine/effect/EffectEnvironment.h"
 
 VANTOR_REGISTER_CLASS(TimeLapseEffect, DirectionsEffect);
@@ -61,4 +62,8 @@ void TimeLapseEffect::draw() {
         }
     }
     showFrame(nextFrameShown());
+}
+
+std::string TimeLapseEffect::stateDescription() const {
+    return stateLine({{"frames", shotCounter_}, {"shown", displayCounter_}, {"auto", autoAdvance_ ? 1 : 0}});
 }

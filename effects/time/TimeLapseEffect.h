@@ -17,6 +17,7 @@ public:
     void returnToMenu() override { autoAdvance_ = true; }
     void draw() override;
     void tapAtPoint(platform::Point point) override;
+    std::string stateDescription() const override;
 
     int shotCounter() const { return shotCounter_; }
     int displayCounter() const { return displayCounter_; }

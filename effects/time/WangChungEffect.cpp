@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "effects/time/TimeEffectGL.h"
+#include "effects/time/StateLine.h"
 #include "engine/effect/EffectEnvironment.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/effect/EffectSceneServices.h"
@@ -105,4 +106,8 @@ void WangChungEffect::draw() {
     loadMvpMatrix();
     reloadMvpMatrix();
     standardDraw();
+}
+
+std::string WangChungEffect::stateDescription() const {
+    return stateLine({{"duration", duration_}, {"frozen", onShot_ ? 1 : 0}, {"auto", autoAdvance_ ? 1 : 0}});
 }

@@ -30,6 +30,7 @@ public:
     std::string directions() override;
     void dismissDirections() override;
     void flushCache() override;
+    std::string stateDescription() const override;
     // The effect draws the chosen second effect over both phases itself.
     std::int32_t flags() const override { return DirectionsEffect::flags() | flagDrawsSecondEffect; }
 

@@ -8,7 +8,11 @@
 
 #include "app/scenes/EffectRegistry.h"
 #include "app/scenes/LoadEffectsScene.h"
+#include "effects/time/FlixelEffect.h"
+#include "effects/time/MotionBlurEffect.h"
+#include "effects/time/PaintEffect.h"
 #include "effects/time/TimeDecayEffect.h"
+#include "effects/time/WangChungEffect.h"
 #include "engine/effect/MultiEffect.h"
 #include "engine/effect/PreviewItem.h"
 #include "platform/foundation/ClassRegistry.h"
@@ -88,6 +92,30 @@ TEST(TimeEffectsRegistry, DirectionsAreTheSystemsTexts) {
     };
     for (const auto& [name, text] : directions)
         EXPECT_EQ(platform::ClassRegistry::shared().createAs<Effect>(name)->directions(), text) << name;
+}
+
+TEST(TimeEffectsRegistry, StateLinesTellWhatTheEffectIsDoing) {
+    MotionBlurEffect trail;
+    trail.setup();
+    trail.rotateBy(0, 5);
+    WangChungEffect strobe;
+    strobe.setup();
+    strobe.rotateBy(0, 0.3f);
+    TimeDecayEffect decay;
+    decay.setAttributes({{"shape", 3}, {"speed1", 0}, {"frameDelay", 0.25}});
+    FlixelEffect freeze;
+    freeze.togglePositive();
+    PaintEffect paint;
+    paint.strokes().setBrushSize(0.2f);
+    paint.strokes().setColor({0, 0, 1, 1});
+    const std::pair<const Effect*, const char*> lines[] = {
+        {&trail, "weight=0.04"},
+        {&strobe, "duration=0.18 frozen=0 auto=1"},
+        {&decay, "shape=3 speed1=0 frameDelay=0.25"},
+        {&freeze, "positive=0"},
+        {&paint, "brush=0.2 red=0 green=0 blue=1 alpha=1"},
+    };
+    for (const auto& [effect, line] : lines) EXPECT_EQ(effect->stateDescription(), line) << effect->className();
 }
 
 TEST_F(TimeEffectsRegistryTest, GroupsSetTheirStripsUp) {
