@@ -12,6 +12,7 @@ void PaintStrokes::tap(platform::Point point) {
     if (!finite(point)) return;
     std::lock_guard lock(lock_);
     touched_ = true;
+    startsAtTap_ = true;
     oldTouch_ = newTouch_ = point;
 }
 
@@ -26,7 +27,8 @@ std::optional<PaintStrokes::Stroke> PaintStrokes::takeStroke() {
     std::lock_guard lock(lock_);
     if (!touched_) return std::nullopt;
     touched_ = false;
-    Stroke stroke{oldTouch_, newTouch_, brushSize_, color_};
+    Stroke stroke{oldTouch_, newTouch_, brushSize_, color_, startsAtTap_};
+    startsAtTap_ = false;
     oldTouch_ = newTouch_;
     return stroke;
 }

@@ -21,6 +21,9 @@ public:
         platform::Point from, to;
         float brushSize = 0;
         PaintColor color{};
+        // The segment starts where the finger came down: it gets a round start too, however
+        // many touches arrived before the draw.
+        bool startsAtTap = false;
     };
 
     // A tap starts a new stroke at the point.
@@ -44,6 +47,7 @@ public:
 private:
     mutable std::recursive_mutex lock_;
     bool touched_ = false;
+    bool startsAtTap_ = false;
     platform::Point oldTouch_, newTouch_;
     float brushSize_ = initialBrushSize;
     PaintColor color_{1, 0, 0, 1};

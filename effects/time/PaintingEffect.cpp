@@ -53,8 +53,13 @@ void PaintingEffect<Base>::paintStroke(const PaintStrokes::Stroke& stroke, bool 
     this->loadAttribsForShader(*plain);
     setConstantAttribute(*plain, "color", stroke.color);
     const platform::Point from = placed(stroke.from), to = placed(stroke.to);
-    if (const auto band = segmentStrip(from, to, stroke.brushSize))
+    if (const auto band = segmentStrip(from, to, stroke.brushSize)) {
         this->drawArrays(GL_TRIANGLE_STRIP, band->data(), nullptr, 4);
+        if (stroke.startsAtTap) {
+            const auto start = discFan(from, endRadius);
+            this->drawArrays(GL_TRIANGLE_FAN, start.data(), nullptr, discFanVertices);
+        }
+    }
     const auto end = discFan(to, endRadius);
     this->drawArrays(GL_TRIANGLE_FAN, end.data(), nullptr, discFanVertices);
     shotTexture_->restore();

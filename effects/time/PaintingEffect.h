@@ -30,9 +30,9 @@ public:
     PaintStrokes& strokes() const { return *paintControls()->strokes; }
 
 protected:
-    // The band and a round end of `endRadius` at the stroke's latest point, in its colour,
-    // replacing what the layer held (so the eraser's transparent black removes paint). An
-    // upside-down layer takes the point (x, y) at (x, -y).
+    // The band and a round end of `endRadius` at the stroke's latest point (and at its start when
+    // the finger came down there), in its colour, replacing what the layer held (so the eraser's
+    // transparent black removes paint). An upside-down layer takes the point (x, y) at (x, -y).
     void paintStroke(const PaintStrokes::Stroke& stroke, bool upsideDown, float endRadius);
 
     std::shared_ptr<RenderTexture> shotTexture_;

@@ -63,30 +63,34 @@ protected:
 
 TEST_F(PaintTest, AStrokeIsTwoBrushesWideWithRoundEnds) {
     setSolidSource(grey);
-    RenderTarget target(side, side);
-    auto paint = group("PaintEffect", target);
-    paint->tapAtPoint({-0.5f, 0});
-    drawFrame(*paint, target);
-    paint->dragToPoint({0.5f, 0});
-    drawFrame(*paint, target);
-    // The brush is 0.1 wide each side: 10 pixels.
-    struct Probe {
-        int x, y;
-        bool painted;
-    };
-    const Probe probes[] = {
-        {100, 100, true},  {100, 108, true},  {100, 112, false}, {100, 92, true},  {100, 88, false},
-        {158, 100, true},  {158, 108, false},  // the end is round, not square
-        {42, 100, true},   {42, 108, false},  {100, 160, false},
-    };
-    for (const Probe& p : probes)
-        EXPECT_EQ(painted(target, p.x, p.y), p.painted) << "(" << p.x << ", " << p.y << ") " << pixel(target, p.x, p.y);
+    // The finger's touch and its move reach the effect in one frame or in two.
+    for (bool drawnBetween : {true, false}) {
+        RenderTarget target(side, side);
+        auto paint = group("PaintEffect", target);
+        paint->tapAtPoint({-0.5f, 0});
+        if (drawnBetween) drawFrame(*paint, target);
+        paint->dragToPoint({0.5f, 0});
+        drawFrame(*paint, target);
+        // The brush is 0.1 wide each side: 10 pixels.
+        struct Probe {
+            int x, y;
+            bool painted;
+        };
+        const Probe probes[] = {
+            {100, 100, true},  {100, 108, true},  {100, 112, false}, {100, 92, true},  {100, 88, false},
+            {158, 100, true},  {158, 108, false},  // the ends are round, not square
+            {42, 100, true},   {42, 108, false},  {100, 160, false},
+        };
+        for (const Probe& p : probes)
+            EXPECT_EQ(painted(target, p.x, p.y), p.painted)
+                << "(" << p.x << ", " << p.y << ") " << pixel(target, p.x, p.y) << (drawnBetween ? " two frames" : " one frame");
 
-    // The layer keeps its strokes upright: a dot above the middle shows above it.
-    paint->tapAtPoint({0, 0.5f});
-    drawFrame(*paint, target);
-    EXPECT_TRUE(painted(target, px(0), px(0.5f)));
-    EXPECT_FALSE(painted(target, px(0), px(-0.5f)));
+        // The layer keeps its strokes upright: a dot above the middle shows above it.
+        paint->tapAtPoint({0, 0.5f});
+        drawFrame(*paint, target);
+        EXPECT_TRUE(painted(target, px(0), px(0.5f)));
+        EXPECT_FALSE(painted(target, px(0), px(-0.5f)));
+    }
 }
 
 TEST_F(PaintTest, PaintedPlacesTakeThePicturesBrightness) {
