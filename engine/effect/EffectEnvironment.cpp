@@ -83,6 +83,8 @@ std::int64_t EffectEnvironment::sourceFrameNumber() const { return 0; }
 
 bool EffectEnvironment::takingPictureOrVideo() const { return false; }
 
+bool EffectEnvironment::fillerFrame() const { return false; }
+
 bool EffectEnvironment::suppressUI() const { return false; }
 
 std::shared_ptr<GlobalMods> EffectEnvironment::globalMods() const { return nullptr; }

@@ -63,6 +63,8 @@ public:
     virtual std::int64_t sourceFrameNumber() const;
     // The pass draws a picture or a movie frame rather than the screen.
     virtual bool takingPictureOrVideo() const;
+    // The pass shows the source's generated waiting picture instead of a real frame.
+    virtual bool fillerFrame() const;
     // The controls over the effect are off while a picture or a movie is being made.
     virtual bool suppressUI() const;
     // Asks the main source to look for faces (the face-following warps ask every frame they
