@@ -118,6 +118,11 @@ public:
     void setTextureAverage(float average) { textureAverage_ = average; }
     float maxX() const { return maxX_; }
     float maxY() const { return maxY_; }
+    // For a drawer that lends the effect other sizes for one draw and then gives its own back.
+    void setExtents(float maxX, float maxY) {
+        maxX_ = maxX;
+        maxY_ = maxY;
+    }
     float accelX() const { return accelX_; }
     float accelY() const { return accelY_; }
 
