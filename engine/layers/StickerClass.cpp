@@ -135,9 +135,10 @@ void StickerClass::disableAttribs() const {
 
 int StickerClass::loadFadedEdges(Shader& program, bool identityColorMatrix) {
     static constexpr float frameCoordinates[8] = {0, 0, 0, 1, 1, 0, 1, 1};
-    const auto disc = CircleFrameTexture::circleFrameTexture();
+    // Asked before the unit is chosen: a first use loads the disc, which leaves another unit active.
+    const unsigned disc = CircleFrameTexture::circleFrameTexture()->name();
     glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, disc->name());
+    glBindTexture(GL_TEXTURE_2D, disc);
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(program.uniformWithNameQuiet("s_frameTexture"), 2);
     if (identityColorMatrix) {

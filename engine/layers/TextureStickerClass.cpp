@@ -82,8 +82,9 @@ void TextureStickerClass::loadTexture(TextureInterface* texture) {
     const auto program = shader();
     if (!texture || !program) return;
     texture->update();
+    const unsigned name = texture->name();
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, texture->name());
+    glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glActiveTexture(GL_TEXTURE0);
