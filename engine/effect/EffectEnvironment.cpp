@@ -77,6 +77,10 @@ std::vector<EffectEnvironment::Face> EffectEnvironment::faceFeatures() const { r
 
 std::optional<EffectEnvironment::SourcePixel> EffectEnvironment::sourcePixelAt(float, float) const { return std::nullopt; }
 
+void EffectEnvironment::setNeedFaceDetection(bool) const {}
+
+std::int64_t EffectEnvironment::sourceFrameNumber() const { return 0; }
+
 bool EffectEnvironment::takingPictureOrVideo() const { return false; }
 
 bool EffectEnvironment::suppressUI() const { return false; }

@@ -59,10 +59,15 @@ public:
     // The CPU copy's pixel at normalised (x, y), addressed as Source::getPixelAtX does and read at
     // the source's channel offsets; none while the source holds no copy.
     virtual std::optional<SourcePixel> sourcePixelAt(float x, float y) const;
+    // Counts the frames the main source has delivered; 0 without a source.
+    virtual std::int64_t sourceFrameNumber() const;
     // The pass draws a picture or a movie frame rather than the screen.
     virtual bool takingPictureOrVideo() const;
     // The controls over the effect are off while a picture or a movie is being made.
     virtual bool suppressUI() const;
+    // Asks the main source to look for faces (the face-following warps ask every frame they
+    // follow); nothing while there is no source.
+    virtual void setNeedFaceDetection(bool need) const;
 
     // The source-wide global mods; without them no quarter turns and no flips.
     virtual bool hasGlobalMods() const;
