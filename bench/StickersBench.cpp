@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,14 +28,6 @@ namespace {
 
 constexpr int width = 1280, height = 720;
 constexpr int across = 4, down = 4;
-
-double timePass(const std::function<void()>& draw) {
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    draw();
-    glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The texture queue's loads take the GL lock that the benchmark holds.
 void finishTextureLoads() {
@@ -125,12 +116,12 @@ void benchmarkStickers(benchmark::State& state, const std::string& spec, double 
     int passes = 0;
     for (auto _ : state) {
         mods->setStickers(stickers);
-        withSeconds += timePass(drawPipeline);
+        withSeconds += timeGLPass(drawPipeline);
         mods->setStickers({});
-        withoutSeconds += timePass(drawPipeline);
-        referenceSeconds += timePass([&] { reference.draw(); });
+        withoutSeconds += timeGLPass(drawPipeline);
+        referenceSeconds += timeGLPass([&] { reference.draw(); });
         if (miniatureOf)
-            miniatureSeconds += timePass([&] {
+            miniatureSeconds += timeGLPass([&] {
                 prepare();
                 miniatureOf->draw();
             });

@@ -38,27 +38,38 @@ public:
     void setColor(const platform::Color& color, int index);
     // The colour, opaque.
     platform::Color getColorForIndex(int index) const;
-    RGB color() const;
-    void setColor(const RGB& color);
+    RGB color() const { return get(color_); }
+    void setColor(const RGB& color) { set(color_, color); }
 
-    float x() const;
-    void setX(float x);
-    float y() const;
-    void setY(float y);
-    float width() const;
-    void setWidth(float width);
-    float height() const;
-    void setHeight(float height);
-    float aspectRatio() const;
-    void setAspectRatio(float aspectRatio);
-    platform::AffineTransform transform() const;
-    void setTransform(const platform::AffineTransform& transform);
-    std::shared_ptr<StickerClass> stickerClass() const;
-    void setStickerClass(std::shared_ptr<StickerClass> kind);
-    std::shared_ptr<platform::View> stickerView() const;
-    void setStickerView(std::shared_ptr<platform::View> view);
+    float x() const { return get(x_); }
+    void setX(float x) { set(x_, x); }
+    float y() const { return get(y_); }
+    void setY(float y) { set(y_, y); }
+    float width() const { return get(width_); }
+    void setWidth(float width) { set(width_, width); }
+    float height() const { return get(height_); }
+    void setHeight(float height) { set(height_, height); }
+    float aspectRatio() const { return get(aspectRatio_); }
+    void setAspectRatio(float aspectRatio) { set(aspectRatio_, aspectRatio); }
+    platform::AffineTransform transform() const { return get(transform_); }
+    void setTransform(const platform::AffineTransform& transform) { set(transform_, transform); }
+    std::shared_ptr<StickerClass> stickerClass() const { return get(stickerClass_); }
+    void setStickerClass(std::shared_ptr<StickerClass> kind) { set(stickerClass_, std::move(kind)); }
+    std::shared_ptr<platform::View> stickerView() const { return get(stickerView_); }
+    void setStickerView(std::shared_ptr<platform::View> view) { set(stickerView_, std::move(view)); }
 
 private:
+    template <class T>
+    T get(const T& field) const {
+        std::lock_guard lock(lock_);
+        return field;
+    }
+    template <class T>
+    void set(T& field, T value) {
+        std::lock_guard lock(lock_);
+        field = std::move(value);
+    }
+
     mutable std::mutex lock_;
     RGB color_{};
     float x_ = 0, y_ = 0;

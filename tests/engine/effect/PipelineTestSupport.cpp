@@ -44,7 +44,9 @@ void PipelineGLTest::setSource(int width, int height, const std::vector<std::uin
     glBindTexture(GL_TEXTURE_2D, source_);
 }
 
-void PipelineGLTest::prepare(Effect& effect, const RenderTarget& target) {
+void PipelineGLTest::prepare(Effect& effect, const RenderTarget& target) { prepareFullScreen(effect, target); }
+
+void prepareFullScreen(Effect& effect, const RenderTarget& target) {
     effect.createShader();
     effect.setup();
     const platform::Size size{static_cast<float>(target.width()), static_cast<float>(target.height())};

@@ -6,6 +6,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/VertexAttribTable.h"
+#include "tests/engine/effect/PipelineTestSupport.h"
 #include "platform/media/ImageCodec.h"
 #include "tests/platform/media/TestPictures.h"
 
@@ -54,16 +55,7 @@ std::shared_ptr<StandardEffect> StickerGLTest::makeEffect(const RenderTarget& ta
     return effect;
 }
 
-void StickerGLTest::prepare(Effect& effect, const RenderTarget& target) {
-    effect.createShader();
-    effect.setup();
-    const platform::Size size{static_cast<float>(target.width()), static_cast<float>(target.height())};
-    effect.setSize(size);
-    effect.setFullSize(size);
-    effect.setStableSize(size);
-    effect.setFullScreen(true);
-    effect.setEffectMods(std::make_shared<EffectMods>());
-}
+void StickerGLTest::prepare(Effect& effect, const RenderTarget& target) { prepareFullScreen(effect, target); }
 
 std::shared_ptr<StickerClass> StickerGLTest::kind(const std::string& spec) {
     auto made = StickerClass::createStickerClassFromString(spec);
