@@ -37,6 +37,7 @@ function(vantor_add_sanitizer_defaults)
   foreach(target IN LISTS executables)
     target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/sanitizers/RuntimeDefaults.cpp)
     target_compile_definitions(${target} PRIVATE
-      VANTOR_LEAK_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/cmake/sanitizers/leaks.supp")
+      VANTOR_LEAK_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/cmake/sanitizers/leaks.supp"
+      VANTOR_RACE_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/cmake/sanitizers/threads.supp")
   endforeach()
 endfunction()

@@ -1,6 +1,8 @@
 // What every program of a sanitizer build carries: the sanitizers' run-time options, read before
 // main (ASAN_OPTIONS, LSAN_OPTIONS, UBSAN_OPTIONS and TSAN_OPTIONS given by the caller still
-// override them), and libraries that stay loaded to the end.
+// override them), and libraries that stay loaded to the end. Leaks are reported at exit and races
+// as they happen; the only ones let through are those inside the system libraries that the
+// suppression files name.
 
 extern "C" {
 
@@ -9,8 +11,6 @@ const char* __asan_default_options() {
            "check_initialization_order=1";
 }
 
-// Leaks are reported at exit; the only ones let through are those inside the system libraries
-// that the suppression file names.
 const char* __lsan_default_options() {
     return "suppressions=" VANTOR_LEAK_SUPPRESSIONS ":print_suppressions=0";
 }
@@ -20,7 +20,7 @@ const char* __ubsan_default_options() {
 }
 
 const char* __tsan_default_options() {
-    return "second_deadlock_stack=1";
+    return "suppressions=" VANTOR_RACE_SUPPRESSIONS ":second_deadlock_stack=1";
 }
 
 // Closing a window terminates its EGL display, and Mesa then unloads its driver, whose globals
