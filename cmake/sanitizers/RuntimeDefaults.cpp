@@ -6,9 +6,12 @@
 
 extern "C" {
 
+// intercept_tls_get_addr=0: this compiler's runtime takes a thread-local block that happens to
+// start at a certain page offset for one with the header of a glibc older than 2.25, and the
+// leak check's tracer then reads a bogus address and dies now and then at exit.
 const char* __asan_default_options() {
     return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:"
-           "check_initialization_order=1";
+           "check_initialization_order=1:intercept_tls_get_addr=0";
 }
 
 const char* __lsan_default_options() {
