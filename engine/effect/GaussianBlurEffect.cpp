@@ -18,12 +18,6 @@ void linearFiltering() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 
-// A reduced side of at least one pixel: an empty scratch texture has nothing to draw into.
-float reducedSide(float side, float reduction) {
-    const float reduced = reduction > 0 ? std::floor(side / reduction) : side;
-    return std::max(1.0f, reduced);
-}
-
 } // namespace
 
 std::string GaussianBlurEffect::vertexShaderForOptimizedBlurOfRadius(unsigned radius, double sigma) {
@@ -51,7 +45,7 @@ void GaussianBlurEffect::draw() {
     const std::shared_ptr<Shader> simple = Shader::simpleTextureShader();
     if (!blur || !simple) return;
     loadAttribs();
-    const platform::Size reduced{reducedSide(size().width, blurReduction()), reducedSide(size().height, blurReduction())};
+    const platform::Size reduced{reducedBlurSide(size().width, blurReduction()), reducedBlurSide(size().height, blurReduction())};
     auto a = RenderTexture::scratchRenderTextureWithSize(reduced, 4);
     auto b = RenderTexture::scratchRenderTextureWithSize(reduced, 4);
     if (!a || !b) {

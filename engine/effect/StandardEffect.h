@@ -117,6 +117,11 @@ public:
     void setTextureAverage(float average) { textureAverage_ = average; }
     float maxX() const { return maxX_; }
     float maxY() const { return maxY_; }
+    // For a drawer that lends the effect other sizes for one draw and then gives its own back.
+    void setExtents(float maxX, float maxY) {
+        maxX_ = maxX;
+        maxY_ = maxY;
+    }
     float accelX() const { return accelX_; }
     float accelY() const { return accelY_; }
 
@@ -124,6 +129,11 @@ public:
     static Mat3 quarterTurnMatrix(int q);
 
 protected:
+    // Shifts the picture in texture coordinates; the programs repeat it, so it wraps.
+    void setTextureOffset(float x, float y) {
+        tOffsetX_ = x;
+        tOffsetY_ = y;
+    }
     // Points "position" (2 floats a vertex) and, when the program has it, "tcoord".
     void setPositions(const float* positions, int components);
     void setTcoords(const float* tcoords);

@@ -1,0 +1,89 @@
+#include "engine/layers/BlurBackground.h"
+
+#include <GLES2/gl2.h>
+
+#include "engine/effect/GaussianBlurKernel.h"
+#include "engine/layers/BackgroundDrawing.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+
+VANTOR_REGISTER_CLASS(BlurBackground, Background);
+
+namespace {
+
+void linearFiltering() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+// The scratch passes replace their target: blending, switched on by a stage that draws this
+// background, would mix them with what a pooled texture held before.
+class BlendingOff {
+public:
+    BlendingOff() : wasOn_(glIsEnabled(GL_BLEND) == GL_TRUE) { glDisable(GL_BLEND); }
+    ~BlendingOff() {
+        if (wasOn_) glEnable(GL_BLEND);
+    }
+    BlendingOff(const BlendingOff&) = delete;
+    BlendingOff& operator=(const BlendingOff&) = delete;
+
+private:
+    bool wasOn_;
+};
+
+} // namespace
+
+void BlurBackground::setupWithArg(const std::string& arg) {
+    Background::setup();
+    type_ = integerArgument(arg);
+}
+
+float BlurBackground::blurReduction() const { return size().width < thumbnailWidth ? 2.0f : 4.0f; }
+
+void BlurBackground::createShader() {
+    const int radius = GaussianBlurKernel::sampleRadius(blurRadius);
+    setShader(Shader::shaderWithVertexName(std::nullopt, blurVertexShaderText(radius, blurRadius), std::nullopt,
+                                           blurFragmentShaderText(radius, blurRadius)));
+}
+
+void BlurBackground::draw() {
+    const std::shared_ptr<Shader> blur = shader();
+    const std::shared_ptr<Shader> swap = Shader::swapColorsShader();
+    if (!blur || !swap) return;
+    const ColorMatrix4 colours = type_ == 0 ? greyColorMatrix(0.333f) : scaledColorMatrix(1);
+    const float reduction = blurReduction();
+    const platform::Size reduced{reducedBlurSide(size().width, reduction), reducedBlurSide(size().height, reduction)};
+    auto a = RenderTexture::scratchRenderTextureWithSize(reduced, 4);
+    auto b = RenderTexture::scratchRenderTextureWithSize(reduced, 4);
+    if (a && b) {
+        loadAttribs();
+        {
+            BlendingOff blendingOff;
+            a->saveAndBind();
+            loadAttribsForShader(*swap);
+            uploadSwapColorsMatrix(*swap, colours);
+            standardDraw();
+            a->restore();
+            auto blurPass = [&](RenderTexture& from, RenderTexture& into, float dx, float dy) {
+                into.saveAndBind();
+                loadAttribsForShader(*blur);
+                readFromRenderTexture(from, *blur);
+                glUniform1f(blur->uniformWithNameQuiet("texelWidthOffset"), dx);
+                glUniform1f(blur->uniformWithNameQuiet("texelHeightOffset"), dy);
+                linearFiltering();
+                standardDraw();
+                into.restore();
+            };
+            blurPass(*a, *b, 1 / reduced.width, 0);
+            blurPass(*b, *a, 0, 1 / reduced.height);
+        }
+        loadAttribsForShader(*swap);
+        readFromRenderTexture(*a, *swap);
+        uploadSwapColorsMatrix(*swap, colours);
+        linearFiltering();
+        standardDraw();
+        glActiveTexture(GL_TEXTURE0);
+    }
+    if (a) RenderTexture::releaseScratchRenderTexture(a);
+    if (b) RenderTexture::releaseScratchRenderTexture(b);
+}
