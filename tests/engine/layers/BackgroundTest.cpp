@@ -6,11 +6,22 @@
 #include "engine/layers/BackgroundSpec.h"
 #include "engine/layers/BackgroundTable.h"
 #include "engine/layers/ColorBackground.h"
+#include "engine/layers/UserImageBackground.h"
 #include "engine/render/Shader.h"
+#include "library/PhotoPickerDB.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/platform/media/TestPictures.h"
 #include "tests/engine/effect/TestEffectEnvironment.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/TempHome.h"
+
+// Counts how often it is made: a spec string naming it must not make one.
+class BackgroundTestCountedEffect : public StandardEffect {
+public:
+    BackgroundTestCountedEffect() { ++made; }
+    static inline int made = 0;
+};
+VANTOR_REGISTER_CLASS(BackgroundTestCountedEffect, StandardEffect);
 
 namespace {
 
@@ -58,12 +69,14 @@ protected:
         if (!loaded) Shader::loadSharedShaders();
         loaded = true;
         platform::UserDefaults::resetStandardForTesting();
+        PhotoPickerDB::resetSharedStoresForTesting();
         Background::resetForTesting();
     }
     void TearDown() override {
         disableAllVertexAttribArrays();
         glDisable(GL_BLEND);
         Background::resetForTesting();
+        PhotoPickerDB::resetSharedStoresForTesting();
         HeadlessGLTest::TearDown();
     }
 
@@ -128,6 +141,83 @@ TEST_F(BackgroundTest, ColourFillsTheViewUnlessBlendedInAStage) {
     glDisable(GL_BLEND);
     EXPECT_EQ(pixelAt(4, 4).b, 255);
     EXPECT_EQ(pixelAt(4, 4).r, 0);
+}
+
+// Every row of the table makes its entry, so that the indices of the menu groups hold; the
+// pictures of the user's background store follow in the store's order.
+TEST_F(BackgroundTest, RegistryHasAnEntryForEveryRowThenTheUserPictures) {
+    auto store = PhotoPickerDB::theBackgroundPhotoDB();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(store->saveImage(testpictures::quadrants(8, 6), testpictures::quadrants(4, 3)));
+    const auto files = store->files();
+    ASSERT_EQ(files.size(), 3u);
+
+    const auto list = Background::backgrounds();
+    std::vector<std::string> expected;
+    for (std::string_view row : backgroundTable())
+        if (row != "newgroup") expected.emplace_back(row);
+    for (const std::string& file : files) expected.push_back("UserImageBackground(" + file + ")");
+    std::vector<std::string> keys;
+    for (const auto& background : list) keys.push_back(background->restoreKey());
+    EXPECT_EQ(keys, expected);
+    for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i]->userDefined(), i >= 74) << keys[i];
+
+    struct Range {
+        int group, low, high;
+    };
+    // The user group reaches one past the last entry, for the item that adds a picture; a group
+    // outside 0 to 4 answers the colours.
+    for (const Range& r : {Range{0, 0, 11}, Range{1, 11, 32}, Range{2, 32, 60}, Range{3, 60, 74}, Range{4, 74, 78},
+                           Range{7, 0, 11}, Range{-1, 0, 11}}) {
+        int low = -1, high = -1;
+        Background::getRangeForGroup(r.group, low, high);
+        EXPECT_EQ(low, r.low) << "group " << r.group;
+        EXPECT_EQ(high, r.high) << "group " << r.group;
+    }
+    EXPECT_EQ(Background::backgroundAtIndex(76), list[76]);
+    EXPECT_EQ(Background::backgroundAtIndex(77), nullptr);
+    EXPECT_EQ(Background::backgroundAtIndex(-1), nullptr);
+}
+
+TEST_F(BackgroundTest, SpecStringsMakeOnlyKindsOfBackground) {
+    struct Case {
+        const char* spec;
+        const char* className;  // nullptr: nothing is made
+    };
+    for (const Case& c : {Case{"ColorBackground(3)[boring]", "ColorBackground"}, Case{"Background", "Background"},
+                          Case{"StripesBackground", "StripesBackground"}, Case{"UserImageBackground(x.jpg)", "UserImageBackground"},
+                          Case{"NoSuchBackground(1)", nullptr}, Case{"BackgroundTestCountedEffect(3)", nullptr},
+                          Case{"StandardEffect", nullptr}, Case{"Foo(", nullptr}, Case{"(", nullptr}, Case{"", nullptr}}) {
+        const auto background = Background::createBackgroundFromString(c.spec);
+        if (c.className) {
+            ASSERT_NE(background, nullptr) << c.spec;
+            EXPECT_EQ(background->className(), c.className) << c.spec;
+        } else {
+            EXPECT_EQ(background, nullptr) << c.spec;
+        }
+    }
+    EXPECT_EQ(BackgroundTestCountedEffect::made, 0);
+    auto indexed = std::dynamic_pointer_cast<ColorBackground>(Background::createBackgroundFromString("ColorBackground(3)[boring]"));
+    EXPECT_EQ(indexed->colorIndex(), 3);
+}
+
+TEST_F(BackgroundTest, LookupsAndUserBackgroundsAddedLater) {
+    EXPECT_EQ(Background::backgroundByClassName("EffectBackground")->restoreKey(), "EffectBackground(TunnelEffect)");
+    EXPECT_EQ(Background::backgroundByClassName("Background"), Background::backgroundAtIndex(60));
+    EXPECT_EQ(Background::backgroundByClassName("Space3DBackground"), Background::backgroundAtIndex(71));
+    EXPECT_EQ(Background::backgroundByRestoreKey("UserImageBackground(000000001.jpg)"), nullptr);
+
+    const auto added = Background::addUserDefinedBackground("000000001.jpg");
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(added->userDefined());
+    EXPECT_EQ(Background::backgroundByRestoreKey("UserImageBackground(000000001.jpg)"), added);
+    EXPECT_EQ(Background::backgroundAtIndex(74), added);
+    // The same file again is the same entry.
+    EXPECT_EQ(Background::addUserDefinedBackground("000000001.jpg"), added);
+    EXPECT_EQ(Background::backgrounds().size(), 75u);
+    int low = 0, high = 0;
+    Background::getRangeForGroup(4, low, high);
+    EXPECT_EQ(high, 76);
 }
 
 } // namespace
