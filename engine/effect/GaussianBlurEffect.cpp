@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/effect/GaussianBlurKernel.h"
+#include "engine/effect/SeparableBlurPasses.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 
@@ -59,18 +60,7 @@ void GaussianBlurEffect::draw() {
     standardDraw();
     a->restore();
 
-    auto blurPass = [&](RenderTexture& from, RenderTexture& into, float dx, float dy) {
-        into.saveAndBind();
-        loadAttribsForShader(*blur);
-        readFromRenderTexture(from, *blur);
-        glUniform1f(blur->uniformWithNameQuiet("texelWidthOffset"), dx);
-        glUniform1f(blur->uniformWithNameQuiet("texelHeightOffset"), dy);
-        linearFiltering();
-        standardDraw();
-        into.restore();
-    };
-    blurPass(*a, *b, 1 / reduced.width, 0);
-    blurPass(*b, *a, 0, 1 / reduced.height);
+    blurAcrossThenDown(*this, *blur, *a, *b);
 
     Shader& combine = combineShader_ ? *combineShader_ : *simple;
     if (combineShader_)

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "engine/effect/GaussianBlurKernel.h"
+#include "engine/effect/SeparableBlurPasses.h"
 #include "engine/layers/BackgroundDrawing.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
@@ -49,7 +50,8 @@ void BlurBackground::createShader() {
 void BlurBackground::draw() {
     const std::shared_ptr<Shader> blur = shader();
     const std::shared_ptr<Shader> swap = Shader::swapColorsShader();
-    if (!blur || !swap) return;
+    const std::shared_ptr<Shader> simple = Shader::simpleTextureShader();
+    if (!blur || !swap || !simple) return;
     const ColorMatrix4 colours = type_ == 0 ? greyColorMatrix(0.333f) : scaledColorMatrix(1);
     const float reduction = blurReduction();
     const platform::Size reduced{reducedBlurSide(size().width, reduction), reducedBlurSide(size().height, reduction)};
@@ -64,22 +66,12 @@ void BlurBackground::draw() {
             uploadSwapColorsMatrix(*swap, colours);
             standardDraw();
             a->restore();
-            auto blurPass = [&](RenderTexture& from, RenderTexture& into, float dx, float dy) {
-                into.saveAndBind();
-                loadAttribsForShader(*blur);
-                readFromRenderTexture(from, *blur);
-                glUniform1f(blur->uniformWithNameQuiet("texelWidthOffset"), dx);
-                glUniform1f(blur->uniformWithNameQuiet("texelHeightOffset"), dy);
-                linearFiltering();
-                standardDraw();
-                into.restore();
-            };
-            blurPass(*a, *b, 1 / reduced.width, 0);
-            blurPass(*b, *a, 0, 1 / reduced.height);
+            blurAcrossThenDown(*this, *blur, *a, *b);
         }
-        loadAttribsForShader(*swap);
-        readFromRenderTexture(*a, *swap);
-        uploadSwapColorsMatrix(*swap, colours);
+        // The blurred copy already has its colours (grey stays grey through the blur), so it is
+        // drawn as it is: the plain program costs less than a colour matrix over the full view.
+        loadAttribsForShader(*simple);
+        readFromRenderTexture(*a, *simple);
         linearFiltering();
         standardDraw();
         glActiveTexture(GL_TEXTURE0);
