@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-// What the phone's platform does around the application delegate: makes the delegate by class
+// The desktop process around the application delegate: makes the delegate by class
 // name and the window with its root controller from storyboard "Main", restores saved state, runs
 // the launch, turns the SDL window's events into touches and lifecycle calls, and on a quit request
 // (closing the window, or SIGTERM) saves state and ends cleanly. Prints "vantor: ready" once the

@@ -75,29 +75,31 @@ void ZizivEzereAppDelegate::logStartEvent() const {
 }
 
 void ZizivEzereAppDelegate::applicationWillResignActive() {
-    ZizivEzereView::leaveBreadcrumb("willResignActive");
+    platform::CrashReporter::shared().leaveBreadcrumb("willResignActive");
     // Frames stop before anyone learns that the application is no longer active.
     if (viewController_) viewController_->stopAnimation();
     active_ = false;
     platform::NotificationCenter::defaultCenter().post("applicationWillResignActive", this);
 }
 
-void ZizivEzereAppDelegate::applicationDidEnterBackground() { ZizivEzereView::leaveBreadcrumb("didEnterBackground"); }
+void ZizivEzereAppDelegate::applicationDidEnterBackground() {
+    platform::CrashReporter::shared().leaveBreadcrumb("didEnterBackground");
+}
 
 void ZizivEzereAppDelegate::applicationWillEnterForeground() {
-    ZizivEzereView::leaveBreadcrumb("willEnterForeground");
+    platform::CrashReporter::shared().leaveBreadcrumb("willEnterForeground");
     active_ = true;
     platform::RatingPrompt::shared().appEnteredForeground(true);
 }
 
 void ZizivEzereAppDelegate::applicationDidBecomeActive() {
-    ZizivEzereView::leaveBreadcrumb("didBecomeActive");
+    platform::CrashReporter::shared().leaveBreadcrumb("didBecomeActive");
     active_ = true;
     if (viewController_) viewController_->becameActive();
 }
 
 void ZizivEzereAppDelegate::applicationWillTerminate() {
-    ZizivEzereView::leaveBreadcrumb("willTerminate");
+    platform::CrashReporter::shared().leaveBreadcrumb("willTerminate");
     if (viewController_) viewController_->stopAnimation();
 }
 

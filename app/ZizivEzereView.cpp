@@ -1,16 +1,16 @@
 #include "app/ZizivEzereView.h"
 
-#include "app/DeviceQueries.h"
-#include "app/MainViewControllerInterface.h"
-#include "app/PictureWriterInterface.h"
-#include "app/VertexAttribTable.h"
-#include "app/VideoWriterInterface.h"
 #include "app/scenes/Scene.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
+#include "capture/writers/PictureWriterInterface.h"
+#include "capture/writers/VideoWriterInterface.h"
 #include "engine/render/GLError.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "engine/render/RenderPassServices.h"
 #include "engine/render/TextureFile.h"
+#include "engine/render/VertexAttribTable.h"
+#include "platform/foundation/DeviceQueries.h"
 #include "platform/gl/GLLock.h"
 #include "platform/runloop/Clock.h"
 #include "platform/runloop/RunLoop.h"
@@ -25,16 +25,6 @@
 #include <typeinfo>
 
 namespace {
-
-std::mutex& publishedViewMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::weak_ptr<ZizivEzereView>& publishedView() {
-    static std::weak_ptr<ZizivEzereView> view;
-    return view;
-}
 
 std::mutex& pictureWriterFactoryMutex() {
     static std::mutex mutex;
@@ -71,10 +61,7 @@ ZizivEzereView::ZizivEzereView() = default;
 ZizivEzereView::~ZizivEzereView() = default;
 
 void ZizivEzereView::awakeFromNib() {
-    {
-        std::lock_guard lock(publishedViewMutex());
-        publishedView() = weak_from_this();
-    }
+    publish(weak_from_this());
     auto watermark = TextureFile::cachedTextureFile("watermark.png");
     watermark->setSynchronous(true);
     watermarkTexture_ = watermark;
@@ -83,17 +70,15 @@ void ZizivEzereView::awakeFromNib() {
         "applicationWillResignActive", [weakSelf](const platform::Notification&) {
             if (auto self = weakSelf.lock()) self->prepareForBackground();
         });
-    pacing_.setMinFrameDurationWhenRecording(deviceClass() == 0 ? RecordingPacing::slowDeviceMinFrameDuration
-                                                                : RecordingPacing::defaultMinFrameDuration);
+    pacing_.setMinFrameDurationWhenRecording(platform::deviceClass() == 0
+                                                 ? RecordingPacing::slowDeviceMinFrameDuration
+                                                 : RecordingPacing::defaultMinFrameDuration);
     drawBehindToolbar_ = true;
 }
 
 std::shared_ptr<ZizivEzereView> ZizivEzereView::theView() {
-    std::lock_guard lock(publishedViewMutex());
-    return publishedView().lock();
+    return std::dynamic_pointer_cast<ZizivEzereView>(GLViewInterface::theView());
 }
-
-void ZizivEzereView::leaveBreadcrumb(std::string_view text) { platform::CrashReporter::shared().leaveBreadcrumb(text); }
 
 void ZizivEzereView::logHandledException(const std::exception& exception, std::string_view location) {
     logHandledException(exception.what(), demangledName(typeid(exception)), location);
@@ -271,7 +256,8 @@ void ZizivEzereView::recordFrame() {
         const bool started = writer->isRecording();
         writer->recordFrame();
         // The crash log then tells whether the movie had any picture in it.
-        if (!started && writer->isRecording()) leaveBreadcrumb("ZizivEzereView first frame recorded");
+        if (!started && writer->isRecording())
+            platform::CrashReporter::shared().leaveBreadcrumb("ZizivEzereView first frame recorded");
     }
     // The appended pixel buffer must be complete before the pass returns.
     glFinish();
@@ -329,6 +315,11 @@ void ZizivEzereView::setScene(std::shared_ptr<Scene> scene) {
 std::shared_ptr<Scene> ZizivEzereView::scene() const {
     std::lock_guard lock(viewLock_);
     return scene_;
+}
+
+bool ZizivEzereView::sceneNeedsSourceData() const {
+    auto shown = scene();
+    return shown && shown->needsSourceData();
 }
 
 void ZizivEzereView::back() {

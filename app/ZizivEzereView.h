@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/RecordingPacing.h"
-#include "engine/render/EAGLView.h"
+#include "engine/render/GLViewInterface.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/runloop/TouchInput.h"
@@ -36,7 +36,7 @@ struct Image;
 // Picture states: 0 idle, 1 a full-size still was requested from the source, 2 a picture from the
 // screen was requested, 3 the picture pass runs, 4 the picture is being written. The state and the
 // scene are guarded by the view's own lock.
-class ZizivEzereView : public EAGLView, public std::enable_shared_from_this<ZizivEzereView> {
+class ZizivEzereView : public GLViewInterface, public std::enable_shared_from_this<ZizivEzereView> {
 public:
     enum PictureState { pictureIdle = 0, stillRequested = 1, screenPictureRequested = 2, picturePassRunning = 3,
                         pictureBeingWritten = 4 };
@@ -48,18 +48,18 @@ public:
     // "applicationWillResignActive" and sets the recording pacing for the device class.
     void awakeFromNib();
 
+    // GLViewInterface::theView, as the application's view.
     static std::shared_ptr<ZizivEzereView> theView();
-    static void leaveBreadcrumb(std::string_view text);
     // Records a caught exception as a non-fatal error: "<location> <reason> <name>".
     static void logHandledException(const std::exception& exception, std::string_view location);
     static void logHandledException(std::string_view reason, std::string_view name, std::string_view location);
 
     // --- the render pass
-    virtual bool shouldSkipFrameWhenRecording() const;
+    bool shouldSkipFrameWhenRecording() const override;
     // Begins a pass; false refuses it and the caller must not draw or present.
-    virtual bool startFrameForPicture(bool forPicture);
-    virtual void drawFrame();
-    virtual void presentFrame();
+    bool startFrameForPicture(bool forPicture) override;
+    void drawFrame() override;
+    void presentFrame() override;
     // Makes the picture writer's framebuffer the target; false when there is no picture writer.
     bool createPictureFb(bool still);
     void finishTakingPicture();
@@ -70,15 +70,16 @@ public:
 
     void setScene(std::shared_ptr<Scene> scene);
     std::shared_ptr<Scene> scene() const;
+    bool sceneNeedsSourceData() const override;
     void back();
 
     // --- picture state
-    bool readyForFrame() const;
+    bool readyForFrame() const override;
     int pictureState() const;
     // For the picture-taking code: moves the state machine (under the view's lock).
     void setPictureState(int state);
     // Back to idle from any state, when a still never arrives or the picture cannot be made.
-    void pictureFailed();
+    void pictureFailed() override;
 
     // --- taking pictures and the self-timer (main thread; ZizivEzereViewPictureTaking.cpp)
     void takePicture();
@@ -89,10 +90,10 @@ public:
     bool timerRunning() const;
     int timerValue() const;
     // From the picture writer when the files are written.
-    void pictureWritten(std::shared_ptr<platform::Image> picture);
+    void pictureWritten(std::shared_ptr<platform::Image> picture) override;
     // From the picture writer, or the still's time-out, when no picture could be made: idle again
     // and the controls that "photoSaving" disabled are enabled ("photoNotSaved").
-    void pictureNotWritten();
+    void pictureNotWritten() override;
     void makeFlyingPhotoImage(std::shared_ptr<platform::Image> image);
     void setLastPhoto(std::shared_ptr<platform::Image> image);
     bool canAutorotate() const;
@@ -171,7 +172,7 @@ public:
     void setSelectedView(const std::shared_ptr<OverlayView>& view) { selectedView_ = view; }
 
     // --- geometry
-    platform::Size sizeWithCorrectAspect(platform::Size size, bool background) const;
+    platform::Size sizeWithCorrectAspect(platform::Size size, bool background) const override;
     platform::Rect centeredEffectRectWithCorrectAspect(bool flag) const;
     // Viewports from view points (origin top left) for whatever framebuffer is bound.
     void setFlippedViewportX(float x, float topy, float width, float height);
@@ -191,7 +192,7 @@ public:
 
     platform::Rect effectRect() const;
     void setEffectRect(const platform::Rect& rect);
-    platform::Rect effectRectForTouches() const;
+    platform::Rect effectRectForTouches() const override;
     void setEffectRectForTouches(const platform::Rect& rect);
     bool drawBehindToolbar() const { return drawBehindToolbar_; }
     void setDrawBehindToolbar(bool draw) { drawBehindToolbar_ = draw; }

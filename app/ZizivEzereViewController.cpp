@@ -1,8 +1,9 @@
 #include "app/ZizivEzereViewController.h"
 
 #include "app/GLHostView.h"
+#include "app/HelpViewInterface.h"
+#include "app/MainScenes.h"
 #include "app/ZizivEzereView.h"
-#include "app/ZizivEzereViewControllerParts.h"
 #include "app/ZizivEzereViewControllerSettings.h"
 #include "app/scenes/Scene.h"
 #include "engine/render/RenderPassServices.h"

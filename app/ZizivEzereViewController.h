@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/MainViewControllerInterface.h"
 #include "app/PictureTakingController.h"
 #include "app/ZizivEzereAppDelegate.h"
 #include "app/scenes/EffectsLoadedReceiver.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ViewController.h"
 
@@ -30,7 +30,7 @@ class ZizivEzereView;
 
 // The root view controller of the one window. It owns the GL context and the GL view through which
 // every render pass runs, the main scenes once the effects are loaded, and the bars, buttons and
-// labels over the GL view. This part: the one-time set-up, the main screen, the settings, state
+// labels over the GL view. It sees to the one-time set-up, the main screen, the settings, state
 // restoration, the hand-over from loading, starting and stopping frames, the lifecycle and the
 // notifications it serves, and which buttons are shown and enabled. Main thread, except the
 // MainViewControllerInterface queries that render passes make.

@@ -3,6 +3,7 @@
 
 #include "app/ZizivEzereView.h"
 #include "capture/sources/SourceHandler.h"
+#include "platform/services/CrashReporter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ViewAnimator.h"
@@ -36,7 +37,7 @@ void ZizivEzereViewController::transitionToEffectAnimated(bool animated) {
 }
 
 void ZizivEzereViewController::menuButtonPressed() {
-    ZizivEzereView::leaveBreadcrumb("ZizivEzereViewController back");
+    platform::CrashReporter::shared().leaveBreadcrumb("ZizivEzereViewController back");
     stopTutorial();
     if (pbview_) pbview_->back();
     if (outlets_.menuButton) outlets_.menuButton->setEnabled(false);

@@ -1,6 +1,6 @@
 #include "app/ZizivEzereViewController.h"
 
-#include "app/ZizivEzereViewControllerParts.h"
+#include "app/MainScenes.h"
 #include "app/scenes/Scene.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"

@@ -3,10 +3,10 @@
 #include "app/GLHostView.h"
 #include "app/ZizivEzereAppDelegate.h"
 #include "app/ZizivEzereView.h"
-#include "app/ZizivEzereViewControllerParts.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/render/TextureCache.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/services/CrashReporter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
@@ -42,10 +42,10 @@ void ZizivEzereViewController::startAnimationForce(bool force) {
     if (!force && !(isViewLoaded() && view()->window())) return;
     if (animating_) return;
     if (!applicationIsActive()) {
-        ZizivEzereView::leaveBreadcrumb("ZizivEzereViewController startAnimation when inactive!");
+        platform::CrashReporter::shared().leaveBreadcrumb("ZizivEzereViewController startAnimation when inactive!");
         return;
     }
-    ZizivEzereView::leaveBreadcrumb("ZizivEzereViewController startAnimation");
+    platform::CrashReporter::shared().leaveBreadcrumb("ZizivEzereViewController startAnimation");
     auto handler = SourceHandler::theHandler();
     if (!handler->mainSource()) handler->loadDefaultSource();
     handler->setView(pbview_);
@@ -55,7 +55,7 @@ void ZizivEzereViewController::startAnimationForce(bool force) {
 
 void ZizivEzereViewController::stopAnimation() {
     if (!animating_) return;
-    ZizivEzereView::leaveBreadcrumb("ZizivEzereViewController stopAnimation");
+    platform::CrashReporter::shared().leaveBreadcrumb("ZizivEzereViewController stopAnimation");
     SourceHandler::theHandler()->stop();
     animating_ = false;
     stopTutorial();
@@ -64,7 +64,7 @@ void ZizivEzereViewController::stopAnimation() {
 // --- lifecycle
 
 void ZizivEzereViewController::becameActive() {
-    ZizivEzereView::leaveBreadcrumb("becameActive");
+    platform::CrashReporter::shared().leaveBreadcrumb("becameActive");
     // A settings, album or picker screen starts frames again when it is dismissed.
     if (!presentedViewController()) startAnimation();
     if (pbview_) pbview_->willAppear();
@@ -77,13 +77,13 @@ void ZizivEzereViewController::willResignActive() {
 }
 
 void ZizivEzereViewController::didReceiveMemoryWarning() {
-    ZizivEzereView::leaveBreadcrumb("memoryWarning");
+    platform::CrashReporter::shared().leaveBreadcrumb("memoryWarning");
     post("memoryWarning", this);
     if (auto cache = TextureCache::theCache()) cache->flush(false);
 }
 
 void ZizivEzereViewController::dialogDismissed() {
-    ZizivEzereView::leaveBreadcrumb("dialogDismissed");
+    platform::CrashReporter::shared().leaveBreadcrumb("dialogDismissed");
     setShutterButton();
     enableDisableButtons();
     startAnimation();
@@ -111,7 +111,7 @@ void ZizivEzereViewController::albumEmpty() {
 // --- the view's appearance
 
 void ZizivEzereViewController::viewWillAppear(bool) {
-    ZizivEzereView::leaveBreadcrumb("viewWillAppear");
+    platform::CrashReporter::shared().leaveBreadcrumb("viewWillAppear");
     view()->setFrame(platform::Screen::main().bounds());
     if (applicationIsActive()) startAnimationForce(true);
     updateGeometry();
@@ -133,7 +133,7 @@ void ZizivEzereViewController::viewWillDisappear(bool) {
 void ZizivEzereViewController::recordingWillStart() {
     auto& o = outlets_;
     setEnabled({o.galleryButton, o.videoSelectButton}, false);
-    ZizivEzereView::leaveBreadcrumb("record");
+    platform::CrashReporter::shared().leaveBreadcrumb("record");
     // While recording the settings button pauses.
     setButtonImage(o.setupButton, "pause.png");
     enableDisableButtons();
@@ -144,7 +144,7 @@ void ZizivEzereViewController::recordingWillStop() {
     setEnabled({o.videoSelectButton}, true);
     // No second shutter press until the movie is finished.
     setEnabled({o.shutterButton}, false);
-    ZizivEzereView::leaveBreadcrumb("recordWillStop");
+    platform::CrashReporter::shared().leaveBreadcrumb("recordWillStop");
     setButtonImage(o.setupButton, "gear.png");
 }
 
@@ -159,7 +159,7 @@ void ZizivEzereViewController::recordingDidStop() {
     auto& o = outlets_;
     setEnabled({o.videoSelectButton, o.galleryButton, o.shutterButton}, true);
     enableDisableButtons();
-    ZizivEzereView::leaveBreadcrumb("recordDidStop");
+    platform::CrashReporter::shared().leaveBreadcrumb("recordDidStop");
     if (isEffectSceneShown()) return;
     platform::ViewAnimator::animate(0.25, [&] { o.mainBarView->setHidden(true); });
     setPageControlViewHidden(false, false);
@@ -168,13 +168,13 @@ void ZizivEzereViewController::recordingDidStop() {
 void ZizivEzereViewController::photoSaving() {
     auto& o = outlets_;
     setEnabled({o.videoSelectButton, o.galleryButton, o.shutterButton}, false);
-    ZizivEzereView::leaveBreadcrumb("photoSaving");
+    platform::CrashReporter::shared().leaveBreadcrumb("photoSaving");
 }
 
 void ZizivEzereViewController::photoDoneSaving() {
     auto& o = outlets_;
     setEnabled({o.videoSelectButton, o.galleryButton, o.shutterButton}, true);
-    ZizivEzereView::leaveBreadcrumb("photoDoneSaving");
+    platform::CrashReporter::shared().leaveBreadcrumb("photoDoneSaving");
 }
 
 void ZizivEzereViewController::timerStarted() {

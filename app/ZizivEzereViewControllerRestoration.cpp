@@ -1,13 +1,14 @@
 #include "app/ZizivEzereViewController.h"
 
+#include "app/MainScenes.h"
 #include "app/ZizivEzereView.h"
-#include "app/ZizivEzereViewControllerParts.h"
 #include "app/ZizivEzereViewControllerSettings.h"
 #include "app/scenes/Scene.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/writers/PhotoAlbum.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/services/CrashReporter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -45,7 +46,7 @@ void ZizivEzereViewController::decodeRestorableStateWithCoder(const platform::Ke
 }
 
 void ZizivEzereViewController::effectsLoaded(std::vector<std::shared_ptr<Effect>> effects) {
-    ZizivEzereView::leaveBreadcrumb("effectsLoaded");
+    platform::CrashReporter::shared().leaveBreadcrumb("effectsLoaded");
     auto& o = outlets_;
     if (o.loadingLabel) {
         o.loadingLabel->setHidden(true);

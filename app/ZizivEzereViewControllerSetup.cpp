@@ -1,8 +1,8 @@
 #include "app/ZizivEzereViewController.h"
 
 #include "app/GLHostView.h"
+#include "app/HelpViewInterface.h"
 #include "app/ZizivEzereView.h"
-#include "app/ZizivEzereViewControllerParts.h"
 #include "app/ZizivEzereViewControllerSettings.h"
 #include "app/scenes/LoadEffectsScene.h"
 #include "app/scenes/MenuScrollView.h"

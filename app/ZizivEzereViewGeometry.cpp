@@ -1,15 +1,15 @@
 // The GL view's aspect-ratio geometry, viewports and drawing helpers.
 #include "app/ZizivEzereView.h"
 
-#include "app/MainViewControllerInterface.h"
-#include "app/VertexAttribTable.h"
+#include "app/scenes/Scene.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/effect/GlobalMods.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "engine/render/Matrix.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureInterface.h"
-#include "app/scenes/Scene.h"
+#include "engine/render/VertexAttribTable.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/Window.h"
 

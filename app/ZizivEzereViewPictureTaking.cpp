@@ -4,19 +4,20 @@
 #include <cstdio>
 
 #include "app/PictureTakingController.h"
-#include "app/PictureWriterInterface.h"
-#include "app/VideoWriterInterface.h"
 #include "app/scenes/Scene.h"
+#include "capture/audio/ShortSoundPlayer.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/writers/PictureWriter.h"
-#include "capture/writers/ShortSoundPlayer.h"
+#include "capture/writers/PictureWriterInterface.h"
+#include "capture/writers/VideoWriterInterface.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
 #include "platform/media/Image.h"
 #include "platform/media/ImageDrawing.h"
 #include "platform/runloop/Timer.h"
+#include "platform/services/CrashReporter.h"
 
 // A still that has not arrived by then is given up on, so that the live picture never stays frozen.
 static constexpr double kStillTimeout = 10.0;
@@ -64,7 +65,7 @@ std::shared_ptr<platform::Image> stretched(const platform::Image& image, int wid
 } // namespace
 
 void ZizivEzereView::takePicture() {
-    leaveBreadcrumb("ZizivEzereView takePicture");
+    platform::CrashReporter::shared().leaveBreadcrumb("ZizivEzereView takePicture");
     auto currentScene = scene();
     if (currentScene) currentScene->dismissDirections();
     auto source = SourceHandler::currentMainSource();
@@ -89,7 +90,7 @@ void ZizivEzereView::takePicture() {
         state.stillTimeout = platform::Timer::scheduled(kStillTimeout, false, [weak = weak_from_this()] {
             auto view = weak.lock();
             if (!view || view->pictureState() != stillRequested) return;
-            leaveBreadcrumb("ZizivEzereView still timed out");
+            platform::CrashReporter::shared().leaveBreadcrumb("ZizivEzereView still timed out");
             if (auto writer = std::dynamic_pointer_cast<PictureWriter>(view->picWriter()); writer && view->context()) {
                 platform::GLLock gl(*view->context());
                 writer->discardFb();
@@ -121,7 +122,7 @@ void ZizivEzereView::startStopTimer() {
         stopTimer();
         return;
     }
-    leaveBreadcrumb("ZizivEzereView startTimer");
+    platform::CrashReporter::shared().leaveBreadcrumb("ZizivEzereView startTimer");
     post("timerStarted", nullptr);
     state.timerValue = PictureTakingController::current()->selfTimerDuration();
     showTimer();
@@ -157,7 +158,7 @@ void ZizivEzereView::runTimer() {
 
 void ZizivEzereView::stopTimer() {
     auto& state = stateOf(pictureTaking_);
-    leaveBreadcrumb("ZizivEzereView stopTimer");
+    platform::CrashReporter::shared().leaveBreadcrumb("ZizivEzereView stopTimer");
     post("timerStopped", nullptr);
     state.timerValue = 0;
     PictureTakingController::current()->showMomentaryText(std::nullopt, kMomentaryTextSize);
@@ -170,7 +171,7 @@ bool ZizivEzereView::timerRunning() const { return pictureTaking_ && pictureTaki
 int ZizivEzereView::timerValue() const { return pictureTaking_ ? pictureTaking_->timerValue : 0; }
 
 void ZizivEzereView::makeFlyingPhotoImage(std::shared_ptr<platform::Image> image) {
-    leaveBreadcrumb("ZizivEzereView makeFlyingPhotoImage");
+    platform::CrashReporter::shared().leaveBreadcrumb("ZizivEzereView makeFlyingPhotoImage");
     if (!image) return;
     auto controller = PictureTakingController::current();
     const platform::Size button = controller->galleryButtonSize();

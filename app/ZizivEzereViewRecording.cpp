@@ -3,17 +3,18 @@
 
 #include <cstdio>
 
-#include "app/DeviceQueries.h"
-#include "app/MainViewControllerInterface.h"
 #include "app/MovieSize.h"
 #include "app/PictureTakingController.h"
 #include "app/scenes/Scene.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/writers/KZVideoWriter.h"
+#include "engine/render/MainViewControllerInterface.h"
+#include "platform/foundation/DeviceQueries.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/runloop/RunLoop.h"
+#include "platform/services/CrashReporter.h"
 
 namespace {
 
@@ -30,15 +31,15 @@ platform::Size ZizivEzereView::movieSize() const {
     input.contentScale = scale;
     if (auto source = SourceHandler::currentMainSource())
         input.sourceSize = {float(source->sourceWidth()), float(source->sourceHeight())};
-    input.phone = isPhone();
-    input.deviceClass = deviceClass();
+    input.phone = platform::isPhone();
+    input.deviceClass = platform::deviceClass();
     // Set when the controller starts and never cleared.
     input.allow1080Recording = true;
     return movieSizeFor(input);
 }
 
 void ZizivEzereView::takeVideo() {
-    leaveBreadcrumb("ZizivEzereView takeVideo");
+    platform::CrashReporter::shared().leaveBreadcrumb("ZizivEzereView takeVideo");
     auto writer = std::dynamic_pointer_cast<KZVideoWriter>(videoWriter());
     if (!writer) {
         writer = std::make_shared<KZVideoWriter>();

@@ -2,9 +2,9 @@
 // views laid over it.
 #include "app/ZizivEzereView.h"
 
-#include "app/MainViewControllerInterface.h"
 #include "app/OverlayView.h"
 #include "app/scenes/Scene.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "platform/runloop/Clock.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include "engine/render/RenderTexture.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
+#include "platform/gl/RGBATexture.h"
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -57,13 +58,7 @@ struct PassSetup {
         glDeleteShader(fragment);
         std::vector<std::uint8_t> pixels(size_t(kWidth) * kHeight * 4);
         for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(i * 7);
-        glGenTextures(1, &source);
-        glBindTexture(GL_TEXTURE_2D, source);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        source = platform::makeRGBATexture(kWidth, kHeight, pixels.data());
     }
 
     void drawQuad() const {
@@ -92,10 +87,8 @@ void TexturedQuadPassIntoPlainFramebuffer(benchmark::State& state) {
     PassSetup& pass = setup();
     if (!pass.context) return state.SkipWithError("no headless GL context");
     platform::GLLock lock(*pass.context);
-    GLuint texture = 0, framebuffer = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const GLuint texture = platform::makeRGBATexture(kWidth, kHeight, nullptr);
+    GLuint framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);

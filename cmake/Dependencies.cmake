@@ -1,11 +1,12 @@
-# The libraries that stand in for the phone's services; all come from Debian
-# packages that scripts/setup-deps installs.
+# The libraries the platform layer is built on (EGL and GLES2, SDL2, the codecs,
+# sound, fonts and Dear ImGui); all come from Debian packages that
+# scripts/setup-deps installs.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(VDEPS REQUIRED IMPORTED_TARGET
   egl glesv2 sdl2 imgui
   libavformat libavcodec libavutil libswscale libswresample
-  libjpeg libexif libpng freetype2 fontconfig libv4l2 alsa)
+  libjpeg libexif libpng freetype2 fontconfig libv4l2 alsa pugixml)
 find_package(nlohmann_json 3 REQUIRED)
 find_library(GIF_LIBRARY gif REQUIRED)
 find_library(BOX2D_LIBRARY box2d REQUIRED)

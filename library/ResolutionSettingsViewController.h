@@ -1,42 +1,14 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
-// The cap on the pixel count of pictures taken from the camera or a movie, in megapixels: a
-// short list of levels the machine can handle, a machine default and the current cap, read once
-// from the user default "maxPhotoResolution". Only the class side exists; nothing shows the
-// level screen.
+// The level screen of the picture-size cap (PictureResolution): the labels of the levels the
+// machine lists, the first marked faster and the last slower. Only the class side exists; nothing
+// shows the screen yet.
 class ResolutionSettingsViewController {
 public:
-    static constexpr const char* defaultsKey = "maxPhotoResolution";
-    static constexpr int tableSize = 10;
-    static constexpr int listableLevels = 9;
-    // Stands for pictures without a practical cap.
-    static constexpr float uncapped = 16.0f;
-
-    // The outcome of the one-time set-up.
-    struct Levels {
-        float defaultCap = 2;
-        float deviceLimit = 8;
-        bool slowDevice = false;
-        float currentCap = 0;
-        int currentIndex = 0;
-        int levelCount = 0;
-    };
-
-    // The set-up for a machine identifier, the largest texture side and the stored cap (0: none).
-    static Levels computeLevels(std::string_view machine, int maxTextureSize, float storedCap);
-
-    static float currentMP();
     static std::vector<std::string> settingList();
+    // Empty outside the level table.
     static std::string stringForSetting(int index);
-    static int indexOfCurrentSetting();
-    static void setIndex(int index);
-    static bool useVideoPreset();
-    static bool isHDSupported();
-
-    // For tests: the next call runs the set-up again.
-    static void resetForTesting();
 };

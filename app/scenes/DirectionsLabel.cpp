@@ -1,6 +1,6 @@
 #include "app/scenes/DirectionsLabel.h"
 
-#include "app/MainViewControllerInterface.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewAnimator.h"

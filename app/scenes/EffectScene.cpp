@@ -1,8 +1,5 @@
 #include "app/scenes/EffectScene.h"
 
-#include "app/DeviceQueries.h"
-#include "app/MainViewControllerInterface.h"
-#include "app/VertexAttribTable.h"
 #include "app/ZizivEzereView.h"
 #include "app/scenes/DirectionsLabel.h"
 #include "app/scenes/MenuScene.h"
@@ -17,17 +14,21 @@
 #include "engine/layers/Background.h"
 #include "engine/layers/Frame.h"
 #include "engine/render/GLError.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "engine/render/Matrix.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureFile.h"
+#include "engine/render/VertexAttribTable.h"
 #include "engine/render/ViewGLLock.h"
+#include "platform/foundation/DeviceQueries.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/runloop/RunLoop.h"
+#include "platform/services/CrashReporter.h"
 #include "platform/services/UsageLog.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 #include <GLES2/gl2.h>
@@ -137,7 +138,7 @@ void EffectScene::createUIInView(const std::shared_ptr<ZizivEzereView>& glView,
 void EffectScene::loadEffect(const std::shared_ptr<Effect>& effect, const std::shared_ptr<MenuScene>& menu,
                              const std::shared_ptr<Favorite>& favorite) {
     effect_ = effect;
-    ZizivEzereView::leaveBreadcrumb(effect ? effect->className() : "nil");
+    platform::CrashReporter::shared().leaveBreadcrumb(effect ? effect->className() : "nil");
     platform::UsageLog::shared().logEvent(
         "loadEffect", {{"event_category", "ui_action"}, {"label", effect ? effect->description() : "nil"}});
     menu_ = menu;
@@ -154,7 +155,8 @@ void EffectScene::loadEffect(const std::shared_ptr<Effect>& effect, const std::s
     if (effectMods_ && !effectMods_->background()) effectMods_->setBackground(effect->realEffect().defaultBackground());
     needsMultiMenu_ = false;
     if (!recordingRuns())
-        if (auto glView = view()) glView->setDrawBehindToolbar(isPhone() ? effect->realEffect().drawBehindToolbar() : false);
+        if (auto glView = view())
+            glView->setDrawBehindToolbar(platform::isPhone() ? effect->realEffect().drawBehindToolbar() : false);
     timeSpent_ = 0;
 }
 
@@ -380,7 +382,7 @@ void EffectScene::drawCrosshairsInScene(bool inScene) {
     glUniformMatrix4fv(crosshairsShader_->uniformWithNameQuiet("matrix"), 1, GL_FALSE, matrix.data());
 
     float g = d < 0.3f ? 0.2f * (1 + 0.6f * (1 - d / 0.3f)) : 0.2f;
-    if (!isPhone()) g /= 2;
+    if (!platform::isPhone()) g /= 2;
     const float x = ex * (2 * focusPoint_.x - 1), y = ey * (1 - 2 * focusPoint_.y);
     const float positions[8] = {x - g, y - g, x - g, y + g, x + g, y - g, x + g, y + g};
     static const float tcoords[8] = {0, 1, 0, 0, 1, 1, 1, 0};

@@ -1,8 +1,5 @@
 #include "app/scenes/MenuScene.h"
 
-#include "app/DeviceQueries.h"
-#include "app/MainViewControllerInterface.h"
-#include "app/VertexAttribTable.h"
 #include "app/ZizivEzereView.h"
 #include "app/scenes/EffectScene.h"
 #include "app/scenes/MenuScrollView.h"
@@ -14,13 +11,17 @@
 #include "engine/effect/Favorite.h"
 #include "engine/effect/StandardEffect.h"
 #include "engine/render/GLError.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
+#include "engine/render/VertexAttribTable.h"
+#include "platform/foundation/DeviceQueries.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
 #include "platform/runloop/RunLoop.h"
+#include "platform/services/CrashReporter.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewAnimator.h"
@@ -366,7 +367,7 @@ void MenuScene::recordingDidStop() {
 }
 
 void MenuScene::transitionFromEffect(const std::shared_ptr<Effect>& effect) {
-    ZizivEzereView::leaveBreadcrumb("menu");
+    platform::CrashReporter::shared().leaveBreadcrumb("menu");
     {
         std::lock_guard lock(gridLock_);
         for (const auto& cell : effectViews_) cell->rect = cell->initialRect.offsetBy(scrollX_, 0);
@@ -402,8 +403,8 @@ void MenuScene::setScaleFactor() {
     auto glView = view();
     if (!glView) return;
     const auto selected = selectedEffectView();
-    const bool plainScale =
-        (transitioning_ && selected && selected->effect && !selected->effect->useRetina()) || deviceClass() < 2;
+    const bool plainScale = (transitioning_ && selected && selected->effect && !selected->effect->useRetina()) ||
+                            platform::deviceClass() < 2;
     glView->setContentScaleFactor(plainScale ? 1.0f : platform::Screen::main().scale());
 }
 

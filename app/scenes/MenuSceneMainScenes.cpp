@@ -1,13 +1,13 @@
 // The effect grid and effect scene as the main view controller sees them.
 #include "app/scenes/MenuSceneMainScenes.h"
 
-#include "app/MainViewControllerInterface.h"
+#include "app/MainScenes.h"
 #include "app/ZizivEzereView.h"
-#include "app/ZizivEzereViewControllerParts.h"
 #include "app/scenes/EffectScene.h"
 #include "app/scenes/MenuScene.h"
 #include "app/scenes/MenuScrollView.h"
 #include "engine/effect/Effect.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ScrollView.h"

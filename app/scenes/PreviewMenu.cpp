@@ -1,16 +1,16 @@
 #include "app/scenes/PreviewMenu.h"
 
-#include "app/DeviceQueries.h"
-#include "app/MainViewControllerInterface.h"
 #include "app/ZizivEzereView.h"
 #include "app/scenes/MenuScrollView.h"
 #include "app/scenes/PreviewMenuQuad.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/effect/PreviewItem.h"
 #include "engine/effect/PreviewMenuDelegate.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/TextureFile.h"
 #include "engine/render/ViewGLLock.h"
+#include "platform/foundation/DeviceQueries.h"
 
 #include <GLES2/gl2.h>
 
@@ -82,7 +82,8 @@ void PreviewMenu::positionUIInRect(const platform::Rect& bounds, bool /*hidden*/
     const float W = bounds.width(), H = bounds.height();
     const bool landscape = W > H;
     platform::Size item{60, 40};
-    if (!landscape) item = (isPhone() && !isTallScreen()) ? platform::Size{49, 50} : platform::Size{49, 66};
+    if (!landscape)
+        item = (platform::isPhone() && !platform::isTallScreen()) ? platform::Size{49, 50} : platform::Size{49, 66};
     miniEffectSize_ = item;
     float step = item.width + 16;
     const float y0 = landscape ? 5 : 75;

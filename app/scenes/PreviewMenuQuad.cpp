@@ -1,8 +1,8 @@
 #include "app/scenes/PreviewMenuQuad.h"
 
-#include "app/VertexAttribTable.h"
 #include "engine/render/Matrix.h"
 #include "engine/render/Shader.h"
+#include "engine/render/VertexAttribTable.h"
 
 #include <GLES2/gl2.h>
 

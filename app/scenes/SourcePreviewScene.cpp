@@ -1,10 +1,10 @@
 #include "app/scenes/SourcePreviewScene.h"
 
-#include "app/VertexAttribTable.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/render/Matrix.h"
 #include "engine/render/Shader.h"
+#include "engine/render/VertexAttribTable.h"
 
 #include <GLES2/gl2.h>
 
@@ -20,7 +20,8 @@ void SourcePreviewScene::draw() {
 
     shader->useProgram();
     glActiveTexture(GL_TEXTURE0);
-    if (source && source->textureName() != 0) glBindTexture(GL_TEXTURE_2D, source->textureName());
+    if (picture_ == Picture::SourceTexture && source && source->textureName() != 0)
+        glBindTexture(GL_TEXTURE_2D, source->textureName());
     glUniform1i(shader->uniformWithNameQuiet("s_texture"), 0);
     const Mat4 matrix = mat4Identity();
     const Mat3 identity = mat3Identity();

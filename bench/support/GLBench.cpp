@@ -7,6 +7,7 @@
 
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLProgram.h"
+#include "platform/gl/RGBATexture.h"
 
 namespace {
 
@@ -32,18 +33,6 @@ GLuint linkProgram(const char* vertex, const char* fragment) {
     const GLuint program = platform::compileProgram(vertex, fragment, error);
     if (!program) std::fprintf(stderr, "GLBench: %s\n", error.c_str());
     return program;
-}
-
-GLuint makeTexture(int width, int height, const void* pixels) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    return texture;
 }
 
 // Gradients with a checker, so that sampling reads varied memory as a camera picture would.
@@ -80,9 +69,8 @@ GLBenchScope::GLBenchScope(benchmark::State& state) {
 
 TexturedQuadPass::TexturedQuadPass(int width, int height) : width_(width), height_(height) {
     std::vector<std::uint8_t> source = pattern(width, height);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    source_ = makeTexture(width, height, source.data());
-    target_ = makeTexture(width, height, nullptr);
+    source_ = platform::makeRGBATexture(width, height, source.data());
+    target_ = platform::makeRGBATexture(width, height, nullptr);
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_, 0);

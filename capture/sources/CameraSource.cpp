@@ -1,10 +1,5 @@
 #include "capture/sources/CameraSource.h"
 
-#include "app/DeviceQueries.h"
-#include "app/MainViewControllerInterface.h"
-#include "app/VideoWriterInterface.h"
-#include "app/ZizivEzereView.h"
-#include "app/scenes/Scene.h"
 #include "capture/sources/CameraAlertPresenter.h"
 #include "capture/sources/CameraPresets.h"
 #include "capture/sources/CameraStillSize.h"
@@ -13,10 +8,14 @@
 #include "capture/sources/RecordingAudioInterface.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/sources/YUVConversion.h"
+#include "capture/writers/VideoWriterInterface.h"
 #include "engine/effect/GlobalMods.h"
 #include "engine/render/GLError.h"
+#include "engine/render/GLViewInterface.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
+#include "platform/foundation/DeviceQueries.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/Localization.h"
@@ -64,7 +63,7 @@ constexpr double interFrameStall = 1.0;
 
 double now() { return platform::Clock::current().now(); }
 
-void leaveBreadcrumb(std::string_view text) { ZizivEzereView::leaveBreadcrumb(text); }
+void leaveBreadcrumb(std::string_view text) { platform::CrashReporter::shared().leaveBreadcrumb(text); }
 
 std::shared_ptr<RenderTexture>& conversionTextureSlot() {
     static std::shared_ptr<RenderTexture> texture;
@@ -273,7 +272,7 @@ void CameraSource::setSessionPreset() {
     if (!session) return;
     auto device = currentDevice();
     const CameraPresetChoice choice =
-        chooseCameraPreset(deviceClass(), captureAudio(), front_, [&device](platform::CapturePreset preset) {
+        chooseCameraPreset(platform::deviceClass(), captureAudio(), front_, [&device](platform::CapturePreset preset) {
             return device && device->supportsSessionPreset(preset);
         });
     presetPhoto_ = choice.presetPhoto;
@@ -685,8 +684,7 @@ void CameraSource::convertYUVToRGBOutput() {
 void CameraSource::processVideoTextureForPic(bool forPicture) {
     auto view = this->view();
     auto converted = renderTextureIn(conversionTextureSlot());
-    auto scene = view ? view->scene() : nullptr;
-    if (scene && scene->needsSourceData()) {
+    if (view && view->sceneNeedsSourceData()) {
         auto target = renderTextureIn(readBackTextureSlot());
         if (readBack_.read(converted->name(), *target)) {
             setSourceData(readBack_.data(), SourceReadBack::side, SourceReadBack::side, SourceReadBack::side);
@@ -745,7 +743,7 @@ void CameraSource::createWaitFrame() {
     flushTexture();
     const int orientation = interfaceOrientation();
     const bool portrait = orientation == orientationPortrait || orientation == orientationPortraitUpsideDown;
-    const platform::PixelSize size = CameraWaitFrame::size(isTallScreen(), isPhone(), portrait);
+    const platform::PixelSize size = CameraWaitFrame::size(platform::isTallScreen(), platform::isPhone(), portrait);
     fillerFrameRatio_ = float(size.width) / float(size.height);
     const double elapsed = now() - lastCameraFrame_;
     // Bottom row first, as GL numbers texture rows: the waiting picture's matrix does not turn it over.

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <system_error>
 
-#include "app/DeviceQueries.h"
-#include "app/VideoWriterInterface.h"
-#include "app/ZizivEzereView.h"
 #include "capture/sources/RecordingAudioInterface.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/writers/KZVideoWriter.h"
+#include "capture/writers/VideoWriterInterface.h"
+#include "engine/render/GLViewInterface.h"
 #include "engine/render/TextureFunctions.h"
+#include "platform/foundation/DeviceQueries.h"
 #include "platform/foundation/Directories.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -44,7 +44,7 @@ constexpr double kShortestFrameDelay = 0.011;
 double usableDelay(double delay) { return delay < kShortestFrameDelay ? kDefaultFrameDelay : delay; }
 
 template <class Fn>
-void withGL(const std::shared_ptr<ZizivEzereView>& view, Fn&& fn) {
+void withGL(const std::shared_ptr<GLViewInterface>& view, Fn&& fn) {
     if (view && view->context()) {
         platform::GLLock lock(*view->context());
         fn();
@@ -106,8 +106,8 @@ void ImageSource::loadTest() {
     auto image = platform::ImageCodec::decodeFile(platform::BundleResources::pathFor("test.jpg"));
     if (!image) return;
     platform::Rect rect = platform::Rect::make(0, 0, 1, 1);
-    if (isTallScreen()) rect = platform::Rect::make(-0.1665f, 0, 1.333f, 1);
-    else if (isPhone()) rect = platform::Rect::make(-0.0625f, 0, 1.125f, 1);
+    if (platform::isTallScreen()) rect = platform::Rect::make(-0.1665f, 0, 1.333f, 1);
+    else if (platform::isPhone()) rect = platform::Rect::make(-0.0625f, 0, 1.125f, 1);
     loadImage(*image, rect);
 }
 

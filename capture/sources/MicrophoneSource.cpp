@@ -1,9 +1,8 @@
 #include "capture/sources/MicrophoneSource.h"
 
-#include "app/VideoWriterInterface.h"
-#include "app/ZizivEzereView.h"
 #include "capture/sources/RecordingAudioInterface.h"
 #include "capture/sources/SourceHandler.h"
+#include "capture/writers/VideoWriterInterface.h"
 #include "platform/media/capture/CaptureAudioDataOutput.h"
 #include "platform/media/capture/CaptureDevice.h"
 #include "platform/media/capture/CaptureDeviceInput.h"
@@ -13,6 +12,7 @@
 #include "platform/media/capture/SampleBuffer.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/SerialQueue.h"
+#include "platform/services/CrashReporter.h"
 
 VANTOR_REGISTER_ABSTRACT_CLASS(MicrophoneSource, Source);
 
@@ -40,7 +40,7 @@ std::shared_ptr<platform::CaptureSession> MicrophoneSource::captureSession() con
 bool MicrophoneSource::usesMicrophone() const { return SourceHandler::theHandler()->audioSource() == 0; }
 
 void MicrophoneSource::start() {
-    ZizivEzereView::leaveBreadcrumb("MicrophoneSource start");
+    platform::CrashReporter::shared().leaveBreadcrumb("MicrophoneSource start");
     Source::start();
     running_ = true;
     if (captureAudio() && usesMicrophone()) {
@@ -96,7 +96,7 @@ void MicrophoneSource::setCaptureAudio(bool captureAudio) {
 void MicrophoneSource::onAudioError(const platform::Notification& notification) {
     auto session = captureSession();
     if (!session || notification.sender != session.get()) return;
-    ZizivEzereView::leaveBreadcrumb("onAudioError");
+    platform::CrashReporter::shared().leaveBreadcrumb("onAudioError");
     setRestartSessionRequested(true);
 }
 

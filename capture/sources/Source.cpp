@@ -1,9 +1,9 @@
 #include "capture/sources/Source.h"
 
-#include "app/DeviceQueries.h"
-#include "app/VideoWriterInterface.h"
-#include "app/ZizivEzereView.h"
 #include "capture/sources/SourceHandler.h"
+#include "capture/writers/VideoWriterInterface.h"
+#include "engine/render/GLViewInterface.h"
+#include "platform/foundation/DeviceQueries.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/gl/GLLock.h"
 #include "platform/media/capture/PixelBuffer.h"
@@ -14,6 +14,7 @@
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/Semaphore.h"
 #include "platform/runloop/SerialQueue.h"
+#include "platform/services/CrashReporter.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -87,7 +88,7 @@ void Source::stop() {
 
 void Source::restartSession() {
     if (!restartSession_) return;
-    ZizivEzereView::leaveBreadcrumb("restartSession");
+    platform::CrashReporter::shared().leaveBreadcrumb("restartSession");
     restartSession_ = false;
     stop();
     start();
@@ -262,13 +263,14 @@ void Source::storeCaptureAudio(bool captureAudio) { captureAudio_ = captureAudio
 // microphone prompt follows at once, and the other states have nothing to ask.
 void Source::askForAuthorization() {
     if (photoPromptWasShown) return;
-    if (photoLibraryAuthorizationStatus() == PhotoLibraryAuthorization::Authorized) askForAudioAccess();
+    if (platform::photoLibraryAuthorizationStatus() == platform::PhotoLibraryAuthorization::Authorized)
+        askForAudioAccess();
 }
 
 // Only an audio session that reports a record permission can leave it undetermined and need a
 // prompt; ours reports none, so nothing is asked and no prompt counts as shown.
 void Source::askForAudioAccess() {
-    if (audioPromptWasShown || !supportsRecordPermission()) return;
+    if (audioPromptWasShown || !platform::supportsRecordPermission()) return;
 }
 
 platform::Size Source::stillSize() const { return {float(sourceWidth_), float(sourceHeight_)}; }
@@ -293,12 +295,12 @@ float Source::aspectRatio() const {
     return dataRotated_ ? h / w : w / h;
 }
 
-std::shared_ptr<ZizivEzereView> Source::view() const {
+std::shared_ptr<GLViewInterface> Source::view() const {
     std::lock_guard lock(mutex_);
     return view_;
 }
 
-void Source::setView(std::shared_ptr<ZizivEzereView> view) {
+void Source::setView(std::shared_ptr<GLViewInterface> view) {
     std::lock_guard lock(mutex_);
     view_ = std::move(view);
 }

@@ -21,8 +21,8 @@ class SampleBuffer;
 class VideoTexture;
 class VideoTextureCache;
 }
+class GLViewInterface;
 class VideoWriterInterface;
-class ZizivEzereView;
 
 // The base of every picture source. It paces rendering (its display link starts render passes on
 // "SourceHandler.dispatchQueue" and drops ticks that find a pass in flight), holds the current
@@ -113,8 +113,8 @@ public:
     bool animating() const { return animating_; }
     unsigned textureName() const { return textureName_; }
 
-    std::shared_ptr<ZizivEzereView> view() const;
-    virtual void setView(std::shared_ptr<ZizivEzereView> view);
+    std::shared_ptr<GLViewInterface> view() const;
+    virtual void setView(std::shared_ptr<GLViewInterface> view);
     std::shared_ptr<VideoWriterInterface> videoWriter() const;
     void setVideoWriter(std::shared_ptr<VideoWriterInterface> writer);
     platform::MediaTime videoPresentationTime() const;
@@ -192,7 +192,7 @@ private:
 
     // Guards the shared references and compound values below.
     mutable std::mutex mutex_;
-    std::shared_ptr<ZizivEzereView> view_;
+    std::shared_ptr<GLViewInterface> view_;
     std::shared_ptr<VideoWriterInterface> videoWriter_;
     platform::MediaTime videoPresentationTime_;
     std::vector<platform::Rect> faceFeatures_;

@@ -1,8 +1,8 @@
 #include "capture/sources/SourceHandler.h"
 
-#include "app/MainViewControllerInterface.h"
 #include "capture/sources/Source.h"
 #include "engine/effect/GlobalMods.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -144,7 +144,7 @@ void SourceHandler::loadDefaultSource() {
     if (auto camera = makeCameraSource()) setMainSource(std::move(camera));
 }
 
-void SourceHandler::setView(const std::shared_ptr<ZizivEzereView>& view) {
+void SourceHandler::setView(const std::shared_ptr<GLViewInterface>& view) {
     if (auto source = mainSource()) source->setView(view);
 }
 

@@ -17,9 +17,9 @@ class KeyedUnarchiver;
 class Semaphore;
 class SerialQueue;
 }
+class GLViewInterface;
 class GlobalMods;
 class Source;
-class ZizivEzereView;
 
 // The process-wide owner of the main source and of what every render pass and recording shares:
 // the three serial queues, the semaphore that admits display-link passes, the source-wide
@@ -55,7 +55,7 @@ public:
     void stop();
     void useCamera();
     void loadDefaultSource();
-    void setView(const std::shared_ptr<ZizivEzereView>& view);
+    void setView(const std::shared_ptr<GLViewInterface>& view);
 
     std::shared_ptr<Source> mainSource() const;
     void setMainSource(std::shared_ptr<Source> source);

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/ZizivEzereView.h"
 #include "capture/sources/RecordingAudioInterface.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/writers/KZVideoWriter.h"
 #include "capture/writers/RecordingSettings.h"
+#include "engine/render/GLViewInterface.h"
 #include "platform/foundation/Directories.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "app/ZizivEzereView.h"
 #include "capture/audio/AudioFilterHandler.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/writers/PhotoAlbum.h"
 #include "capture/writers/RecordingFramebuffer.h"
 #include "capture/writers/RecordingSettings.h"
+#include "engine/render/GLViewInterface.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/gl/GLContext.h"
 #include "platform/media/av/AssetReader.h"
@@ -307,7 +307,7 @@ float KZVideoWriter::recordTime() const {
 
 // --- small accessors
 
-void KZVideoWriter::setView(std::weak_ptr<ZizivEzereView> view) {
+void KZVideoWriter::setView(std::weak_ptr<GLViewInterface> view) {
     Lock lock(lock_);
     view_ = std::move(view);
 }

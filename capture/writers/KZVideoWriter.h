@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "app/VideoWriterInterface.h"
 #include "capture/sources/RecordingAudioInterface.h"
 #include "capture/writers/RecordingError.h"
 #include "capture/writers/RecordingPauseClock.h"
+#include "capture/writers/VideoWriterInterface.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/foundation/MediaTime.h"
@@ -31,8 +31,8 @@ namespace platform {
 class SerialQueue;
 }
 class AudioFilterHandler;
+class GLViewInterface;
 class RecordingFramebuffer;
-class ZizivEzereView;
 
 // Records what the render passes draw into an album movie: H.264 pictures and, unless the user chose
 // no sound, AAC sound from the microphone, from music or from the movie that is the picture source,
@@ -94,8 +94,8 @@ public:
     // The average H.264 bit rate of a movie of this size.
     static double averageBitRate(int width, int height) { return double(float(width * kBitsPerPixel * height)); }
 
-    std::shared_ptr<ZizivEzereView> view() const { return view_.lock(); }
-    void setView(std::weak_ptr<ZizivEzereView> view);
+    std::shared_ptr<GLViewInterface> view() const { return view_.lock(); }
+    void setView(std::weak_ptr<GLViewInterface> view);
     void setStopCallbacks(StopCallbacks callbacks);
     std::shared_ptr<platform::Image> thumbnail() const;
     void setThumbnail(std::shared_ptr<platform::Image> thumbnail);
@@ -184,7 +184,7 @@ private:
     std::unique_ptr<RecordingFramebuffer> framebuffer_;
     std::shared_ptr<platform::VideoFrame> pixelBuffer_;
 
-    std::weak_ptr<ZizivEzereView> view_;
+    std::weak_ptr<GLViewInterface> view_;
     StopCallbacks stopCallbacks_;
     std::shared_ptr<platform::Image> thumbnail_;
     std::string failureMessage_;

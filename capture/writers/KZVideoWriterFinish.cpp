@@ -7,7 +7,6 @@
 #include <cstring>
 #include <system_error>
 
-#include "app/DeviceQueries.h"
 #include "capture/audio/AudioFilterHandler.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/writers/MovieThumbnail.h"
@@ -16,6 +15,7 @@
 #include "capture/writers/RecordingAlerts.h"
 #include "capture/writers/RecordingFramebuffer.h"
 #include "capture/writers/RecordingSettings.h"
+#include "platform/foundation/DeviceQueries.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
 #include "platform/media/Image.h"
@@ -105,8 +105,9 @@ void KZVideoWriter::finishWritingSucceeded() {
         Lock lock(lock_);
         movieURL_ = *movie;
     }
-    const bool copyToLibrary = RecordingSettings::copyToCameraRoll() &&
-                               photoLibraryAuthorizationStatus() == PhotoLibraryAuthorization::Authorized;
+    const bool copyToLibrary =
+        RecordingSettings::copyToCameraRoll() &&
+        platform::photoLibraryAuthorizationStatus() == platform::PhotoLibraryAuthorization::Authorized;
     deleteFb();
     finishingQueue().async(
         [self = shared_from_this(), movie = *movie, copyToLibrary] { self->finishSavedMovie(movie, copyToLibrary); });
@@ -154,7 +155,7 @@ void KZVideoWriter::createThumbnail(const std::filesystem::path& movie) {
 void KZVideoWriter::showMicrophoneNoticeOnce() {
     if (SourceHandler::theHandler()->canCaptureAudio() || microphoneNoticeShown) return;
     // The audio session here cannot report a record permission, which counts as refused.
-    if (supportsRecordPermission()) return;
+    if (platform::supportsRecordPermission()) return;
     if (microphoneNoticeShown.exchange(true)) return;
     RecordingAlerts::showMicrophoneDenied();
 }

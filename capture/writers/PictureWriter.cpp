@@ -10,18 +10,19 @@
 #include <system_error>
 #include <thread>
 
-#include "app/DeviceQueries.h"
-#include "app/ZizivEzereView.h"
+#include "capture/audio/ShortSoundPlayer.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/writers/PhotoAlbum.h"
 #include "capture/writers/PictureLibraryCopy.h"
+#include "capture/writers/PictureResolution.h"
 #include "capture/writers/PictureSizing.h"
 #include "capture/writers/RecordingAlerts.h"
-#include "capture/writers/ShortSoundPlayer.h"
-#include "library/ResolutionSettingsViewController.h"
+#include "engine/render/GLViewInterface.h"
+#include "platform/foundation/DeviceQueries.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/gl/RGBATexture.h"
 #include "platform/media/ExifWriter.h"
 #include "platform/media/Image.h"
 #include "platform/media/ImageCodec.h"
@@ -145,12 +146,12 @@ bool PictureWriter::copyToCameraRoll() {
     return !platform::UserDefaults::standard().boolForKey("dontCopyToCameraRoll");
 }
 
-std::shared_ptr<ZizivEzereView> PictureWriter::view() const {
+std::shared_ptr<GLViewInterface> PictureWriter::view() const {
     std::lock_guard lock(mutex_);
     return view_.lock();
 }
 
-void PictureWriter::setView(const std::weak_ptr<ZizivEzereView>& view) {
+void PictureWriter::setView(const std::weak_ptr<GLViewInterface>& view) {
     std::lock_guard lock(mutex_);
     view_ = view;
 }
@@ -183,7 +184,7 @@ void PictureWriter::createFb(bool still, bool depth) {
     // Without a view the picture is the source's own.
     if (!v) input.viewArea = still ? input.stillSize : input.sourceSize;
     input.highResolution = highResolution_;
-    input.capMegapixels = ResolutionSettingsViewController::currentMP();
+    input.capMegapixels = PictureResolution::currentMP();
     const platform::Size picture = pictureSizeFor(input);
     width_ = static_cast<int>(picture.width);
     height_ = static_cast<int>(picture.height);
@@ -195,17 +196,8 @@ void PictureWriter::createFb(bool still, bool depth) {
         makeStandInTarget();
         return;
     }
-    glActiveTexture(GL_TEXTURE1);
-    glGenTextures(1, &renderTexture_);
-    glBindTexture(GL_TEXTURE_2D, renderTexture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    // A texture left bound while the pass draws into it could be sampled by a scene: unbind it.
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
+    // Made without staying bound: a scene could sample the texture while the pass draws into it.
+    renderTexture_ = platform::makeRGBATexture(width_, height_, nullptr);
 
     glGenFramebuffers(1, &fb_);
     glBindFramebuffer(GL_FRAMEBUFFER, fb_);
@@ -228,10 +220,7 @@ void PictureWriter::makeStandInTarget() {
     deleteFramebuffer();
     incomplete_ = true;
     width_ = height_ = 1;
-    glGenTextures(1, &renderTexture_);
-    glBindTexture(GL_TEXTURE_2D, renderTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    renderTexture_ = platform::makeRGBATexture(1, 1, nullptr);
     glGenFramebuffers(1, &fb_);
     glBindFramebuffer(GL_FRAMEBUFFER, fb_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, renderTexture_, 0);
@@ -304,7 +293,7 @@ void PictureWriter::finishTakingPicture2(std::shared_ptr<platform::Image> pictur
     platform::ImageProperties metadata =
         pictureMetadata(source ? source->metadata() : platform::ImageProperties{}, picture->width, picture->height);
     const bool copy = copyToCameraRoll();
-    const float box = isPhone() ? 160 : 292;
+    const float box = platform::isPhone() ? 160 : 292;
     auto v = view();
     const platform::Size base = v ? v->sizeWithCorrectAspect(v->bounds().size, true)
                                   : platform::Size{float(picture->width), float(picture->height)};

@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/PictureWriterInterface.h"
+#include "capture/writers/PictureWriterInterface.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/media/ImageProperties.h"
 
@@ -52,8 +52,8 @@ public:
     void setHighResolution(bool highResolution) override { highResolution_ = highResolution; }
     bool needsShutterSound() const { return needsShutterSound_; }
     void setNeedsShutterSound(bool needsShutterSound) override { needsShutterSound_ = needsShutterSound; }
-    std::shared_ptr<ZizivEzereView> view() const;
-    void setView(const std::weak_ptr<ZizivEzereView>& view) override;
+    std::shared_ptr<GLViewInterface> view() const;
+    void setView(const std::weak_ptr<GLViewInterface>& view) override;
 
     // --- shared by every writer
     static platform::SerialQueue& pictureTakingQueue();
@@ -112,7 +112,7 @@ private:
     std::atomic<bool> highResolution_{false};
 
     mutable std::mutex mutex_;  // view_ and writtenHandler_
-    std::weak_ptr<ZizivEzereView> view_;
+    std::weak_ptr<GLViewInterface> view_;
     WrittenHandler writtenHandler_;
 };
 

@@ -5,6 +5,6 @@
 // The base of the interactive effects that show on-screen directions.
 class DirectionsEffect : public StandardEffect {
 public:
-    // Hides the directions; the subclasses that show some override it.
-    virtual void dismissDirections() {}
+    // Hides the directions of the scene that shows the effect (main thread, as touches arrive).
+    virtual void dismissDirections();
 };

@@ -193,6 +193,10 @@ public:
     // The speed factor of the speed adjustment s: 2s up to 0.5, e^((s - 0.5) * 4.5) above.
     static float speedFactor(float speedAdjust);
 
+protected:
+    // Restarts or moves the effect's own clock; advanceTime goes on from there.
+    void setT(float t) { t_ = t; }
+
 private:
     float t_ = 0;
     float dt_ = 0;

@@ -4,107 +4,86 @@
 
 #include <mutex>
 
-#include "app/MainViewControllerInterface.h"
-#include "app/VertexAttribTable.h"
-#include "app/ZizivEzereView.h"
-#include "capture/sources/Source.h"
-#include "capture/sources/SourceHandler.h"
 #include "engine/effect/GlobalMods.h"
+#include "engine/render/GLViewInterface.h"
+#include "engine/render/MainViewControllerInterface.h"
+#include "engine/render/VertexAttribTable.h"
+#include "platform/foundation/DeviceQueries.h"
 
 namespace {
 
-std::mutex environmentMutex;
-std::shared_ptr<EffectEnvironment> installedEnvironment;
+struct Environments {
+    std::mutex mutex;
+    std::shared_ptr<EffectEnvironment> installed;
+    std::shared_ptr<EffectEnvironment> frameLoop;
+};
 
-const std::shared_ptr<EffectEnvironment>& frameLoopEnvironment() {
-    static const auto environment = std::make_shared<EffectEnvironment>();
-    return environment;
+// Made on first use: the frame loop's environment is installed while the program starts.
+Environments& environments() {
+    static Environments slots;
+    return slots;
 }
 
-std::shared_ptr<Source> mainSource() { return SourceHandler::currentMainSource(); }
-
-std::shared_ptr<GlobalMods> globalMods() {
-    // Only a handler that exists has global mods; asking must not make one.
-    if (!SourceHandler::currentMainSource()) return nullptr;
-    return SourceHandler::theHandler()->globalMods();
+const std::shared_ptr<EffectEnvironment>& neutralEnvironment() {
+    static const auto environment = std::make_shared<EffectEnvironment>();
+    return environment;
 }
 
 } // namespace
 
 std::shared_ptr<EffectEnvironment> EffectEnvironment::current() {
-    std::lock_guard lock(environmentMutex);
-    return installedEnvironment ? installedEnvironment : frameLoopEnvironment();
+    Environments& slots = environments();
+    std::lock_guard lock(slots.mutex);
+    if (slots.installed) return slots.installed;
+    return slots.frameLoop ? slots.frameLoop : neutralEnvironment();
 }
 
 void EffectEnvironment::setCurrent(std::shared_ptr<EffectEnvironment> environment) {
-    std::lock_guard lock(environmentMutex);
-    installedEnvironment = std::move(environment);
+    Environments& slots = environments();
+    std::lock_guard lock(slots.mutex);
+    slots.installed = std::move(environment);
 }
 
-void EffectEnvironment::loadMatrix(Mat3& matrix, platform::Size size) const {
-    if (auto source = mainSource())
-        source->loadMatrix(matrix, size);
-    else
-        matrix = mat3Identity();
+void EffectEnvironment::setFrameLoop(std::shared_ptr<EffectEnvironment> environment) {
+    Environments& slots = environments();
+    std::lock_guard lock(slots.mutex);
+    slots.frameLoop = std::move(environment);
 }
 
-int EffectEnvironment::yFlip() const {
-    auto source = mainSource();
-    return source ? source->yFlip() : 1;
-}
+void EffectEnvironment::loadMatrix(Mat3& matrix, platform::Size) const { matrix = mat3Identity(); }
 
-int EffectEnvironment::destFrameBuffer() const {
-    auto source = mainSource();
-    return source ? source->destFrameBuffer() : -1;
-}
+int EffectEnvironment::yFlip() const { return 1; }
 
-float EffectEnvironment::average() const {
-    auto source = mainSource();
-    return source ? source->average() : 0.5f;
-}
+int EffectEnvironment::destFrameBuffer() const { return -1; }
 
-bool EffectEnvironment::gotSourceData() const {
-    auto source = mainSource();
-    return source && source->gotSourceData();
-}
+float EffectEnvironment::average() const { return 0.5f; }
 
-void EffectEnvironment::getTextureInfo(float info[3], platform::Size size) const {
-    if (auto source = mainSource()) {
-        source->getTextureInfo(info, size);
-        return;
-    }
+bool EffectEnvironment::gotSourceData() const { return false; }
+
+void EffectEnvironment::getTextureInfo(float info[3], platform::Size) const {
     info[0] = info[1] = 1;
     info[2] = average();
 }
 
-bool EffectEnvironment::hasMotion() const {
-    auto source = mainSource();
-    return source && source->hasMotion();
-}
+bool EffectEnvironment::hasMotion() const { return false; }
 
-bool EffectEnvironment::isStillPicture() const {
-    auto source = mainSource();
-    return source && source->isImage();
-}
+bool EffectEnvironment::isStillPicture() const { return false; }
 
-float EffectEnvironment::sourceWidth() const {
-    auto source = mainSource();
-    return source ? static_cast<float>(source->sourceWidth()) : 0.0f;
-}
+float EffectEnvironment::sourceWidth() const { return 0.0f; }
 
-float EffectEnvironment::sourceHeight() const {
-    auto source = mainSource();
-    return source ? static_cast<float>(source->sourceHeight()) : 0.0f;
-}
+float EffectEnvironment::sourceHeight() const { return 0.0f; }
 
-std::vector<EffectEnvironment::Face> EffectEnvironment::faceFeatures() const {
-    std::vector<Face> faces;
-    if (auto source = mainSource())
-        for (const platform::Rect& bounds : source->faceFeatures()) faces.push_back({bounds, {}, {}});
-    return faces;
-}
+std::vector<EffectEnvironment::Face> EffectEnvironment::faceFeatures() const { return {}; }
 
-std::shared_ptr<GlobalMods> EffectEnvironment::globalMods() const { return ::globalMods(); }
+std::optional<EffectEnvironment::SourcePixel> EffectEnvironment::sourcePixelAt(float, float) const { return std::nullopt; }
+
+std::int64_t EffectEnvironment::sourceFrameNumber() const { return 0; }
+
+bool EffectEnvironment::takingPictureOrVideo() const { return false; }
+
+bool EffectEnvironment::suppressUI() const { return false; }
+
+std::shared_ptr<GlobalMods> EffectEnvironment::globalMods() const { return nullptr; }
 
 bool EffectEnvironment::hasGlobalMods() const { return globalMods() != nullptr; }
 
@@ -124,12 +103,12 @@ int EffectEnvironment::flipVertical() const {
 }
 
 float EffectEnvironment::viewHeight() const {
-    auto view = ZizivEzereView::theView();
+    auto view = GLViewInterface::theView();
     return view ? view->bounds().size.height : 0.0f;
 }
 
 platform::Rect EffectEnvironment::effectRectForTouches() const {
-    auto view = ZizivEzereView::theView();
+    auto view = GLViewInterface::theView();
     return view ? view->effectRectForTouches() : platform::Rect{};
 }
 
@@ -138,6 +117,8 @@ void EffectEnvironment::enableVertexAttribArray(int index) const { ::enableVerte
 int EffectEnvironment::statusBarOrientation() const {
     return MainViewControllerInterface::current()->statusBarOrientation();
 }
+
+bool EffectEnvironment::isPhone() const { return platform::isPhone(); }
 
 bool EffectEnvironment::drawingIntoDestFrameBuffer() const {
     GLint bound = 0;

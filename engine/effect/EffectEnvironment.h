@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/Matrix.h"
@@ -9,10 +11,13 @@
 class GlobalMods;
 
 // What an effect reads of the frame loop while it draws and takes touches: the main source's
-// picture mapping and brightness, the framebuffer of the current pass, the source handler's global
-// mods and the GL view's touch rectangle. The answers here come from SourceHandler's main source,
-// its global mods and ZizivEzereView::theView; each is neutral while that object does not exist
-// (identity mapping, no flip, no global mods). Tests install stand-ins with setCurrent.
+// picture mapping and brightness, the framebuffer of the current pass, the source-wide global mods,
+// whether a picture or movie is being made, and the GL view's touch rectangle.
+//
+// The answers here are neutral, as with no source (identity mapping, no flip, no global mods);
+// the view's come from GLViewInterface::theView and the orientation from the main view controller.
+// The layer that runs the frame loop installs its own environment with setFrameLoop (the source
+// handler's main source answers there); tests install stand-ins over it with setCurrent.
 class EffectEnvironment {
 public:
     // One face found in the source picture, in source pixels.
@@ -22,12 +27,19 @@ public:
         platform::Point rightEye;
     };
 
+    // The red, green and blue bytes of one pixel of the source's CPU copy.
+    struct SourcePixel {
+        std::uint8_t red = 0, green = 0, blue = 0;
+    };
+
     virtual ~EffectEnvironment() = default;
 
-    // Never null: the installed environment, else the frame loop's.
+    // Never null: the installed environment, else the frame loop's, else the neutral one.
     static std::shared_ptr<EffectEnvironment> current();
     // nullptr restores the frame loop's.
     static void setCurrent(std::shared_ptr<EffectEnvironment> environment);
+    // The frame loop's environment, installed once by the layer that runs the frame loop.
+    static void setFrameLoop(std::shared_ptr<EffectEnvironment> environment);
 
     // The main source.
     // Fills the zeroed 3 x 3 texture base matrix for a view of `size`.
@@ -44,10 +56,19 @@ public:
     virtual float sourceWidth() const;
     virtual float sourceHeight() const;
     virtual std::vector<Face> faceFeatures() const;
+    // The CPU copy's pixel at normalised (x, y), addressed as Source::getPixelAtX does and read at
+    // the source's channel offsets; none while the source holds no copy.
+    virtual std::optional<SourcePixel> sourcePixelAt(float x, float y) const;
+    // Counts the frames the main source has delivered; 0 without a source.
+    virtual std::int64_t sourceFrameNumber() const;
+    // The pass draws a picture or a movie frame rather than the screen.
+    virtual bool takingPictureOrVideo() const;
+    // The controls over the effect are off while a picture or a movie is being made.
+    virtual bool suppressUI() const;
 
-    // The source handler's global mods; without them no quarter turns and no flips.
+    // The source-wide global mods; without them no quarter turns and no flips.
     virtual bool hasGlobalMods() const;
-    // The source handler's global mods themselves; nullptr without them.
+    // The global mods themselves; nullptr without them.
     virtual std::shared_ptr<GlobalMods> globalMods() const;
     virtual int largeRotation() const;
     virtual int flipHorizontal() const;
@@ -60,6 +81,8 @@ public:
     virtual void enableVertexAttribArray(int index) const;
     // The interface orientation (1 portrait, 2 upside down, 3 landscape right, 4 landscape left).
     virtual int statusBarOrientation() const;
+    // Whether the device is a phone rather than a tablet (platform::isPhone; a desktop never is).
+    virtual bool isPhone() const;
 
     // True when `GL_FRAMEBUFFER_BINDING` is destFrameBuffer (needs the GL lock).
     bool drawingIntoDestFrameBuffer() const;

@@ -27,8 +27,9 @@ class EffectMods : public platform::Object, public platform::Coding {
 public:
     using StickerList = std::vector<std::shared_ptr<Sticker>>;
 
-    // What the adjustments need of later parts of the system, installed by them; until then
-    // the lookups find nothing and the stickers are neither written nor read.
+    // What the adjustments need of the classes that know backgrounds, blur effects and stickers,
+    // installed by those classes (backgrounds install their restore keys); until then the lookups
+    // find nothing and the stickers are neither written nor read.
     struct Hooks {
         std::function<std::string(const Background&)> backgroundRestoreKey;
         std::function<std::shared_ptr<Background>(const std::string&)> backgroundByRestoreKey;

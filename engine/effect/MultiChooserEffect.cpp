@@ -6,8 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "capture/sources/Source.h"
-#include "capture/sources/SourceHandler.h"
+#include "engine/effect/EffectEnvironment.h"
 #include "engine/effect/EffectSceneServices.h"
 #include "engine/effect/MultiEffect.h"
 #include "engine/render/Numeric.h"
@@ -30,10 +29,7 @@ constexpr int defaultSplitCount = 5;
 // Positioning gives one strip per this many points of width.
 constexpr float pointsPerStrip = 80;
 
-bool capturing() {
-    const std::shared_ptr<Source> source = SourceHandler::currentMainSource();
-    return source && source->takingPictureOrVideo();
-}
+bool capturing() { return EffectEnvironment::current()->takingPictureOrVideo(); }
 
 } // namespace
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "capture/sources/SourceHandler.h"
-#include "engine/effect/EffectSceneServices.h"
+#include "engine/effect/EffectEnvironment.h"
 #include "engine/effect/EffectMods.h"
+#include "engine/effect/EffectSceneServices.h"
 #include "engine/effect/Favorite.h"
 #include "engine/effect/MultiChooserEffect.h"
 #include "engine/effect/PreviewItem.h"
@@ -182,7 +182,7 @@ void MultiEffect::positionUIInRect(const platform::Rect& rect, bool hidden) {
     if (chooser_) chooser_->positionUIInRect(rect, hidden);
 }
 
-bool MultiEffect::UIdisabled() const { return UIdisabled_ || SourceHandler::theHandler()->suppressUI(); }
+bool MultiEffect::UIdisabled() const { return UIdisabled_ || EffectEnvironment::current()->suppressUI(); }
 
 void MultiEffect::preload() {
     const std::shared_ptr<Effect> current = currentEffect();

@@ -8,11 +8,11 @@
 #include "engine/effect/EffectEnvironment.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/effect/GlobalPictureZoom.h"
+#include "engine/effect/PictureStoreInterface.h"
 #include "engine/render/GLError.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ThumbnailTexture.h"
-#include "library/PhotoPickerDB.h"
 
 VANTOR_REGISTER_CLASS(StandardEffect, Effect);
 
@@ -325,25 +325,27 @@ StandardEffect::PictureChoice StandardEffect::choosePicture(int index, int n, in
     return {false, index - c};
 }
 
+int StandardEffect::livePictureCount(PictureStoreInterface* store, int pictureCount) {
+    if (neverUseCamera()) return 0;
+    return (store && store->alwaysUseCamera()) || useCameraForPictureCount(pictureCount) ? 1 : 0;
+}
+
 bool StandardEffect::hasUniqueTextures(int k) {
-    auto store = PhotoPickerDB::thePhotoDB();
-    const int n = store->count();
-    int c = store->alwaysUseCamera() || useCameraForPictureCount(n) ? 1 : 0;
-    if (neverUseCamera()) c = 0;
-    return n + c >= k;
+    auto store = PictureStoreInterface::userPictures();
+    const int n = store ? store->count() : 0;
+    return n + livePictureCount(store.get(), n) >= k;
 }
 
 int StandardEffect::selectTextureForShader(Shader* shader, int index, float tcoords[8], float aspectRatio,
                                            int textureUnit, float* info) {
-    auto store = PhotoPickerDB::thePhotoDB();
-    const int n = store->count();
-    int c = store->alwaysUseCamera() || useCameraForPictureCount(n) ? 1 : 0;
-    if (neverUseCamera()) c = 0;
+    auto store = PictureStoreInterface::userPictures();
+    const int n = store ? store->count() : 0;
+    const int c = livePictureCount(store.get(), n);
     const bool layered = effectMods() && effectMods()->secondEffect();
     const PictureChoice choice = choosePicture(index, n, c, layered);
 
     if (!choice.live) {
-        if (auto picture = store->textureForIndex(choice.storedIndex)) {
+        if (auto picture = store ? store->textureForIndex(choice.storedIndex) : nullptr) {
             picture->setFullScreen(fullScreen());
             picture->update();
             const float ratio = aspectRatio == 0 ? picture->aspectRatio() : aspectRatio;
@@ -408,7 +410,8 @@ void StandardEffect::dragToPointForZoom(platform::Point p) {
 }
 
 void StandardEffect::zoomForZoom(float value) {
-    if (!zoomable()) return;
+    // A pinch that is not a number would leave every zoomable effect without a picture.
+    if (!zoomable() || !std::isfinite(value)) return;
     const float z = GlobalPictureZoom::zoom() * std::exp(-2 * value);
     GlobalPictureZoom::setZoom(std::clamp(z, GlobalPictureZoom::minimumZoom, 1.0f));
 }

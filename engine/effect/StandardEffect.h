@@ -7,6 +7,7 @@
 #include "engine/effect/Effect.h"
 #include "engine/render/Matrix.h"
 
+class PictureStoreInterface;
 class RenderTexture;
 class Shader;
 
@@ -117,10 +118,11 @@ public:
     void setTextureAverage(float average) { textureAverage_ = average; }
     float maxX() const { return maxX_; }
     float maxY() const { return maxY_; }
-    // For a drawer that lends the effect other sizes for one draw and then gives its own back.
-    void setExtents(float maxX, float maxY) {
-        maxX_ = maxX;
-        maxY_ = maxY;
+    // For an effect whose quad covers other extents than its size gives (set in loadMvpMatrix),
+    // and for a drawer that lends the effect other sizes for one draw and then gives its own back.
+    void setExtents(float x, float y) {
+        maxX_ = x;
+        maxY_ = y;
     }
     float accelX() const { return accelX_; }
     float accelY() const { return accelY_; }
@@ -134,13 +136,20 @@ protected:
         tOffsetX_ = x;
         tOffsetY_ = y;
     }
+    // maxX and maxY from the current size, as every draw through loadAttribs sets them; for
+    // effects that draw without it but still take touches through mapPoint.
+    void computeExtents();
+    // The vertical offset the texture effect matrix adds to the picture, in texture units; a zoomable
+    // effect's loadAttribs sets it from the global pan instead.
+    void setTOffsetY(float offset) { tOffsetY_ = offset; }
     // Points "position" (2 floats a vertex) and, when the program has it, "tcoord".
     void setPositions(const float* positions, int components);
     void setTcoords(const float* tcoords);
 
 private:
-    void computeExtents();
     void uploadTextureEffectMatrix(Shader& shader);
+    // 1 when the live picture is among the pictures a piece may show, else 0.
+    int livePictureCount(PictureStoreInterface* store, int pictureCount);
 
     std::shared_ptr<Shader> shader_;
     Mat4 mvpMatrix_{};

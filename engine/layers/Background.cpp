@@ -1,5 +1,6 @@
 #include "engine/layers/Background.h"
 
+#include <EGL/egl.h>
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -7,10 +8,10 @@
 #include <mutex>
 
 #include "engine/effect/EffectMods.h"
+#include "engine/effect/PictureStoreInterface.h"
 #include "engine/layers/BackgroundDrawing.h"
 #include "engine/layers/BackgroundSpec.h"
 #include "engine/layers/BackgroundTable.h"
-#include "engine/layers/UserBackgroundStore.h"
 #include "engine/layers/UserImageBackground.h"
 #include "engine/render/Shader.h"
 #include "platform/services/CrashReporter.h"
@@ -49,7 +50,7 @@ std::vector<std::shared_ptr<Background>> buildFromTable(std::array<int, Backgrou
             platform::CrashReporter::shared().debugLog("Background: no background made from \"" + spec + "\"");
         }
     }
-    if (auto store = UserBackgroundStore::current())
+    if (auto store = PictureStoreInterface::backgroundPictures())
         for (const std::string& file : store->files()) list.push_back(UserImageBackground::withFile(file));
     return list;
 }
@@ -69,6 +70,15 @@ const bool hooksInstalled = [] {
 } // namespace
 
 void Background::remove() { removeBackground(*this); }
+
+void Background::draw() {
+    if (programMade()) StandardEffect::draw();
+}
+
+bool Background::programMade() {
+    if (!shader()) createShader();
+    return shader() != nullptr;
+}
 
 std::shared_ptr<Background> Background::blackBackground() { return entry(0); }
 
@@ -106,7 +116,10 @@ std::shared_ptr<Background> Background::createBackgroundFromString(const std::st
         background->setupWithArg(*parsed.argument);
     else
         background->setup();
-    background->createShader();
+    // Without a current context (a registry built while archived adjustments are read on the
+    // main thread) a program would fail and stay failed in the program cache: each entry makes
+    // its program at its first draw instead.
+    if (eglGetCurrentContext() != EGL_NO_CONTEXT) background->createShader();
     background->setFlags(0);
     return background;
 }

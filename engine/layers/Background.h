@@ -29,6 +29,8 @@ public:
     // Takes this entry out of the registry.
     virtual void remove();
     virtual int colorChangeCount() { return 0; }
+    // The live picture, once its program is made.
+    void draw() override;
 
     // Registry entries 0 and 1; none while the registry has not been built (never builds it).
     static std::shared_ptr<Background> blackBackground();
@@ -55,6 +57,9 @@ public:
     static void resetForTesting();
 
 protected:
+    // Makes the program when it is missing (an entry made without a current GL context has none)
+    // and answers whether there is one. Needs the GL lock.
+    bool programMade();
     // The leading integer of a spec string's argument; 0 when it has none.
     static int integerArgument(std::string_view argument);
     // A picture's texture on `unit` drawn as one triangle strip of the four corners in `quad` with

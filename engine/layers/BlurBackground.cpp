@@ -48,6 +48,7 @@ void BlurBackground::createShader() {
 }
 
 void BlurBackground::draw() {
+    if (!programMade()) return;
     const std::shared_ptr<Shader> blur = shader();
     const std::shared_ptr<Shader> swap = Shader::swapColorsShader();
     const std::shared_ptr<Shader> simple = Shader::simpleTextureShader();

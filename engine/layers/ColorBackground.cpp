@@ -48,7 +48,9 @@ void ColorBackground::setupWithArg(const std::string& arg) {
 
 void ColorBackground::createShader() { setShader(Shader::plainColorShader()); }
 
-void ColorBackground::draw() { drawQuadInColor(*this, {color_[0], color_[1], color_[2], 0}); }
+void ColorBackground::draw() {
+    if (programMade()) drawQuadInColor(*this, {color_[0], color_[1], color_[2], 0});
+}
 
 void ColorBackground::setColor(const platform::Color& color, int /*index*/) {
     if (colorIndex_ == 0 || colorIndex_ == 1) return;

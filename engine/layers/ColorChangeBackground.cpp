@@ -31,6 +31,7 @@ std::array<float, 3> ColorChangeBackground::colorAtTime(float t) {
 void ColorChangeBackground::createShader() { setShader(Shader::plainColorShader()); }
 
 void ColorChangeBackground::draw() {
+    if (!programMade()) return;
     const auto c = colorAtTime(t());
     drawQuadInColor(*this, {c[0], c[1], c[2], 0});
 }

@@ -31,7 +31,7 @@ float FileBackground::driftAtTime(float t) const {
 }
 
 void FileBackground::draw() {
-    if (!shader() || !texture_) return;
+    if (!programMade() || !texture_) return;
     const unsigned name = texture_->name();
     if (name == 0) return;
     const float o = driftAtTime(t());

@@ -76,7 +76,7 @@ void GradientBackground::setupWithArg(const std::string& arg) {
 void GradientBackground::createShader() { setShader(Shader::plainColorShader()); }
 
 void GradientBackground::draw() {
-    if (!shader()) return;
+    if (!programMade()) return;
     loadAttribs();
     const float x = maxX(), y = maxY();
     const float quad[8] = {-x, -y, x, -y, -x, y, x, y};

@@ -17,7 +17,7 @@ int RainbowBackground::startHue(float t) {
 void RainbowBackground::createShader() { setShader(Shader::plainColorShader()); }
 
 void RainbowBackground::draw() {
-    if (!shader()) return;
+    if (!programMade()) return;
     loadAttribs();
     const float x = maxX(), y = maxY();
     const int h0 = startHue(t());

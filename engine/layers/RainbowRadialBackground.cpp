@@ -13,7 +13,7 @@ VANTOR_REGISTER_CLASS(RainbowRadialBackground, Background);
 void RainbowRadialBackground::createShader() { setShader(Shader::plainColorShader()); }
 
 void RainbowRadialBackground::draw() {
-    if (!shader()) return;
+    if (!programMade()) return;
     loadAttribs();
     const float radius = std::hypot(maxX(), maxY());
     const int h0 = RainbowBackground::startHue(t());

@@ -5,7 +5,7 @@
 VANTOR_REGISTER_ABSTRACT_CLASS(StarFieldBackground, Background);
 
 void StarFieldBackground::draw() {
-    if (!shader()) return;
+    if (!programMade()) return;
     if (auto black = blackBackground()) black->draw();
     loadAttribs();
     // The move comes before the new places: stars placed after a long pause are not carried out

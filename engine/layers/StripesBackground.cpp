@@ -30,7 +30,7 @@ void StripesBackground::createShader() {
 }
 
 void StripesBackground::draw() {
-    if (!shader()) return;
+    if (!programMade()) return;
     loadAttribs();
     Shader& program = *shader();
     glUniform4f(program.uniformWithNameQuiet("color1"), 1, 0, 0, 1);

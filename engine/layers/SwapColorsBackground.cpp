@@ -16,7 +16,7 @@ void SwapColorsBackground::setupWithArg(const std::string& arg) {
 void SwapColorsBackground::createShader() { setShader(Shader::swapColorsShader()); }
 
 void SwapColorsBackground::draw() {
-    if (!shader()) return;
+    if (!programMade()) return;
     loadAttribs();
     uploadSwapColorsMatrix(*shader(), colorMatrixForType(type_));
     standardDraw();

@@ -1,6 +1,6 @@
 #include "engine/layers/UserImageBackground.h"
 
-#include "engine/layers/UserBackgroundStore.h"
+#include "engine/effect/PictureStoreInterface.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ThumbnailTexture.h"
 
@@ -34,10 +34,9 @@ void UserImageBackground::createShader() { setShader(Shader::simpleTextureShader
 
 void UserImageBackground::draw() {
     if (removed_) return;
-    if (!shader()) createShader();
-    auto store = UserBackgroundStore::current();
+    auto store = PictureStoreInterface::backgroundPictures();
     auto texture = store ? store->textureForFile(file_) : nullptr;
-    if (!shader() || !texture) return;
+    if (!programMade() || !texture) return;
     texture->setFullScreen(true);
     texture->update();
     if (!texture->loaded()) return;
@@ -54,6 +53,6 @@ void UserImageBackground::draw() {
 
 void UserImageBackground::remove() {
     removed_ = true;
-    if (auto store = UserBackgroundStore::current()) store->deleteFile(thumbnailPrefix + file_);
+    if (auto store = PictureStoreInterface::backgroundPictures()) store->deleteFile(thumbnailPrefix + file_);
     Background::remove();
 }

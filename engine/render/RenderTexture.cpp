@@ -1,6 +1,7 @@
 #include "engine/render/RenderTexture.h"
 
 #include "engine/render/TextureCache.h"
+#include "platform/gl/RGBATexture.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -31,17 +32,13 @@ int pixels(float extent) { return static_cast<int>(extent); }
 // (framebuffer 0). Made once, in the one GL context of the process.
 GLuint sinkFramebuffer() {
     static GLuint framebuffer = [] {
-        GLint previousTexture = 0, previousFramebuffer = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
+        GLint previousFramebuffer = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
-        GLuint texture = 0, sink = 0;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        const GLuint texture = platform::makeRGBATexture(1, 1, nullptr);
+        GLuint sink = 0;
         glGenFramebuffers(1, &sink);
         glBindFramebuffer(GL_FRAMEBUFFER, sink);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-        glBindTexture(GL_TEXTURE_2D, GLuint(previousTexture));
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previousFramebuffer));
         return sink;
     }();

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include "platform/gl/RGBATexture.h"
 #include "platform/media/BundleResources.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/media/ImageDrawing.h"
@@ -21,13 +22,9 @@ void capTextureSize(int& width, int& height)
 unsigned createGLTexture()
 {
     glActiveTexture(GL_TEXTURE1);
-    GLuint name = 0;
-    glGenTextures(1, &name);
+    // No pixels until the caller uploads its own.
+    const unsigned name = platform::makeRGBATexture(0, 0, nullptr);
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     return name;
 }

@@ -10,10 +10,10 @@
 namespace platform {
 
 // Measures and draws one line of text into an 8-bit coverage buffer, on FreeType. Font names are
-// the phone's ("Helvetica", "Helvetica Neue", "Helvetica-Bold"): the Helvetica family is the
-// interface's own sans from the bundle (regular, bold and their obliques); other names, and the
-// Helvetica family when the bundle has no font, resolve through fontconfig to the best installed
-// match, a sans-serif for the Helvetica family. Sizes are in pixels. Thread-safe.
+// those the interface asks for ("Helvetica", "Helvetica Neue", "Helvetica-Bold"): the Helvetica
+// family is the interface's own sans from the bundle (regular, bold and their obliques); other
+// names, and the Helvetica family when the bundle has no font, resolve through fontconfig to the
+// best installed match, a sans-serif for the Helvetica family. Sizes are in pixels. Thread-safe.
 class TextRasterizer {
 public:
     static TextRasterizer& shared();

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/MainViewControllerInterface.h"
-#include "app/PictureWriterInterface.h"
-#include "app/VideoWriterInterface.h"
 #include "app/scenes/Scene.h"
 #include "capture/sources/Source.h"
+#include "capture/writers/PictureWriterInterface.h"
+#include "capture/writers/VideoWriterInterface.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "platform/runloop/TouchInput.h"
 
 namespace platform {
@@ -49,7 +49,7 @@ public:
     void finishPicture() override;
     void setHighResolution(bool) override {}
     void setNeedsShutterSound(bool needs) override { needsShutterSound = needs; }
-    void setView(const std::weak_ptr<ZizivEzereView>&) override {}
+    void setView(const std::weak_ptr<GLViewInterface>&) override {}
 
     int createCount = 0;
     int finishCount = 0;
@@ -144,6 +144,8 @@ public:
     void setPicture(std::vector<std::uint8_t> rgba, int width, int height, int rowSkip);
     void setSize(int width, int height) { setSourceSize(width, height); }
     void setRotated(bool rotated) { setDataRotated(rotated); }
+    // The source's own texture, deleted with the source.
+    void setTexture(unsigned name) { setTextureName(name); }
     bool isCamera() const override { return camera; }
     bool skipBlankFrame() override { return skipBlank; }
 

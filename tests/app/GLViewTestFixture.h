@@ -2,18 +2,19 @@
 
 #include <memory>
 
-#include "app/MainViewControllerInterface.h"
 #include "app/ZizivEzereView.h"
 #include "capture/sources/SourceHandler.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "platform/gl/DrawableLayer.h"
 #include "platform/runloop/RunLoop.h"
+#include "platform/ui/ViewAnimator.h"
 #include "tests/app/FrameLoopFakes.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/ManualClockScope.h"
 #include "tests/support/TempHome.h"
 
 // A GL view of 64 x 48 points on the headless context, with a test source as the main source, a
-// recording scene, the controller fake and a manual clock.
+// recording scene, the controller fake and a manual clock; animations left running are dropped.
 class GLViewTest : public HeadlessGLTest {
 protected:
     void SetUp() override {
@@ -43,6 +44,8 @@ protected:
         MainViewControllerInterface::install(nullptr);
         ZizivEzereView::setPictureWriterFactory(nullptr);
         platform::RunLoop::main().discardPending();
+        // A swipe or a transition may leave an animation running on the shared animator.
+        platform::ViewAnimator::shared().discardAll();
         HeadlessGLTest::TearDown();
     }
 

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "app/GLHostView.h"
+#include "app/HelpViewInterface.h"
+#include "app/MainScenes.h"
 #include "app/ZizivEzereAppDelegate.h"
 #include "app/ZizivEzereView.h"
 #include "app/ZizivEzereViewController.h"
-#include "app/ZizivEzereViewControllerParts.h"
 #include "app/ZizivEzereViewControllerSettings.h"
 #include "app/scenes/LoadEffectsScene.h"
 #include "capture/sources/SourceHandler.h"

@@ -2,6 +2,7 @@
 #include "engine/effect/GlobalMods.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureInterface.h"
+#include "platform/foundation/DeviceQueries.h"
 #include "tests/app/GLViewTestFixture.h"
 
 #include <array>
@@ -146,4 +147,12 @@ TEST_F(ZizivEzereViewGeometry, DrawTextureCentresItAtItsAspect) {
     expectPixelNear(100, 111, {0, 0, 0, 255}, 2);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     glDeleteTextures(1, &texture);
+}
+
+TEST_F(ZizivEzereViewGeometry, TheScreenIsThePublishedViewsWindow) {
+    view->setBounds(platform::Rect::make(0, 0, 900, 400));
+    EXPECT_EQ(platform::portraitScreenSize(), (platform::Size{400, 900}));
+    EXPECT_TRUE(platform::isTallScreen());
+    view->setBounds(platform::Rect::make(0, 0, 64, 48));
+    EXPECT_FALSE(platform::isTallScreen());
 }

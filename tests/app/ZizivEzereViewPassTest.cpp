@@ -1,5 +1,6 @@
-#include "app/VertexAttribTable.h"
 #include "app/scenes/SourcePreviewScene.h"
+#include "engine/render/VertexAttribTable.h"
+#include "platform/gl/RGBATexture.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/services/UsageLog.h"
 #include "tests/app/GLViewTestFixture.h"
@@ -58,6 +59,30 @@ TEST_F(ZizivEzereViewPass, AFrameReachesTheScreenUpright) {
     expectRgb(presented().pixel(56, 42), white);
     EXPECT_EQ(source->yFlip(), 1);
     EXPECT_FALSE(source->takingPictureOrVideo());
+}
+
+TEST_F(ZizivEzereViewPass, APreviewOfTheBoundTextureShowsWhatThePassLeftOnUnitZero) {
+    const std::vector<std::uint8_t> redPixels{255, 0, 0, 255}, greenPixels{0, 255, 0, 255};
+    source->setTexture(platform::makeRGBATexture(1, 1, redPixels.data()));
+    const GLuint converted = platform::makeRGBATexture(1, 1, greenPixels.data());
+    struct Case {
+        const char* name;
+        SourcePreviewScene::Picture picture;
+        Rgba topLeft;
+    };
+    const Case cases[] = {
+        {"the source's own texture", SourcePreviewScene::Picture::SourceTexture, red},
+        {"a camera's converted frame on unit 0", SourcePreviewScene::Picture::BoundTexture, green},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->setScene(std::make_shared<SourcePreviewScene>(c.picture));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, converted);
+        ASSERT_TRUE(pass());
+        expectRgb(presented().pixel(8, 6), c.topLeft);
+    }
+    glDeleteTextures(1, &converted);
 }
 
 TEST_F(ZizivEzereViewPass, EveryPassEndsWithTheAttributeArraysDisabled) {

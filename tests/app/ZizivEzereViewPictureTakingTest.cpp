@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/PictureTakingController.h"
+#include "capture/audio/ShortSoundPlayer.h"
 #include "capture/writers/PhotoAlbum.h"
 #include "capture/writers/PictureWriter.h"
-#include "capture/writers/ShortSoundPlayer.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/media/Image.h"
 #include "platform/runloop/SerialQueue.h"

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/effect/StandardEffect.h"
 #include "library/PhotoPickerDB.h"
 #include "platform/foundation/Directories.h"
 #include "platform/foundation/UserDefaults.h"
@@ -198,6 +199,17 @@ TEST_F(PhotoPickerDBTest, SharedStoresUseTheirFolders) {
     EXPECT_EQ(PhotoPickerDB::theBackgroundPhotoDB()->directory(), folderOf("Backgrounds"));
     EXPECT_EQ(PhotoPickerDB::theStickerPhotoDB()->directory(), folderOf("Stickers"));
     EXPECT_EQ(PhotoPickerDB::thePhotoDB(), PhotoPickerDB::thePhotoDB());
+    PhotoPickerDB::resetSharedStoresForTesting();
+}
+
+TEST_F(PhotoPickerDBTest, EffectsDrawTheImagesStoreBesideTheLivePicture) {
+    PhotoPickerDB::resetSharedStoresForTesting();
+    EXPECT_EQ(PictureStoreInterface::userPictures(), PhotoPickerDB::thePhotoDB());
+    ASSERT_TRUE(PhotoPickerDB::thePhotoDB()->saveImage(picture(8), picture(2)));
+    ASSERT_TRUE(PhotoPickerDB::theBackgroundPhotoDB()->saveImage(picture(8), picture(2)));
+    StandardEffect effect;
+    EXPECT_TRUE(effect.hasUniqueTextures(2)) << "the stored picture and the live one";
+    EXPECT_FALSE(effect.hasUniqueTextures(3)) << "backgrounds are not the user's pictures";
     PhotoPickerDB::resetSharedStoresForTesting();
 }
 

@@ -5,20 +5,13 @@
 
 #include <vector>
 
+#include "platform/gl/RGBATexture.h"
 #include "platform/media/Image.h"
 
 StillPictureSource::StillPictureSource(const platform::Image& image) : width_(image.width), height_(image.height) {
     // GL's first row is the bottom one.
     const std::vector<std::uint8_t> rows = platform::rowsReversed(image.pixels, static_cast<std::size_t>(width_) * 4);
-    glGenTextures(1, &texture_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    texture_ = platform::makeRGBATexture(width_, height_, rows.data());
     setSourceSize(width_, height_);
     std::uint64_t sum = 0;
     for (std::size_t i = 0; i < image.pixels.size(); i += 4) sum += image.pixels[i] + image.pixels[i + 1] + image.pixels[i + 2];

@@ -143,7 +143,7 @@ void main() {
     float chroma = v - min(c.r, min(c.g, c.b));
     float s = v > 0.0 ? clamp(chroma / v * saturation, 0.0, 1.0) : 0.0;
     float h = mod(hueOf(c.rgb) + hue + dot(hueVector, baseTcoordVarying) + 60.0, 6.0);
-    gl_FragColor = vec4(hsvToRgb(h, s, v), 1.0);
+    gl_FragColor = vec4(hsvToRgb(h, s, v), v);
 }
 )glsl"},
 {"Illusion.fsh", R"glsl(

@@ -115,6 +115,8 @@ void main() {
     float gy = -ul - 2.0 * u - ur + dl + 2.0 * d + dr;
     float val = base - mult * length(vec2(gx, gy));
     if (val > threshold) val = 1.0;
+    // Strong edges take the line colour itself rather than running past it.
+    val = clamp(val, 0.0, 1.0);
     vec4 paper = useTexture != 0 ? texture2D(s_texture, tcoordVarying) : backgroundColor;
     gl_FragColor = mix(paper, foregroundColor, val);
 }
@@ -342,7 +344,7 @@ void main() {
     float chroma = v - min(c.r, min(c.g, c.b));
     float s = v > 0.0 ? clamp(chroma / v * 1.5, 0.0, 1.0) : 0.0;
     float h = 6.0 * texture2D(s_hueMap, vec2(fract(hueOf(c.rgb) / 6.0), 0.5)).r;
-    gl_FragColor = vec4(hsvToRgb(mod(h, 6.0), s, v), 1.0);
+    gl_FragColor = vec4(hsvToRgb(mod(h, 6.0), s, v), v);
 }
 )glsl"},
 {"Thermal.fsh", R"glsl(

@@ -7,11 +7,12 @@ namespace platform {
 
 class PixelBuffer;
 
-// How a phone's camera sensor, fixed in the device, shows an upright scene in its frames, turned
-// as seen with rows top first. The frames stay landscape whichever way the device is held: the
-// back camera's are upright in landscape with the home side to the right, and turning the device
-// turns them the other way. The front camera looks the other way, so the same landscape pose gives
-// it a half turn and turning the device turns its frames the opposite way to the back camera's.
+// How a camera sensor fixed in a hand-held device shows an upright scene in its frames, turned
+// as seen with rows top first; the synthetic cameras deliver their frames so. The frames stay
+// landscape whichever way the device is held: the back camera's are upright in landscape with the
+// home side to the right, and turning the device turns them the other way. The front camera looks
+// the other way, so the same landscape pose gives it a half turn and turning the device turns its
+// frames the opposite way to the back camera's.
 // Neither mirrors: a front camera's picture is mirrored where it is shown, not in the sensor.
 enum class SensorTurn { None, HalfTurn, QuarterClockwise, QuarterAnticlockwise };
 

@@ -46,7 +46,7 @@ struct SyntheticCameraConfiguration {
 };
 
 // A capture backend without hardware: cameras that draw SyntheticTestPicture and a microphone that
-// plays a sine, all timed on a platform::Clock. The test picture is the scene in front of a phone
+// plays a sine, all timed on a platform::Clock. The test picture is the scene in front of a device
 // held as currentDeviceOrientation() says: each camera delivers it turned as its sensor would
 // (SensorTurn), so that the camera texture matrix shows it upright.
 //

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "app/VideoWriterInterface.h"
 #include "capture/sources/ImageSource.h"
 #include "capture/sources/RecordingAudioInterface.h"
+#include "capture/writers/VideoWriterInterface.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/media/Image.h"

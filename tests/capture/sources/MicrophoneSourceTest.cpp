@@ -3,16 +3,16 @@
 #include <memory>
 #include <vector>
 
-#include "app/VideoWriterInterface.h"
 #include "capture/sources/MicrophoneSource.h"
 #include "capture/sources/RecordingAudioInterface.h"
-#include "platform/media/capture/CaptureAudioDataOutput.h"
-#include "platform/media/capture/SampleBuffer.h"
 #include "capture/sources/SourceHandler.h"
+#include "capture/writers/VideoWriterInterface.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/media/capture/CaptureAudioDataOutput.h"
 #include "platform/media/capture/CaptureBackend.h"
 #include "platform/media/capture/CaptureSession.h"
 #include "platform/media/capture/CaptureSessionNotifications.h"
+#include "platform/media/capture/SampleBuffer.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/SerialQueue.h"
 #include "tests/support/TempHome.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/MainViewControllerInterface.h"
 #include "capture/sources/Source.h"
 #include "engine/effect/GlobalMods.h"
+#include "engine/render/MainViewControllerInterface.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/NotificationCenter.h"

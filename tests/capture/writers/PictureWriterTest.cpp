@@ -4,10 +4,10 @@
 #include <fstream>
 #include <regex>
 
+#include "capture/audio/ShortSoundPlayer.h"
 #include "capture/writers/PhotoAlbum.h"
 #include "capture/writers/PictureSizing.h"
 #include "capture/writers/PictureWriter.h"
-#include "capture/writers/ShortSoundPlayer.h"
 #include "platform/foundation/Directories.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"

@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/VertexAttribTable.h"
 #include "effects/color/FlickerEffect.h"
 #include "effects/color/NightVisionEffect.h"
 #include "effects/color/PopArtEffect.h"
@@ -13,6 +12,7 @@
 #include "effects/color/XrayEffect.h"
 #include "engine/effect/PlainColorMapEffect.h"
 #include "engine/render/Shader.h"
+#include "engine/render/VertexAttribTable.h"
 #include "tests/engine/effect/TestEffectEnvironment.h"
 #include "tests/support/HeadlessGL.h"
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/VertexAttribTable.h"
 #include "effects/color/ColorMapGrayEffect.h"
 #include "engine/effect/ColorMapEffect.h"
 #include "engine/effect/PlainColorMapEffect.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureFile.h"
+#include "engine/render/VertexAttribTable.h"
 #include "platform/media/BundleResources.h"
 #include "platform/media/ImageCodec.h"
 #include "tests/engine/effect/TestEffectEnvironment.h"

@@ -3,9 +3,9 @@
 #include "effects/color/HalvricRainbowEffect.h"
 #include "effects/color/HalvricSweepEffect.h"
 #include "effects/color/ThermalEffect.h"
-#include "app/VertexAttribTable.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
+#include "engine/render/VertexAttribTable.h"
 #include "tests/engine/effect/TestEffectEnvironment.h"
 #include "tests/support/HeadlessGL.h"
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/VertexAttribTable.h"
 #include "engine/effect/EffectSceneServices.h"
 #include "engine/effect/Favorite.h"
 #include "engine/effect/MultiChooserEffect.h"
@@ -13,6 +12,7 @@
 #include "engine/effect/PreviewMenuInterface.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextTexture.h"
+#include "engine/render/VertexAttribTable.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/runloop/RunLoop.h"

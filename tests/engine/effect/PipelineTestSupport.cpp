@@ -1,12 +1,12 @@
 #include "tests/engine/effect/PipelineTestSupport.h"
 
-#include "app/VertexAttribTable.h"
 #include "engine/effect/CircleBlurEffect.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/effect/LineBlurEffect.h"
 #include "engine/effect/PlainColorMapEffect.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
+#include "engine/render/VertexAttribTable.h"
 
 void recordDraw(const Effect& effect, std::vector<DrawRecord>& records) {
     DrawRecord record;

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/VertexAttribTable.h"
 #include "engine/effect/GlobalPictureZoom.h"
 #include "engine/effect/NormalEffect.h"
 #include "engine/effect/StandardEffect.h"
 #include "engine/render/Shader.h"
+#include "engine/render/VertexAttribTable.h"
 #include "tests/engine/effect/TestEffectEnvironment.h"
 #include "tests/support/HeadlessGL.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "engine/effect/EffectEnvironment.h"
 
@@ -17,6 +19,13 @@ public:
     float height = 0;
     platform::Rect touchRect;
     bool motion = false;
+    float averageBrightness = 0.25f;
+    bool phone = false;
+    // The source's CPU copy: width x height pixels, bottom row first; none while empty.
+    int pictureWidth = 0, pictureHeight = 0;
+    std::vector<SourcePixel> picture;
+    std::int64_t frameNumber = 0;
+    bool taking = false;
 
     void loadMatrix(Mat3& matrix, platform::Size size) const override {
         lastMatrixSize = size;
@@ -24,14 +33,31 @@ public:
     }
     int yFlip() const override { return flip; }
     int destFrameBuffer() const override { return destination; }
-    float average() const override { return 0.25f; }
+    float average() const override { return averageBrightness; }
     bool hasMotion() const override { return motion; }
+    std::int64_t sourceFrameNumber() const override { return frameNumber; }
+    bool takingPictureOrVideo() const override { return taking; }
+    bool isPhone() const override { return phone; }
     bool hasGlobalMods() const override { return globalMods; }
     int largeRotation() const override { return quarterTurns; }
     int flipHorizontal() const override { return flipH; }
     int flipVertical() const override { return flipV; }
     float viewHeight() const override { return height; }
     platform::Rect effectRectForTouches() const override { return touchRect; }
+    bool gotSourceData() const override { return !picture.empty(); }
+    // Addressed as a source addresses its copy: truncated, wrapped once, else the first pixel.
+    std::optional<SourcePixel> sourcePixelAt(float x, float y) const override {
+        if (picture.empty() || pictureWidth <= 0 || pictureHeight <= 0) return std::nullopt;
+        auto index = [](float coordinate, int size) {
+            int i = static_cast<int>(coordinate * static_cast<float>(size));
+            if (i < 0) i += size;
+            else if (i >= size) i -= size;
+            return i;
+        };
+        int px = index(x, pictureWidth), py = index(y, pictureHeight);
+        if (px < 0 || px >= pictureWidth || py < 0 || py >= pictureHeight) px = py = 0;
+        return picture[static_cast<std::size_t>(py * pictureWidth + px)];
+    }
 };
 
 class TestEnvironmentScope {

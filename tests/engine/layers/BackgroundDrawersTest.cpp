@@ -16,6 +16,7 @@
 #include "library/UserBackgroundPicture.h"
 #include "tests/engine/layers/BackgroundGLTest.h"
 #include "tests/platform/media/TestPictures.h"
+#include "tests/support/ReleasedGLLock.h"
 
 namespace {
 
@@ -170,7 +171,13 @@ TEST_F(BackgroundDrawers, EveryKindLooksAsItShouldInEachDrawer) {
     // A user picture in the store before the registry is built: it becomes the last entry.
     ASSERT_NE(addUserBackgroundPicture(testpictures::quadrants(80, 60), nullptr), nullptr);
     Background::resetForTesting();
-    auto entries = Background::backgrounds();
+    // Built without a current context, as when archived adjustments are read on the main thread:
+    // each entry makes its program when it is first drawn.
+    std::vector<std::shared_ptr<Background>> entries;
+    {
+        ReleasedGLLock released(context());
+        entries = Background::backgrounds();
+    }
     ASSERT_EQ(entries.size(), 75u);
     ASSERT_TRUE(entries.back()->userDefined());
     entries.push_back(Background::createBackgroundFromString("StripesBackground"));

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/VertexAttribTable.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/layers/Background.h"
 #include "engine/layers/BackgroundSpec.h"
@@ -8,6 +7,7 @@
 #include "engine/layers/ColorBackground.h"
 #include "engine/layers/UserImageBackground.h"
 #include "engine/render/Shader.h"
+#include "engine/render/VertexAttribTable.h"
 #include "library/PhotoPickerDB.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/platform/media/TestPictures.h"

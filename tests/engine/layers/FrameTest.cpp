@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "app/VertexAttribTable.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/layers/Frame.h"
 #include "engine/layers/ImageFrame.h"
 #include "engine/layers/VignetteFrame.h"
 #include "engine/layers/WhiteFrame.h"
 #include "engine/render/Shader.h"
+#include "engine/render/VertexAttribTable.h"
 #include "platform/media/ImageCodec.h"
 #include "tests/engine/effect/TestEffectEnvironment.h"
 #include "tests/engine/render/TextureTestSupport.h"

@@ -1,0 +1,12 @@
+#include "effects/filters/EmbossEffect.h"
+
+#include "engine/render/Shader.h"
+
+VANTOR_REGISTER_CLASS(EmbossEffect, StandardEffect);
+
+void EmbossEffect::createShader() { setShader(Shader::shaderWithVertexName("SimpleTexture", "Emboss")); }
+
+void EmbossEffect::loadAttribs() {
+    StandardEffect::loadAttribs();
+    loadDownAndRightPixel();
+}
