@@ -2,6 +2,7 @@
 
 #include "engine/effect/EffectMods.h"
 #include "engine/layers/Background.h"
+#include "engine/layers/BackgroundLookup.h"
 #include "engine/layers/BackgroundSpec.h"
 #include "engine/layers/BackgroundTable.h"
 #include "engine/layers/ColorBackground.h"
@@ -218,6 +219,44 @@ TEST_F(BackgroundTest, LookupsAndUserBackgroundsAddedLater) {
     int low = 0, high = 0;
     Background::getRangeForGroup(4, low, high);
     EXPECT_EQ(high, 76);
+}
+
+// What a user may type: a restore key finds the registry's entry, another spec string of a kind of
+// background makes one, anything else says what is wrong with it.
+TEST_F(BackgroundTest, LookupByRestoreKeyOrSpecStringSaysWhatIsWrong) {
+    const auto added = Background::addUserDefinedBackground("000000004.png");
+    struct Case {
+        const char* text;
+        std::shared_ptr<Background> entry;  // the registry's own entry, when one is meant
+        const char* className;              // nullptr: none, with a problem naming this text
+        const char* problem;
+    };
+    for (const Case& c : {Case{"ColorBackground(3)[boring]", Background::backgroundAtIndex(3), "ColorBackground", ""},
+                          Case{"UserImageBackground(000000004.png)", added, "UserImageBackground", ""},
+                          Case{"StripesBackground", nullptr, "StripesBackground", ""},
+                          Case{"GradientBackground(99)", nullptr, "GradientBackground", ""},
+                          Case{"NoSuchBackground(1)", nullptr, nullptr, "NoSuchBackground"},
+                          Case{"NormalEffect", nullptr, nullptr, "not a kind of background"},
+                          Case{"StarFieldBackground", nullptr, nullptr, "cannot be made"},
+                          Case{"UserImageBackground(gone.jpg)", nullptr, nullptr, "gone.jpg"}}) {
+        const BackgroundLookup found = BackgroundLookup::find(c.text);
+        if (!c.className) {
+            EXPECT_EQ(found.background, nullptr) << c.text;
+            EXPECT_NE(found.problem.find(c.problem), std::string::npos) << c.text << ": " << found.problem;
+            continue;
+        }
+        ASSERT_NE(found.background, nullptr) << c.text << ": " << found.problem;
+        EXPECT_EQ(found.background->className(), c.className) << c.text;
+        if (c.entry) {
+            EXPECT_EQ(found.background, c.entry) << c.text;
+        }
+    }
+    struct Group {
+        int index, group;
+    };
+    for (const Group& g : {Group{0, 0}, Group{10, 0}, Group{11, 1}, Group{59, 2}, Group{60, 3}, Group{73, 3},
+                           Group{74, 4}, Group{75, -1}, Group{-1, -1}})
+        EXPECT_EQ(backgroundGroupOfIndex(g.index), g.group) << g.index;
 }
 
 } // namespace
