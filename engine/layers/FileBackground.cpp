@@ -31,6 +31,8 @@ float FileBackground::driftAtTime(float t) const {
 }
 
 void FileBackground::draw() {
+    // A registry made before the texture cache has textures that no cache uploads: ask again.
+    if (texture_ && !texture_->cache()) texture_ = TextureFile::cachedTextureFile(file_);
     if (!programMade() || !texture_) return;
     const unsigned name = texture_->name();
     if (name == 0) return;
