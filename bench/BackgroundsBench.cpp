@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/EffectBench.h"
 #include "bench/support/GLBench.h"
 #include "effects/color/XrayEffect.h"
 #include "engine/effect/Effect.h"
@@ -21,22 +21,15 @@
 
 // Each kind of background drawn over the full view at 1280 x 720, as the effect scene draws it,
 // against the reference pass of the same size drawn as often in the same run: the counter "ratio"
-// is the background's time over the reference time. The effect background also reports
-// "effect_ratio", its time over its effect drawn alone.
+// is the background's time over the reference time, and "budget" the ratio it is meant to stay
+// within. The effect background also reports "effect_ratio", its time over its effect drawn alone
+// (meant to stay within 1.1).
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr float width = 1280, height = 720;
-
-double timePass(const std::function<void()>& draw) {
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    draw();
-    glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // A home of the benchmark's own for the user picture, removed at the end of the run.
 class BenchHome {
@@ -142,21 +135,20 @@ void benchmarkKind(benchmark::State& state, const Kind& kind) {
         effect->draw();
     };
     services.drawWithTexturesLoaded(drawBackground);
-    double backgroundSeconds = 0;
+    // The passes take turns, so that whatever else loads the machine weighs on all alike.
+    double backgroundSeconds = 0, referenceSeconds = 0, effectSeconds = 0;
     int passes = 0;
     for (auto _ : state) {
-        backgroundSeconds += timePass(drawBackground);
+        backgroundSeconds += timeGLPass(drawBackground);
+        referenceSeconds += timeGLPass([&] { reference.draw(); });
+        effectSeconds += timeGLPass(drawEffect);
         ++passes;
-    }
-    double referenceSeconds = 0, effectSeconds = 0;
-    for (int i = 0; i < passes; ++i) {
-        referenceSeconds += timePass([&] { reference.draw(); });
-        effectSeconds += timePass(drawEffect);
     }
     state.counters["ratio"] = referenceSeconds > 0 ? backgroundSeconds / referenceSeconds : 0;
     if (background->className() == "EffectBackground")
         state.counters["effect_ratio"] = effectSeconds > 0 ? backgroundSeconds / effectSeconds : 0;
     state.counters["reference_ms"] = passes ? referenceSeconds / passes * 1000 : 0;
+    state.counters["budget"] = 2;
     for (GLuint index = 0; index < 8; ++index) glDisableVertexAttribArray(index);
     Background::resetForTesting();
     Effect::resetRegistriesForTesting();

@@ -12,15 +12,15 @@ namespace {
 
 constexpr int width = 1280, height = 720;
 
-double timePass(const std::function<void()>& draw) {
+} // namespace
+
+double timeGLPass(const std::function<void()>& draw) {
     glFinish();
     const auto start = std::chrono::steady_clock::now();
     draw();
     glFinish();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-
-} // namespace
 
 void benchmarkEffectPass(benchmark::State& state, const std::function<std::shared_ptr<Effect>()>& make,
                          double budget) {
@@ -54,8 +54,8 @@ void benchmarkEffectPass(benchmark::State& state, const std::function<std::share
     double effectSeconds = 0, referenceSeconds = 0;
     int passes = 0;
     for (auto _ : state) {
-        effectSeconds += timePass(drawEffect);
-        referenceSeconds += timePass([&] { reference.draw(); });
+        effectSeconds += timeGLPass(drawEffect);
+        referenceSeconds += timeGLPass([&] { reference.draw(); });
         ++passes;
     }
     state.counters["ratio"] = referenceSeconds > 0 ? effectSeconds / referenceSeconds : 0;
