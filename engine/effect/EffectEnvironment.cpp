@@ -77,9 +77,13 @@ std::vector<EffectEnvironment::Face> EffectEnvironment::faceFeatures() const { r
 
 std::optional<EffectEnvironment::SourcePixel> EffectEnvironment::sourcePixelAt(float, float) const { return std::nullopt; }
 
+void EffectEnvironment::setNeedFaceDetection(bool) const {}
+
 std::int64_t EffectEnvironment::sourceFrameNumber() const { return 0; }
 
 bool EffectEnvironment::takingPictureOrVideo() const { return false; }
+
+bool EffectEnvironment::fillerFrame() const { return false; }
 
 bool EffectEnvironment::suppressUI() const { return false; }
 

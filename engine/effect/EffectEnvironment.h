@@ -63,8 +63,13 @@ public:
     virtual std::int64_t sourceFrameNumber() const;
     // The pass draws a picture or a movie frame rather than the screen.
     virtual bool takingPictureOrVideo() const;
+    // The pass shows the source's generated waiting picture instead of a real frame.
+    virtual bool fillerFrame() const;
     // The controls over the effect are off while a picture or a movie is being made.
     virtual bool suppressUI() const;
+    // Asks the main source to look for faces (the face-following warps ask every frame they
+    // follow); nothing while there is no source.
+    virtual void setNeedFaceDetection(bool need) const;
 
     // The source-wide global mods; without them no quarter turns and no flips.
     virtual bool hasGlobalMods() const;

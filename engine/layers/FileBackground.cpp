@@ -37,7 +37,7 @@ void FileBackground::draw() {
     const unsigned name = texture_->name();
     if (name == 0) return;
     const float o = driftAtTime(t());
-    setTextureOffset(o, o);
+    setTOffset(o, o);
     loadAttribs();
     const float x = maxX(), y = maxY();
     const float quad[8] = {-x, -y, x, -y, -x, y, x, y};

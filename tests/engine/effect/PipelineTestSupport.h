@@ -27,6 +27,9 @@ struct DrawRecord {
 
 void recordDraw(const Effect& effect, std::vector<DrawRecord>& records);
 
+// Programs built and set up, sized `size` (full screen or as a menu cell) with fresh adjustments.
+void prepareEffect(Effect& effect, platform::Size size, bool fullScreen = true);
+
 // The live picture drawn as a standard effect, noting each draw.
 class RecordingEffect : public StandardEffect {
 public:

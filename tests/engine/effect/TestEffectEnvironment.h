@@ -26,6 +26,7 @@ public:
     std::vector<SourcePixel> picture;
     std::int64_t frameNumber = 0;
     bool taking = false;
+    bool filler = false;
 
     void loadMatrix(Mat3& matrix, platform::Size size) const override {
         lastMatrixSize = size;
@@ -37,6 +38,7 @@ public:
     bool hasMotion() const override { return motion; }
     std::int64_t sourceFrameNumber() const override { return frameNumber; }
     bool takingPictureOrVideo() const override { return taking; }
+    bool fillerFrame() const override { return filler; }
     bool isPhone() const override { return phone; }
     bool hasGlobalMods() const override { return globalMods; }
     int largeRotation() const override { return quarterTurns; }
