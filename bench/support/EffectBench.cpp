@@ -2,19 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "bench/support/GLBench.h"
 #include "engine/effect/Effect.h"
 #include "engine/render/Shader.h"
-
-double timeGLPass(const std::function<void()>& draw) {
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    draw();
-    glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 void benchmarkEffectPass(benchmark::State& state, const std::function<std::shared_ptr<Effect>()>& make,
                          const EffectPassOptions& options) {

@@ -16,9 +16,6 @@ class State;
 }
 class Effect;
 
-// The time one GL pass takes from a finished pipeline to a finished pipeline, in seconds.
-double timeGLPass(const std::function<void()>& draw);
-
 struct EffectPassOptions {
     int width = 1280, height = 720;
     // A depth buffer in the target, cleared each pass, for effects that test depth.

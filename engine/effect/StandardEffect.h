@@ -120,9 +120,8 @@ public:
     void setTextureAverage(float average) { textureAverage_ = average; }
     float maxX() const { return maxX_; }
     float maxY() const { return maxY_; }
-    // Set by an effect's own projection (its loadMvpMatrix), replacing the ones from the size for
-    // that draw, and by a drawer that lends the effect other sizes for one draw and then gives its
-    // own back.
+    // Set by an effect's own projection for its draw (mapPoint maps touches with them), and by a
+    // drawer that lends the effect other sizes for one draw and then gives its own back.
     void setExtents(float maxX, float maxY) {
         maxX_ = maxX;
         maxY_ = maxY;
@@ -140,8 +139,8 @@ protected:
     // Points "position" (2 floats a vertex) and, when the program has it, "tcoord".
     void setPositions(const float* positions, int components);
     void setTcoords(const float* tcoords);
-    // What an effect's own projection (its loadMvpMatrix) and its own picture zoom write; mapPoint
-    // maps touches with the extents set there (setExtents).
+    // What an effect's own projection (its loadMvpMatrix) and its own picture zoom write. Extents
+    // set there replace the ones from the size for that draw, and mapPoint maps touches with them.
     void setMvpMatrix(const Mat4& matrix) { mvpMatrix_ = matrix; }
     // The matrix uploaded as "matrix"; nullptr points it back at mvpMatrix.
     void setMvpMatrixRef(const Mat4* matrix) { mvpMatrixRef_ = matrix ? matrix : &mvpMatrix_; }
