@@ -64,6 +64,7 @@ std::shared_ptr<Background> entry(std::size_t index) {
 const bool hooksInstalled = [] {
     EffectMods::hooks().backgroundRestoreKey = [](const Background& background) { return background.restoreKey(); };
     EffectMods::hooks().backgroundByRestoreKey = &Background::backgroundByRestoreKey;
+    EffectMods::hooks().backgroundRemoved = [](const Background& background) { return background.removedFromRegistry(); };
     return true;
 }();
 
@@ -152,7 +153,8 @@ std::shared_ptr<Background> Background::addUserDefinedBackground(const std::stri
     return added;
 }
 
-void Background::removeBackground(const Background& background) {
+void Background::removeBackground(Background& background) {
+    background.removed_ = true;
     auto& r = registry();
     std::lock_guard lock(r.lock);
     std::erase_if(r.list, [&](const std::shared_ptr<Background>& entry) { return entry.get() == &background; });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ public:
     bool userDefined() const { return className() == "UserImageBackground"; }
     // Takes this entry out of the registry.
     virtual void remove();
+    // Once out of the registry an entry is no longer anyone's choice: adjustments that still point
+    // at it answer no background, so that the drawers fall back to the effect's default or black.
+    bool removedFromRegistry() const { return removed_; }
     virtual int colorChangeCount() { return 0; }
     // The live picture, once its program is made.
     void draw() override;
@@ -49,7 +53,7 @@ public:
     // Appends the user picture of the store with that file name and answers its entry (the one
     // already there for a file that has one).
     static std::shared_ptr<Background> addUserDefinedBackground(const std::string& file);
-    static void removeBackground(const Background& background);
+    static void removeBackground(Background& background);
     // The indices [low, high) of a menu group (0 to 4; other groups answer group 0). The last
     // group reaches one past the end, for the menu's item that adds a picture.
     static void getRangeForGroup(int group, int& low, int& high);
@@ -65,4 +69,7 @@ protected:
     // A picture's texture on `unit` drawn as one triangle strip of the four corners in `quad` with
     // `tcoords`, through the program that loadAttribs set up (identity texture base matrix).
     void drawPicture(unsigned unit, unsigned textureName, const float quad[8], const float tcoords[8]);
+
+private:
+    std::atomic<bool> removed_{false};
 };

@@ -33,7 +33,8 @@ void UserImageBackground::setupWithArg(const std::string& arg) {
 void UserImageBackground::createShader() { setShader(Shader::simpleTextureShader()); }
 
 void UserImageBackground::draw() {
-    if (removed_) return;
+    // Its files are gone; a drawer still holding it draws nothing.
+    if (removedFromRegistry()) return;
     auto store = PictureStoreInterface::backgroundPictures();
     auto texture = store ? store->textureForFile(file_) : nullptr;
     if (!programMade() || !texture) return;
@@ -52,7 +53,7 @@ void UserImageBackground::draw() {
 }
 
 void UserImageBackground::remove() {
-    removed_ = true;
-    if (auto store = PictureStoreInterface::backgroundPictures()) store->deleteFile(thumbnailPrefix + file_);
+    // Out of the registry first, so that no drawer reaches for the files being deleted.
     Background::remove();
+    if (auto store = PictureStoreInterface::backgroundPictures()) store->deleteFile(thumbnailPrefix + file_);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -24,10 +23,7 @@ public:
     bool neverUseCamera() override { return true; }
 
     const std::string& file() const { return file_; }
-    bool removed() const { return removed_; }
 
 private:
     std::string file_;
-    // Set once its files are gone: a drawer still holding it draws nothing.
-    std::atomic<bool> removed_{false};
 };

@@ -150,6 +150,9 @@ TEST_F(UserBackgroundPicture, DrawnThenDeletedWithItsFiles) {
     }
 
     added->remove();
+    // Still held here (as a strip's snapshot holds it), but nobody's choice: the drawers fall back
+    // to the effect's default background or black.
+    EXPECT_EQ(mods->background(), nullptr);
     EXPECT_TRUE(store()->files().empty());
     EXPECT_FALSE(fs::exists(store()->directory() / file));
     EXPECT_FALSE(fs::exists(store()->thumbnailPathForFile(file)));
@@ -159,8 +162,6 @@ TEST_F(UserBackgroundPicture, DrawnThenDeletedWithItsFiles) {
     const auto after = drawAs(Drawer::Scene, *added, full);
     EXPECT_EQ(pixelOf(after, 64, 16, 36).b, 255);
     EXPECT_EQ(pixelOf(after, 64, 16, 36).r, 0);
-    added.reset();
-    EXPECT_EQ(mods->background(), nullptr);
 }
 
 TEST_F(UserBackgroundPicture, APictureThatDoesNotDecodeDrawsNothingAndCanBeDeleted) {
