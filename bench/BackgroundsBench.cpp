@@ -11,7 +11,7 @@
 
 #include "bench/support/EffectBench.h"
 #include "bench/support/GLBench.h"
-#include "effects/color/XrayEffect.h"
+#include "effects/shape/warps/KaleidoscopeEffect.h"
 #include "engine/effect/Effect.h"
 #include "engine/layers/Background.h"
 #include "engine/render/RenderPassServices.h"
@@ -22,8 +22,8 @@
 // Each kind of background drawn over the full view at 1280 x 720, as the effect scene draws it,
 // against the reference pass of the same size drawn as often in the same run: the counter "ratio"
 // is the background's time over the reference time, and "budget" the ratio it is meant to stay
-// within. The effect background also reports "effect_ratio", its time over its effect drawn alone
-// (meant to stay within 1.1).
+// within. The effect background (the table's kaleidoscope row) also reports "effect_ratio", its
+// time over its effect drawn alone (meant to stay within 1.1).
 
 namespace fs = std::filesystem;
 
@@ -83,7 +83,7 @@ const std::vector<Kind>& kinds() {
         {"RainbowRadial", "RainbowRadialBackground"},
         {"Stripes", "StripesBackground"},
         {"UserImage", nullptr},
-        {"Effect", "EffectBackground(XrayEffect)"},
+        {"Effect", "EffectBackground(KaleidoscopeEffect)"},
     };
     return table;
 }
@@ -102,7 +102,8 @@ void benchmarkKind(benchmark::State& state, const Kind& kind) {
     Background::resetForTesting();
     Effect::resetRegistriesForTesting();
     Background::backgrounds();
-    auto effect = std::make_shared<XrayEffect>();
+    // The effect of the effect row, loaded as the effect list loads it; drawn alone as well.
+    auto effect = std::make_shared<KaleidoscopeEffect>();
     effect->createShader();
     effect->setup();
     effect->setSize({width, height});
@@ -130,6 +131,7 @@ void benchmarkKind(benchmark::State& state, const Kind& kind) {
         background->advanceTime(1.0f / 30, ++frame);
         background->draw();
     };
+    const bool effectRow = background->className() == "EffectBackground";
     auto drawEffect = [&] {
         prepare();
         effect->draw();
@@ -141,11 +143,11 @@ void benchmarkKind(benchmark::State& state, const Kind& kind) {
     for (auto _ : state) {
         backgroundSeconds += timeGLPass(drawBackground);
         referenceSeconds += timeGLPass([&] { reference.draw(); });
-        effectSeconds += timeGLPass(drawEffect);
+        if (effectRow) effectSeconds += timeGLPass(drawEffect);
         ++passes;
     }
     state.counters["ratio"] = referenceSeconds > 0 ? backgroundSeconds / referenceSeconds : 0;
-    if (background->className() == "EffectBackground")
+    if (effectRow)
         state.counters["effect_ratio"] = effectSeconds > 0 ? backgroundSeconds / effectSeconds : 0;
     state.counters["reference_ms"] = passes ? referenceSeconds / passes * 1000 : 0;
     state.counters["budget"] = 2;

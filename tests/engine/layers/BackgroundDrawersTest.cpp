@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/shape/warps/KaleidoscopeEffect.h"
 #include "engine/layers/Background.h"
 #include "engine/layers/UserImageBackground.h"
 #include "engine/render/Numeric.h"
@@ -44,14 +45,17 @@ const char* lookName(Look look) {
     return "?";
 }
 
-Look lookOf(const std::string& className) {
+// The one effect of the effect rows that is loaded here.
+constexpr const char* loadedEffectRow = "EffectBackground(KaleidoscopeEffect)";
+
+Look lookOf(const std::string& className, const std::string& restoreKey) {
     if (className == "ColorBackground" || className == "ColorChangeBackground") return Look::Flat;
     if (className == "GradientBackground") return Look::Graded;
     if (className == "SpaceBackground" || className == "Space3DBackground") return Look::Stars;
     if (className == "RainbowBackground" || className == "RainbowRadialBackground") return Look::Bands;
     if (className == "StripesBackground") return Look::Stripes;
-    // Nothing of the named effects has loaded here.
-    if (className == "EffectBackground") return Look::Nothing;
+    // An effect that has not loaded draws nothing.
+    if (className == "EffectBackground" && restoreKey != loadedEffectRow) return Look::Nothing;
     return Look::Picture;
 }
 
@@ -189,6 +193,11 @@ TEST_F(BackgroundDrawers, EveryKindLooksAsItShouldInEachDrawer) {
     constexpr int width = 64, height = 48;
     RenderTarget full(width, height);
     RenderTarget thumbnail(100, 75);
+    // Shown on a screen of another size: the effect rows lend it theirs for their draws only.
+    RenderTarget screen(96, 60);
+    auto kaleidoscope = std::make_shared<KaleidoscopeEffect>();
+    prepare(*kaleidoscope, screen);
+    kaleidoscope->addEffect();
     // Bound last: making a target binds its texture on the active unit.
     setSource(width, height, testpictures::quadrants(width, height).pixels);
     const Rgba clear{0, 0, 255, 255};
@@ -200,7 +209,7 @@ TEST_F(BackgroundDrawers, EveryKindLooksAsItShouldInEachDrawer) {
 
     for (auto& background : entries) {
         SCOPED_TRACE(background->restoreKey() + " (" + background->className() + ")");
-        const Look look = lookOf(background->className());
+        const Look look = lookOf(background->className(), background->restoreKey());
         SCOPED_TRACE(lookName(look));
         const Pixels alone = drawAs(Drawer::Scene, *background, full, clear);
         EXPECT_TRUE(looksLike(look, alone, width, height, clear)) << BackgroundGLTest::name(Drawer::Scene);
@@ -210,6 +219,7 @@ TEST_F(BackgroundDrawers, EveryKindLooksAsItShouldInEachDrawer) {
         EXPECT_TRUE(looksLike(look, small, thumbnail.width(), thumbnail.height(), clear))
             << BackgroundGLTest::name(Drawer::StripThumbnail);
     }
+    EXPECT_EQ(kaleidoscope->size(), (platform::Size{96, 60}));
 }
 
 } // namespace
