@@ -121,10 +121,7 @@ void benchmarkKind(benchmark::State& state, const Kind& kind) {
     std::int64_t frame = 0;
     auto prepare = [&] {
         RenderPassServices::beginPass();
-        reference.bindTarget();
-        glClear(GL_COLOR_BUFFER_BIT);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, reference.sourceTexture());
+        reference.startEffectPass();
     };
     auto drawBackground = [&] {
         prepare();
