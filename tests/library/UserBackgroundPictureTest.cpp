@@ -13,6 +13,7 @@
 #include "engine/effect/EffectMods.h"
 #include "engine/layers/Background.h"
 #include "engine/layers/UserImageBackground.h"
+#include "engine/render/ThumbnailTexture.h"
 #include "library/PhotoPickerDB.h"
 #include "library/StoreThumbnail.h"
 #include "platform/gl/GLLock.h"
@@ -162,6 +163,34 @@ TEST_F(UserBackgroundPicture, DrawnThenDeletedWithItsFiles) {
     const auto after = drawAs(Drawer::Scene, *added, full);
     EXPECT_EQ(pixelOf(after, 64, 16, 36).b, 255);
     EXPECT_EQ(pixelOf(after, 64, 16, 36).r, 0);
+}
+
+// Until the full picture has come in, its thumbnail (here of another colour) fills the view.
+TEST_F(UserBackgroundPicture, TheThumbnailStandsInUntilTheFullPictureHasLoaded) {
+    const platform::Image yellow = testpictures::make(8, 6, [](int, int) { return testpictures::Rgba{255, 255, 0, 255}; });
+    ASSERT_TRUE(store()->saveImage(testpictures::quadrants(80, 60), yellow));
+    const std::string file = store()->files().back();
+    const auto background = Background::addUserDefinedBackground(file);
+    // Only the thumbnail, as a strip that shows it small has loaded it.
+    auto texture = store()->textureForFile(file);
+    ASSERT_NE(texture, nullptr);
+    texture->setFullScreen(false);
+    withTexturesLoaded([&] { texture->loaded(); });
+
+    RenderTarget full(64, 48);
+    // The full picture is asked for here; its upload waits for the GL lock, held until the draw ends.
+    const auto early = drawAs(Drawer::Scene, *background, full);
+    for (const auto [x, y] : {std::pair{16, 36}, std::pair{48, 12}}) {
+        EXPECT_NEAR(pixelOf(early, 64, x, y).r, 255, 12) << x << "," << y;
+        EXPECT_NEAR(pixelOf(early, 64, x, y).g, 255, 12) << x << "," << y;
+        EXPECT_NEAR(pixelOf(early, 64, x, y).b, 0, 12) << x << "," << y;
+    }
+    std::vector<std::uint8_t> late;
+    withTexturesLoaded([&] { late = drawAs(Drawer::Scene, *background, full); });
+    EXPECT_NEAR(pixelOf(late, 64, 16, 36).r, 255, 12) << "the upper left quarter is red";
+    EXPECT_NEAR(pixelOf(late, 64, 16, 36).g, 0, 12);
+    EXPECT_NEAR(pixelOf(late, 64, 48, 12).r, 255, 12) << "the lower right quarter is white";
+    EXPECT_NEAR(pixelOf(late, 64, 48, 12).b, 255, 12);
 }
 
 TEST_F(UserBackgroundPicture, APictureThatDoesNotDecodeDrawsNothingAndCanBeDeleted) {
