@@ -2,23 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "bench/support/GLBench.h"
 #include "engine/effect/Effect.h"
 #include "engine/render/Shader.h"
-
-namespace {
-
-double timePass(const std::function<void()>& draw) {
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    draw();
-    glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-} // namespace
 
 void benchmarkPassAgainstReference(benchmark::State& state, TexturedQuadPass& reference,
                                    const std::function<void()>& draw, double budget) {
@@ -28,9 +14,9 @@ void benchmarkPassAgainstReference(benchmark::State& state, TexturedQuadPass& re
     double measuredSeconds = 0, referenceSeconds = 0;
     int passes = 0;
     for (auto _ : state) {
-        measuredSeconds += timePass(draw);
+        measuredSeconds += timeGLPass(draw);
         state.PauseTiming();
-        referenceSeconds += timePass([&] { reference.draw(); });
+        referenceSeconds += timeGLPass([&] { reference.draw(); });
         state.ResumeTiming();
         ++passes;
     }
