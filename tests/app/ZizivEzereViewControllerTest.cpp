@@ -25,11 +25,13 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
+#include "platform/runloop/KeyInput.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/PopoverController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/ScrollView.h"
@@ -687,4 +689,43 @@ TEST_F(MainScreenTest, TheSelfTimerIsSavedAndNeedsACamera) {
         EXPECT_EQ(imageName(controller->outlets().shutterButton), c.shutter);
     }
     controller->timerViewDidSelectButtonWithNumber(0);
+}
+
+// One popover at a time: a second asked for while one shows is not shown; a choice, a tap outside
+// or Escape closes it, and then another may open.
+TEST_F(MainScreenTest, OnePopoverAtATimeClosedByAChoiceATapOutsideOrEscape) {
+    openEffect();
+    if (IsSkipped()) return;
+    controller->expandOrContract(true);
+    controller->aspectButtonPressed();
+    const auto aspect = controller->popover();
+    ASSERT_TRUE(aspect);
+    EXPECT_TRUE(aspect->isPopoverVisible());
+    controller->audioButtonPressed();
+    EXPECT_EQ(controller->popover(), aspect);
+    EXPECT_TRUE(aspect->isPopoverVisible());
+
+    controller->aspectRatioChosen(2);
+    EXPECT_EQ(::aspectRatioSetting, 2);
+    EXPECT_FALSE(aspect->isPopoverVisible());
+    EXPECT_EQ(controller->popover(), nullptr);
+
+    controller->audioButtonPressed();
+    const auto voice = controller->popover();
+    ASSERT_TRUE(voice);
+    const platform::Point outside{5, window->bounds().height() / 2};
+    ASSERT_FALSE(voice->popoverFrame().contains(outside));
+    platform::Touch finger{7, platform::TouchPhase::Began, outside, outside, 1};
+    window->sendTouchEvent({platform::TouchPhase::Began, {finger}});
+    finger.phase = platform::TouchPhase::Ended;
+    window->sendTouchEvent({platform::TouchPhase::Ended, {finger}});
+    EXPECT_FALSE(voice->isPopoverVisible());
+    EXPECT_EQ(controller->popover(), nullptr);
+    EXPECT_EQ(controller->selectedButton(), nullptr);
+
+    controller->aspectButtonPressed();
+    ASSERT_TRUE(controller->popover());
+    EXPECT_TRUE(controller->keyPressed({platform::Key::Escape, false}));
+    EXPECT_EQ(controller->popover(), nullptr);
+    ::aspectRatioSetting = 0;
 }
