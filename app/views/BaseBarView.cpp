@@ -113,7 +113,13 @@ void BaseBarView::layoutSubviews() {
                                     : platform::Rect::make(inset, centre - side / 2, side, side));
         ++k;
     }
-    setContentSize(horizontal ? platform::Size{slot * float(n), across} : platform::Size{across, slot * float(n)});
+    const platform::Size content =
+        horizontal ? platform::Size{slot * float(n), across} : platform::Size{across, slot * float(n)};
+    const bool newContent = !(content.width == contentSize().width && content.height == contentSize().height);
+    setContentSize(content);
+    // A vertical bar counts from the bottom: with new buttons (or turned) it shows its first ones,
+    // not its last. A bar the user has scrolled keeps its place until its buttons change.
+    if (newContent && !horizontal) setContentOffset({0, std::max(0.0f, content.height - size.height)});
 }
 
 void BaseBarView::scrollViewWillBeginDragging(platform::ScrollView&) {

@@ -92,4 +92,22 @@ TEST(BaseBarViewLayout, ButtonsTakeTheirSlotsInOrderAlongTheBar) {
     }
 }
 
+// A vertical bar longer than it is high starts scrolled to its bottom, where its first button lies;
+// once scrolled by hand it stays there until its buttons change.
+TEST(BaseBarViewLayout, AVerticalBarShowsItsFirstButtons) {
+    auto bar = std::make_shared<BaseBarView>(Rect::make(0, 0, 60, 300));
+    std::vector<std::shared_ptr<platform::Button>> buttons;
+    for (int i = 0; i < 12; ++i)
+        buttons.push_back(std::make_shared<platform::Button>(platform::ButtonType::Custom, Rect::make(float(i) * 10, 0, 5, 5)));
+    bar->setSortedButtons(buttons);
+    bar->layoutSubviews();
+    const Rect shown = Rect::make(0, bar->contentOffset().y, 60, 300);
+    EXPECT_TRUE(shown.contains(buttons.front()->frame().mid()));
+    EXPECT_FALSE(shown.contains(buttons.back()->frame().mid()));
+
+    bar->setContentOffset({0, 0});
+    bar->layoutSubviews();
+    EXPECT_EQ(bar->contentOffset().y, 0) << "the user's scroll stays";
+}
+
 } // namespace
