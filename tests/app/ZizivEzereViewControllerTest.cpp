@@ -729,3 +729,16 @@ TEST_F(MainScreenTest, OnePopoverAtATimeClosedByAChoiceATapOutsideOrEscape) {
     EXPECT_EQ(controller->popover(), nullptr);
     ::aspectRatioSetting = 0;
 }
+
+// Files removed behind the application's back leave an empty album: the gallery button goes
+// rather than opening the pager on nothing.
+TEST_F(MainScreenTest, AnEmptyAlbumHidesTheGalleryInsteadOfOpeningIt) {
+    openEffect();
+    if (IsSkipped()) return;
+    const auto& gallery = controller->outlets().galleryButton;
+    gallery->setHidden(false);
+    controller->showPictures();
+    EXPECT_TRUE(gallery->isHidden());
+    EXPECT_EQ(controller->presentedViewController(), nullptr);
+    EXPECT_TRUE(controller->isAnimating()) << "frames go on: nothing was presented";
+}
