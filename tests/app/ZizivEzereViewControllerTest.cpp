@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <GLES2/gl2.h>
+
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -23,10 +25,12 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/gl/DrawableLayer.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
 #include "platform/runloop/KeyInput.h"
 #include "platform/runloop/RunLoop.h"
+#include "platform/runloop/SerialQueue.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -741,4 +745,31 @@ TEST_F(MainScreenTest, AnEmptyAlbumHidesTheGalleryInsteadOfOpeningIt) {
     EXPECT_TRUE(gallery->isHidden());
     EXPECT_EQ(controller->presentedViewController(), nullptr);
     EXPECT_TRUE(controller->isAnimating()) << "frames go on: nothing was presented";
+}
+
+// A screen presented over the picture stops frames; the last picture is presented again on
+// request, so that what is drawn over it can show.
+TEST_F(MainScreenTest, StoppedFramesStillPresentTheLastPictureOnRequest) {
+    openEffect();
+    if (IsSkipped()) return;
+    controller->stopAnimation();
+    auto view = controller->pbview();
+    const auto& layer = view->layer();
+    auto& queue = SourceHandler::theHandler()->dispatchQueue();
+    queue.drain();
+    {
+        platform::GLLock lock(*view->context());
+        view->setFramebuffer();
+        glClearColor(0.2f, 0.6f, 0.4f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    view->presentStill();
+    view->presentStill();  // waiting already: adds nothing
+    queue.drain();
+    platform::GLLock lock(*view->context());
+    const auto& shown = layer.lastPresentedImage();
+    ASSERT_FALSE(shown.isEmpty());
+    const std::uint8_t* middle = shown.pixel(shown.width / 2, shown.height / 2);
+    EXPECT_NEAR(middle[1], 153, 2);
+    EXPECT_NEAR(middle[0], 51, 2);
 }
