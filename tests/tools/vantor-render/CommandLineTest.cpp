@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -74,6 +73,13 @@ const std::vector<Call>& calls() {
         {"render --out {home}/o.png --input '0 shot {home}/s.gif'", 2, "shot: {home}/s.gif is not a .png or .jpg"},
         {"render --out {home}/o.png --script {home}/none.txt", 2, "--script: cannot read {home}/none.txt"},
         {"render --out {home}/o.png --pick -1", 2, "--pick: must be a whole number from 0 to 9999, not -1"},
+        {"render --out {home}/o.png --input '0 pinch nan'", 2, "pinch: SCALE must be a number, not nan"},
+        {"render --out {home}/o.png --input '0 drag 1 1 5 5 inf'", 2, "drag: SECONDS must be a number, not inf"},
+        {"render --in coordinates --size 64x36 --out {home}/o.png", 0, "", Written::Png, "o.png"},
+        {"render --in {in} --effect TwistEffect --out {home}/o.png", 0, "", Written::Png, "o.png"},
+        {"render --out {home}/o.png --face 10,10,40", 2, "--face: 10,10,40 is not X,Y,W,H"},
+        {"render --out {home}/o.png --face 10,10,0,40", 2, "the width and height of 10,10,0,40 must be above 0"},
+        {"render --out {home}/o.png --clear 1,0,2,1", 2, "--clear: 1,0,2,1 is not R,G,B,A (four numbers from 0 to 1"},
         // camera
         {"camera -h", 0, "synthetic|v4l2"},
         {"camera --size 64x36 --out {home}/c.png", 0, "", Written::Png, "c.png"},
@@ -105,6 +111,7 @@ const std::vector<Call>& calls() {
         // list
         {"list", 0, "index  effect"},
         {"list extra", 2, "list: unexpected argument extra"},
+        {"list --all", 0, "    -  TwistEffect"},
         // shaders
         {"shaders --dump {home}/shaders", 0, "Shaders: wrote", Written::AnyFile, "shaders/BlitSpin.vsh"},
         {"shaders --dump", 2, "--dump needs a value"},
@@ -171,27 +178,23 @@ TEST_F(VantorRenderCommandLine, EveryCommandAnswersItsGoodAndBadCalls) {
     const bool hasWebcams = !platform::V4L2Camera::create()->devices().empty();
     std::vector<Call> all(table.begin(), table.end());
     if (!hasWebcams) all.push_back({"camera --source v4l2 --out {home}/c.png", 1, "no V4L2 camera"});
-    constexpr std::size_t atOnce = 6;
-    for (std::size_t first = 0; first < all.size(); first += atOnce) {
-        std::vector<std::future<ToolRun>> runs;
-        for (std::size_t i = first; i < std::min(all.size(), first + atOnce); ++i)
-            runs.push_back(std::async(std::launch::async, [&, i] { return run(all[i], homePath() / std::to_string(i)); }));
-        for (std::size_t i = first; i < std::min(all.size(), first + atOnce); ++i) {
-            const Call& call = all[i];
-            const fs::path home = homePath() / std::to_string(i);
-            const ToolRun result = runs[i - first].get();
-            SCOPED_TRACE("vantor-render " + call.arguments + "\n" + result.output);
-            EXPECT_EQ(result.status, call.status);
-            EXPECT_NE(result.output.find(replaced(call.said, "{home}", home.string())), std::string::npos);
-            if (call.status != 0) EXPECT_TRUE(leftIn(home).empty()) << "a failed call left " << leftIn(home).front();
-            if (call.written == Written::Nothing) continue;
-            const fs::path file = home / call.file;
-            ASSERT_TRUE(fs::exists(file)) << file;
-            const auto bytes = platform::ImageCodec::readFile(file);
-            ASSERT_TRUE(bytes);
-            if (call.written == Written::Png) EXPECT_EQ(platform::ImageCodec::detectFormat(*bytes), platform::ImageFormat::Png);
-            if (call.written == Written::Jpeg) EXPECT_EQ(platform::ImageCodec::detectFormat(*bytes), platform::ImageFormat::Jpeg);
-        }
+    const auto results =
+        runEach(all.size(), 6, [&](std::size_t i) { return run(all[i], homePath() / std::to_string(i)); });
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Call& call = all[i];
+        const fs::path home = homePath() / std::to_string(i);
+        const ToolRun& result = results[i];
+        SCOPED_TRACE("vantor-render " + call.arguments + "\n" + result.output);
+        EXPECT_EQ(result.status, call.status);
+        EXPECT_NE(result.output.find(replaced(call.said, "{home}", home.string())), std::string::npos);
+        if (call.status != 0) EXPECT_TRUE(leftIn(home).empty()) << "a failed call left " << leftIn(home).front();
+        if (call.written == Written::Nothing) continue;
+        const fs::path file = home / call.file;
+        ASSERT_TRUE(fs::exists(file)) << file;
+        const auto bytes = platform::ImageCodec::readFile(file);
+        ASSERT_TRUE(bytes);
+        if (call.written == Written::Png) EXPECT_EQ(platform::ImageCodec::detectFormat(*bytes), platform::ImageFormat::Png);
+        if (call.written == Written::Jpeg) EXPECT_EQ(platform::ImageCodec::detectFormat(*bytes), platform::ImageFormat::Jpeg);
     }
 }
 
