@@ -90,7 +90,11 @@ TEST_F(SheetCommandTest, EveryCellButThePlainPicturesDiffersFromIt) {
     EXPECT_LT(meanDifference(plain, small), 12.0) << "the plain cell is not the photo";
     // What shows the plain photo at 1 s by its nature: the strobe begins a plain half of its period
     // every 0.2 s, and the chroma key keys pure green until a tap picks a colour (the photo has none).
-    const std::set<std::string> plainAtOneSecond = {"StrobeEffect", "ChromaKeyEffect"};
+    // Effects that need motion show a still picture as it is (the grid leaves them out over one),
+    // and painting changes the picture only where it is touched.
+    const std::set<std::string> plainAtOneSecond = {"StrobeEffect",      "ChromaKeyEffect",      "MotionBlurEffect",
+                                                    "MotionDetectorEffect", "TimeLapseEffect", "WangChungEffect",
+                                                    "FlixelEffect",      "PaintEffect"};
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i == std::size_t(plainAt) || plainAtOneSecond.count(names[i])) continue;
         const platform::Image look = cell(*sheet, int(i));
