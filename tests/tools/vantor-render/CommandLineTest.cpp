@@ -21,6 +21,8 @@ enum class Written { Nothing, Png, Jpeg, AnyFile };
 // One call of the tool: its arguments, the exit status and a text it must print (on either stream),
 // and what it leaves in its home. {home} is the call's own VANTOR_HOME, {in} a picture there and
 // {broken} a file there that is no picture. A call that fails leaves nothing behind.
+// `environment` adds NAME=value words for the call; {nodevices} is an ALSA configuration that knows
+// no device, which stands for a machine without a sound card.
 struct Call {
     std::string arguments;
     int status;
@@ -28,6 +30,7 @@ struct Call {
     Written written = Written::Nothing;
     // The file the call writes, below its home.
     std::string file = "";
+    std::string environment = "";
 };
 
 const std::vector<Call>& calls() {
@@ -97,6 +100,9 @@ const std::vector<Call>& calls() {
         {"picture --size 0x5", 2, "the sides of 0x5 must be from 1 to 8192"},
         {"picture --size 8192x8192", 2, "8192x8192 is 67 megapixels; a picture has at most 50"},
         {"picture --colour red", 2, "picture: unknown option --colour"},
+        // the shutter sound without a sound device: said, and the picture still taken
+        {"picture --size 64x48", 0, "SdlAudio: no sound device", Written::Nothing, "",
+         "SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH='{nodevices}'"},
         // record
         {"record -h", 0, "mic|none|music|movie"},
         {"record 0.3 --size 1920x1080 --audio none", 0, "record: the movie is 1280x720, not 1920x1080",
@@ -148,6 +154,7 @@ class VantorRenderCommandLine : public TempHomeTest {
 protected:
     void SetUp() override {
         if (!fs::exists(vantorRenderPath())) GTEST_SKIP() << "vantor-render is not built";
+        std::ofstream(noDevices) << "# no cards, no PCMs\n";
     }
 
     // The call in a home of its own, with its picture and its broken file.
@@ -158,8 +165,12 @@ protected:
         std::string arguments = replaced(call.arguments, "{home}", home.string());
         arguments = replaced(replaced(arguments, "{in}", (home / "in.png").string()), "{broken}",
                              (home / "broken.jpg").string());
-        return runVantorRender(arguments, ToolErrors::Captured, "VANTOR_HOME='" + home.string() + "'");
+        return runVantorRender(arguments, ToolErrors::Captured,
+                               "VANTOR_HOME='" + home.string() + "' " +
+                                   replaced(call.environment, "{nodevices}", noDevices.string()));
     }
+
+    const fs::path noDevices = homePath() / "alsa-without-devices.conf";
 
     static std::vector<std::string> leftIn(const fs::path& home) {
         std::vector<std::string> left;
@@ -172,7 +183,8 @@ protected:
 
 // Each command's good calls and bad ones, with what they must say and their exit status: 0 done,
 // 1 failed, 2 a usage error. The output's format follows its extension; a size the movie writer
-// changes is said. Run a few at a time, each in its own home.
+// changes is said, and so is a missing sound device (SdlAudio counts that it is said once and that
+// the sound library adds nothing). Run a few at a time, each in its own home.
 TEST_F(VantorRenderCommandLine, EveryCommandAnswersItsGoodAndBadCalls) {
     const auto& table = calls();
     const bool hasWebcams = !platform::V4L2Camera::create()->devices().empty();
