@@ -58,6 +58,19 @@ const std::vector<Case>& cases() {
           {"the house's flat wall", 70, 90, 60, 40, Same}}},
         {"a pinch changes the dither's scale", "--effect DitherEffect --time 0.5" + landscapeIn, "",
          "--input '0.2 pinch 1.5'", {{"the picture", 0, 0, 320, 180, Changed}}},
+        {"the halftone's colour toggle gives the dots colour", "--effect HalftoneEffect --time 0.5" + landscapeIn, "",
+         "--pick 0", {{"the blue sky", 10, 10, 100, 50, Changed}}},
+        {"the random dither drifts as time goes on", "--effect RandomDitherEffect" + landscapeIn, "--time 1",
+         "--time 1.5", {{"the picture", 0, 0, 320, 180, Changed}}},
+        {"a tap holds the random dither still", "--effect RandomDitherEffect --input '0.3 tap 100 90'" + landscapeIn,
+         "--time 1", "--time 1.5", {{"the picture", 0, 0, 320, 180, Same}}},
+        {"a fling after the tap sets it drifting again",
+         "--effect RandomDitherEffect --input '0.2 tap 100 90' --input '0.3 drag 100 90 200 90 0.2'" + landscapeIn,
+         "--time 1", "--time 1.5", {{"the picture", 0, 0, 320, 180, Changed}}},
+        {"a tap moves the tonal map's origin", "--effect TonalMapEffect --time 1" + landscapeIn, "",
+         "--input '0.5 tap 250 40'", {{"the picture", 0, 0, 320, 180, Changed}}},
+        {"a tap moves where the inverted segments part", "--effect InvertedSegments --time 1" + landscapeIn, "",
+         "--input '0.5 tap 250 40'", {{"the picture", 0, 0, 320, 180, Changed}}},
         // the sampled-picture looks and the tapped colours: taps and fingers over the photo
         {"a tap on the house gives its hue another and leaves the others",
          "--effect TapColorEffect --time 1" + landscapeIn, "", "--input '0.5 tap 100 110'",
@@ -72,6 +85,8 @@ const std::vector<Case>& cases() {
         {"a tap on the sky keys it out, so the colour behind shows",
          "--effect ChromaKeyEffect --time 1 --clear 1,0,1,1" + landscapeIn, "", "--input '0.5 tap 40 30'",
          {{"the sky", 10, 10, 100, 30, Colour, magenta}, {"the field", 10, 130, 300, 45, Same}}},
+        {"the rainbow's strip picks its second look", "--effect RainbowEffect --time 0.5" + landscapeIn, "",
+         "--pick 1", {{"the picture", 0, 0, 320, 180, Changed}}},
         {"a finger drawn through the dots scatters them along its way",
          "--effect MovingDotsEffect --time 1" + landscapeIn, "",
          "--input '0.3 touch 1 160 90' --input '0.4 move 1 200 90' --input '0.5 move 1 240 90' --input '0.6 up 1'",
@@ -219,6 +234,38 @@ TEST_F(RenderCommandInputs, NestedCopiesAllShow) {
     for (int x = 1; x < nested->width; ++x)
         fallsBack += int(nested->pixel(x - 1, 90)[0]) - int(nested->pixel(x, 90)[0]) > 16;
     EXPECT_GE(fallsBack, 4);
+}
+
+// How often neighbouring pixels along a row differ sharply (more than a photo's grain does).
+int sharpChangesAlong(const platform::Image& picture, int y) {
+    int count = 0;
+    for (int x = 1; x < picture.width; ++x) {
+        int largest = 0;
+        for (int c = 0; c < 3; ++c)
+            largest = std::max(largest, std::abs(int(picture.pixel(x, y)[c]) - int(picture.pixel(x - 1, y)[c])));
+        count += largest > 48;
+    }
+    return count;
+}
+
+// The halftone's grid cell, under 260 pixels across and down together, is drawn as the look's
+// thumbnail, not the photo's: its sky is dots, where the plain picture's cell shows a sky with no
+// sharp change along it.
+TEST_F(RenderCommandInputs, TheHalftoneCellIsAThumbnailOfDots) {
+    const auto cell = [&](const std::string& effect) {
+        const fs::path out = homePath() / effect / "cell.png";
+        const ToolRun result = render("--effect " + effect + " --menu --size 640x400 --time 0.5" + landscapeIn, out);
+        EXPECT_EQ(result.status, 0) << result.output;
+        return platform::ImageCodec::decodeFile(out);
+    };
+    const auto halftone = cell("HalftoneEffect");
+    const auto plain = cell("NormalEffect");
+    ASSERT_TRUE(halftone && plain);
+    ASSERT_EQ(halftone->width, plain->width);
+    EXPECT_LT(halftone->width + halftone->height, 260);
+    const int skyRow = halftone->height / 6;
+    EXPECT_LE(sharpChangesAlong(*plain, skyRow), 2);
+    EXPECT_GE(sharpChangesAlong(*halftone, skyRow), halftone->width / 16);
 }
 
 // Every effect class, those no entry names too, draws a picture of its own by name.
