@@ -163,6 +163,26 @@ std::string text(const testpictures::Rgba& c) {
     return out.str();
 }
 
+// The region of `after` shows what it must, compared with the same region of `before`.
+void expectRegion(const platform::Image& before, const platform::Image& after, const Region& r) {
+    SCOPED_TRACE(r.what);
+    const RegionDifference d = difference(before, after, r);
+    switch (r.expect) {
+    case Expect::Same:
+        EXPECT_LT(d.mean, 2.0);
+        EXPECT_LT(d.changedShare, 0.01);
+        break;
+    case Expect::Changed: EXPECT_GT(d.changedShare, 0.2) << "mean difference " << d.mean; break;
+    case Expect::Colour: {
+        const testpictures::Rgba shown = meanColour(after, r);
+        EXPECT_TRUE(std::abs(shown.r - r.colour.r) <= 12 && std::abs(shown.g - r.colour.g) <= 12 &&
+                    std::abs(shown.b - r.colour.b) <= 12)
+            << "shows " << text(shown) << ", not " << text(r.colour);
+        break;
+    }
+    }
+}
+
 class RenderCommandInputs : public TempHomeTest {
 protected:
     void SetUp() override {
@@ -200,24 +220,7 @@ TEST_F(RenderCommandInputs, EachInputChangesWhatItActsOnAndLeavesTheRest) {
         ASSERT_TRUE(before && after);
         ASSERT_EQ(before->width, 320);
         ASSERT_EQ(after->height, 180);
-        for (const Region& r : c.regions) {
-            SCOPED_TRACE(r.what);
-            const RegionDifference d = difference(*before, *after, r);
-            switch (r.expect) {
-            case Expect::Same:
-                EXPECT_LT(d.mean, 2.0);
-                EXPECT_LT(d.changedShare, 0.01);
-                break;
-            case Expect::Changed: EXPECT_GT(d.changedShare, 0.2) << "mean difference " << d.mean; break;
-            case Expect::Colour: {
-                const testpictures::Rgba shown = meanColour(*after, r);
-                EXPECT_TRUE(std::abs(shown.r - r.colour.r) <= 12 && std::abs(shown.g - r.colour.g) <= 12 &&
-                            std::abs(shown.b - r.colour.b) <= 12)
-                    << "shows " << text(shown) << ", not " << text(r.colour);
-                break;
-            }
-            }
-        }
+        for (const Region& r : c.regions) expectRegion(*before, *after, r);
     }
 }
 
@@ -266,6 +269,40 @@ TEST_F(RenderCommandInputs, TheHalftoneCellIsAThumbnailOfDots) {
     const int skyRow = halftone->height / 6;
     EXPECT_LE(sharpChangesAlong(*plain, skyRow), 2);
     EXPECT_GE(sharpChangesAlong(*halftone, skyRow), halftone->width / 16);
+}
+
+// Looks that pick their colour from a tap show themselves off in a grid cell by sampling the picture
+// themselves after a second: the chroma key keys its cell's corner colour (the sky, dark with no
+// background behind), the green screen keys the green field, the tap colour recolours a hue. Each
+// cell compared with the plain picture's.
+TEST_F(RenderCommandInputs, CellsOfTheTappedLooksSampleThemselves) {
+    struct CellCase {
+        const char* effect;
+        std::vector<Region> regions;
+    };
+    const Region sky{"the sky", 5, 5, 40, 15, Same}, field{"the field", 90, 75, 60, 15, Same};
+    const auto with = [](Region r, Expect e) { return r.expect = e, r; };
+    const std::vector<CellCase> table = {
+        {"ChromaKeyEffect", {with(sky, Changed), field}},
+        {"GreenScreenEffect", {sky, with(field, Changed)}},
+        {"TapColorEffect", {with(sky, Changed)}},
+        {"NormalEffect", {}},
+    };
+    const auto cell = [&](std::size_t i) { return homePath() / ("cell" + std::to_string(i)) / "cell.png"; };
+    const auto results = runEach(table.size(), 4, [&](std::size_t i) {
+        return render(std::string("--effect ") + table[i].effect + " --menu --size 640x400 --time 1.5" + landscapeIn,
+                      cell(i));
+    });
+    const auto plain = platform::ImageCodec::decodeFile(cell(table.size() - 1));
+    ASSERT_TRUE(plain);
+    for (std::size_t i = 0; i + 1 < table.size(); ++i) {
+        SCOPED_TRACE(table[i].effect);
+        ASSERT_EQ(results[i].status, 0) << results[i].output;
+        const auto look = platform::ImageCodec::decodeFile(cell(i));
+        ASSERT_TRUE(look);
+        ASSERT_EQ(look->width, plain->width);
+        for (const Region& r : table[i].regions) expectRegion(*plain, *look, r);
+    }
 }
 
 // Every effect class, those no entry names too, draws a picture of its own by name.
