@@ -9,6 +9,7 @@ before the step (or the case's first screen, or a colour):
   changed  most of the region changed;
   colour   the region's mean colour is the given one;
   back     the region is as it was on the case's first screen;
+  backdrop the region shows what lies behind the look: the window's black or dark grey;
   has      a share of the region's pixels is near the given colour (a line drawn in it);
   rescaled the region's rows cross a tenth more or fewer edges (one at least) than before (a pattern's scale changed);
   emptier  more of the region shows the black behind the look than before (dots pushed away);
@@ -201,6 +202,9 @@ def holds(expectation, before, first, shot):
         wanted = expectation[3]
         shown = mean_colour(shot, region)
         return near(shown, wanted, 16), f'{what} shows {shown} (wanted {wanted})'
+    if kind == 'backdrop':
+        shown = mean_colour(shot, region)
+        return max(shown) <= check.DARK, f'{what} shows {shown} (wanted the backdrop, at most {check.DARK})'
     if kind == 'has':
         wanted, least = expectation[3], expectation[4]
         points = samples(region)

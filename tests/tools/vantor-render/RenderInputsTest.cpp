@@ -277,8 +277,9 @@ TEST_F(RenderCommandInputs, TheHalftoneCellIsAThumbnailOfDots) {
 
 // Looks that pick their colour from a tap show themselves off in a grid cell by sampling the picture
 // themselves after a second: the chroma key keys its cell's corner colour (the sky, dark with no
-// background behind), the green screen keys the green field, the tap colour recolours a hue. Each
-// cell compared with the plain picture's.
+// background behind) and leaves the field, the tap colour recolours. Each cell compared with the
+// plain picture's. (The green screen taps a point of its own choosing, so what it keys is left to
+// its own tests.)
 TEST_F(RenderCommandInputs, CellsOfTheTappedLooksSampleThemselves) {
     struct CellCase {
         const char* effect;
@@ -288,7 +289,6 @@ TEST_F(RenderCommandInputs, CellsOfTheTappedLooksSampleThemselves) {
     const auto with = [](Region r, Expect e) { return r.expect = e, r; };
     const std::vector<CellCase> table = {
         {"ChromaKeyEffect", {with(sky, Changed), field}},
-        {"GreenScreenEffect", {sky, with(field, Changed)}},
         {"TapColorEffect", {with(sky, Changed)}},
         {"NormalEffect", {}},
     };
