@@ -257,22 +257,25 @@ def dark_effect_shown(shot) -> bool:
     return not check.grid_shown(shot) and shot.lit_fraction() > 0.2
 
 
-# A look that never rests is taken once it has filled the screen for longer than the grid's
-# transition and the strip's coming in take.
+# A look that never rests is taken once it has filled the screen, with as much black showing
+# between its parts all along, for longer than the grid's transition and the strip's coming in take
+# (dots that fly in first cover the picture bit by bit).
 SETTLED_SECONDS = 1.5
 
 
-def wait_until_settled(proc, deadline):
-    since = None
+def wait_until_settled(proc, deadline, region=(0, 0, W, PICTURE_BOTTOM)):
+    since, black = None, None
     while time.monotonic() < deadline and proc.poll() is None:
         shot = check.screenshot()
         if not (shot and (check.effect_shown(shot) or dark_effect_shown(shot))):
             since = None
             continue
-        since = since or time.monotonic()
-        if time.monotonic() - since > SETTLED_SECONDS:
+        now = black_share(shot, region)
+        if since is None or abs(now - black) > 0.03:
+            since, black = time.monotonic(), now
+        elif time.monotonic() - since > SETTLED_SECONDS:
             return shot
-    raise check.CheckFailed('the effect never filled the screen')
+    raise check.CheckFailed('the effect never filled the screen and settled')
 
 
 def play(case, proc, out_dir, deadline):
