@@ -6,12 +6,14 @@ polls the screen until every region of the step shows what it must, compared wit
 before the step (or the case's first screen, or a colour):
 
   same     the region is as it was, within noise: the step must not touch it;
-  changed  most of the region changed;
+  changed  a share of the region changed: more than three tenths unless the case says (a line
+           across a thin region changes less of it);
   colour   the region's mean colour is the given one;
   back     the region is as it was on the case's first screen;
   backdrop the region shows what lies behind the look: the window's black or dark grey;
   has      a share of the region's pixels is near the given colour (a line drawn in it);
-  rescaled the region's rows cross a tenth more or fewer edges (one at least) than before (a pattern's scale changed);
+  rescaled the region's rows cross a tenth more or fewer edges than before, one at least (a
+           pattern's scale changed);
   emptier  more of the region shows the black behind the look than before (dots pushed away);
   as-full  as much of it as before shows black, within noise (dots that move but stay);
   bands    the count of times the red falls back along the region's middle row (the copies a
@@ -308,7 +310,11 @@ def play(case, proc, out_dir, deadline):
 
 
 def run_cases(cases, app: str, out_dir: str) -> int:
-    folder = tempfile.mkdtemp(prefix='vantor-region-check-')
+    with tempfile.TemporaryDirectory(prefix='vantor-region-check-') as folder:
+        return run_cases_in(cases, app, out_dir, folder)
+
+
+def run_cases_in(cases, app: str, out_dir: str, folder: str) -> int:
     written = {}
     failures = 0
     for case in cases:
