@@ -14,6 +14,8 @@ before the step (or the case's first screen, or a colour):
   has      a share of the region's pixels is near the given colour (a line drawn in it);
   rescaled the region's rows cross a tenth more or fewer edges than before, one at least (a
            pattern's scale changed);
+  tall-as-before  the picture repeats down the region's middle column at the same distance as
+           before, within 4 pixels (tiles as tall as they were);
   emptier  more of the region shows the black behind the look than before (dots pushed away);
   as-full  as much of it as before shows black, within noise (dots that move but stay);
   bands    the count of times the red falls back along the region's middle row (the copies a
@@ -185,6 +187,18 @@ def edges_crossed(shot, region):
     return count
 
 
+def repeat_down(shot, region):
+    """The distance at which the region's middle column looks most like itself shifted down."""
+    left, top, width, height = region
+    column = [shot.rgb(left + width // 2, y) for y in range(top, top + height)]
+
+    def unlike(lag):
+        pairs = list(zip(column, column[lag:]))
+        return sum(sum(abs(p - q) for p, q in zip(a, b)) for a, b in pairs) / len(pairs)
+
+    return min(range(20, height // 2), key=unlike)
+
+
 def black_share(shot, region):
     points = samples(region)
     return sum(max(shot.rgb(x, y)) < 30 for x, y in points) / len(points)
@@ -215,6 +229,9 @@ def holds(expectation, before, first, shot):
     if kind == 'rescaled':
         was, now = edges_crossed(before, region), edges_crossed(shot, region)
         return abs(now - was) >= max(1, 0.1 * was), f'{what} crosses {now} edges, {was} before'
+    if kind == 'tall-as-before':
+        was, now = repeat_down(before, region), repeat_down(shot, region)
+        return abs(now - was) <= 4, f'{what} repeats every {now} pixels down, {was} before'
     if kind in ('emptier', 'as-full'):
         was, now = black_share(before, region), black_share(shot, region)
         if kind == 'emptier':
