@@ -1,5 +1,6 @@
 // `store add images|backgrounds|stickers FILE`: a picture into one of the stores of the user's own
-// pictures, through the store's own save, with the thumbnail the effect screen makes for it.
+// pictures, through the store's own save, with the thumbnail the effect screen makes for it; a
+// sticker through the sticker kinds' save, which adds its kind.
 #include <algorithm>
 #include <iostream>
 
@@ -7,7 +8,10 @@
 #include "PictureFile.h"
 #include "platform/foundation/DeviceQueries.h"
 #include "capture/writers/PictureSizing.h"
+#include "engine/layers/StickerClass.h"
+#include "engine/layers/StickerSpec.h"
 #include "library/PhotoPickerDB.h"
+#include "library/UserStickerPicture.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/media/ImageDrawing.h"
 
@@ -21,8 +25,8 @@ constexpr int emptyThumbnailSide = 10;
 std::shared_ptr<PhotoPickerDB> storeOf(StoreKind kind) {
     switch (kind) {
     case StoreKind::Backgrounds: return PhotoPickerDB::theBackgroundPhotoDB();
-    case StoreKind::Stickers: return PhotoPickerDB::theStickerPhotoDB();
-    case StoreKind::Images: break;
+    case StoreKind::Images:
+    case StoreKind::Stickers: break;
     }
     return PhotoPickerDB::thePhotoDB();
 }
@@ -46,9 +50,22 @@ platform::Image thumbnailOf(const platform::Image& picture) {
     return thumbnail;
 }
 
+// A sticker picture goes in through the sticker kinds' own save, which also makes its kind; its
+// restore key is how --sticker places it.
+int addSticker(const StoreOptions& options) {
+    std::string problem;
+    const auto kind = addUserStickerPictureFile(options.file, &problem);
+    if (!kind) return fail(problem);
+    const auto name = StickerSpec::parse(kind->restoreKey()).argument.value_or("");
+    std::cout << (PhotoPickerDB::theStickerPhotoDB()->directory() / name).string() << "\n"
+              << "sticker " << kind->restoreKey() << "\n";
+    return exitOk;
+}
+
 } // namespace
 
 int storeCommand(const StoreOptions& options) {
+    if (options.kind == StoreKind::Stickers) return addSticker(options);
     std::string problem;
     const auto picture = readPictureFile(options.file.string(), problem);
     if (!picture) return fail(problem);
