@@ -64,12 +64,12 @@ platform::Image drawCell(ToolStage& stage, const Cell& cell, double seconds) {
 } // namespace
 
 int sheetCommand(const SheetOptions& options) {
-    if (options.stickers) return stickerSheetCommand(options);
     std::string problem;
     const auto pictures = readPicturesOrTestCard(options.in.empty() ? std::vector<std::filesystem::path>{}
                                                                      : std::vector<std::filesystem::path>{options.in},
                                                  problem);
     if (!pictures) return fail(problem);
+    if (options.stickers) return stickerSheetCommand(options, *pictures);
     ToolStage::Setup setup;
     setup.size = options.cell;
     setup.pictures = *pictures;

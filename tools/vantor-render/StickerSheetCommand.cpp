@@ -9,7 +9,6 @@
 #include "Commands.h"
 #include "ContactSheet.h"
 #include "OutputPicture.h"
-#include "PictureFile.h"
 #include "StickerCommands.h"
 #include "ToolStage.h"
 #include "app/ZizivEzereView.h"
@@ -47,16 +46,12 @@ platform::Image drawIcon(StickerClass& kind, ToolStage& stage, RenderTexture& ta
 
 } // namespace
 
-int stickerSheetCommand(const SheetOptions& options) {
-    std::string problem;
-    const auto pictures = readPicturesOrTestCard(options.in.empty() ? std::vector<std::filesystem::path>{}
-                                                                     : std::vector<std::filesystem::path>{options.in},
-                                                 problem);
-    if (!pictures) return fail(problem);
+int stickerSheetCommand(const SheetOptions& options, const std::vector<platform::Image>& pictures) {
     ToolStage::Setup setup;
-    setup.size = {pictures->front().uprightWidth(), pictures->front().uprightHeight()};
-    setup.pictures = *pictures;
+    setup.size = {pictures.front().uprightWidth(), pictures.front().uprightHeight()};
+    setup.pictures = pictures;
     ToolStage stage;
+    std::string problem;
     if (!stage.open(setup, problem)) return fail(problem);
     const auto effects = stage.makeEffectList();
     // The first pass puts the picture into the source's texture, which the effect stickers draw.
