@@ -175,8 +175,9 @@ TEST_F(StickerCommandsTest, PlacedStickersLandWhereAskedTurnedClockwise) {
     EXPECT_NEAR((bottomRight - bottomLeft) / (topRight - topLeft), 0.8, 0.04);
 }
 
-// A photo of the user's own, added to the sticker store, is placed by the restore key the store
-// prints: inside its rectangle, upright and unmirrored (its quadrants where the picture has them).
+// A photo of the user's own, added to the sticker store, becomes the last kind of the list, in the
+// user's group, and is placed by the restore key the store prints: inside its rectangle, upright and
+// unmirrored (its quadrants where the picture has them).
 TEST_F(StickerCommandsTest, AUserPictureAddedToTheStoreIsPlacedAsASticker) {
     const fs::path own = homePath() / "own.png";
     testpictures::write(own, *platform::ImageCodec::encodePng(testpictures::quadrants(64, 48)));
@@ -184,6 +185,22 @@ TEST_F(StickerCommandsTest, AUserPictureAddedToTheStoreIsPlacedAsASticker) {
     ASSERT_EQ(added.status, 0);
     EXPECT_EQ(added.output, (homePath() / "Application Support/Stickers/000000001.png").string() +
                                 "\nsticker UserImageStickerClass(000000001.png)\n");
+    // The list names it last, in the user's group; each group starts where the menu's does.
+    const ToolRun listed = runVantorRender("list stickers", ToolErrors::Discarded);
+    ASSERT_EQ(listed.status, 0);
+    std::vector<std::string> rows;
+    std::istringstream lines(listed.output);
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 1u + 214u);
+    EXPECT_TRUE(rows.back().starts_with("  213  7 user      UserImageStickerClass    0.33  yes   -  ")) << rows.back();
+    EXPECT_TRUE(rows.back().ends_with(" UserImageStickerClass(000000001.png)"));
+    const int starts[] = {0, 10, 25, 41, 50, 75, 201, 213};
+    for (int group = 0; group < 8; ++group) {
+        const std::string& first = rows[std::size_t(starts[group]) + 1];
+        EXPECT_EQ(first.substr(7, 2), std::to_string(group) + " ") << first;
+        if (group > 0) EXPECT_EQ(rows[std::size_t(starts[group])].substr(7, 2), std::to_string(group - 1) + " ");
+    }
+
     const Placement sticker{"UserImageStickerClass(000000001.png)", 0.5f, -0.2f, 0.5f, 0, 48.0f / 64};
     const platform::Image shown = render({sticker}, "0", "own");
     const auto change = changesOf(render({}, "0", "plain"), shown, {sticker});
