@@ -48,6 +48,14 @@ const WarpClass warpClasses[] = {
     {"StretchDimensionEffect", "PlainEffect", 6, 0x4002, false},
     {"FundamentalModeEffect", "PlainEffect", 9, 0x24002, false},
     {"CirclesEffect", "PlainEffect", 0, 0x14012, true},
+    {"WavyEffect", "StandardEffect", 14, 0x24002, false},
+    {"MythbustersEffect", "StandardEffect", 0, 0x4002, false},
+    {"RippleEffect", "StandardEffect", 0, 0x24002, false},
+    {"RainEffect", "StandardEffect", 0, 0x24002, false},
+    {"GlassTileEffect", "DirectionsEffect", 0, 0x400a, false},
+    {"SphereEffect", "DirectionsEffect", 0, 0x14020, true},
+    {"TorvikEffect", "StandardEffect", 0, 0x22, false},
+    {"PolarPixelateEffect", "FilterEffect", 0, 0x24002, false},
 };
 
 bool listed(const std::string& name) {
