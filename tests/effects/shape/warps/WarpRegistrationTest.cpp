@@ -56,6 +56,10 @@ const WarpClass warpClasses[] = {
     {"SphereEffect", "DirectionsEffect", 0, 0x14020, true},
     {"TorvikEffect", "StandardEffect", 0, 0x22, false},
     {"PolarPixelateEffect", "FilterEffect", 0, 0x24002, false},
+    {"DeformEffect", "DirectionsEffect", 0, 0x24082, false},
+    {"TwangEffect", "StandardEffect", 0, 0x34002, true},
+    {"DistortEffect", "DeformEffect", 0, std::nullopt, true},
+    {"VerticalDeformEffect", "StandardEffect", 0, std::nullopt, false},
 };
 
 bool listed(const std::string& name) {
