@@ -60,6 +60,10 @@ const WarpClass warpClasses[] = {
     {"TwangEffect", "StandardEffect", 0, 0x34002, true},
     {"DistortEffect", "DeformEffect", 0, std::nullopt, true},
     {"VerticalDeformEffect", "StandardEffect", 0, std::nullopt, false},
+    {"TunnelEffect", "DirectionsEffect", 0, 0x24020, true},
+    {"Tunnel2Effect", "TunnelEffect", 4, 0x24020, true},
+    {"MarbleRollEffect", "StandardEffect", 0, 0x30020, true},
+    {"BlackHoleEffect", "StandardEffect", 0, 0x34002, true},
 };
 
 bool listed(const std::string& name) {
