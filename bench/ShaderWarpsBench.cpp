@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "bench/support/EffectBench.h"
-#include "engine/effect/MultiEffect.h"
-#include "platform/foundation/ClassRegistry.h"
 
 namespace {
 
@@ -34,22 +32,10 @@ const std::vector<Row>& rows() {
 }
 
 void benchmarkWarp(benchmark::State& state, const Row& row) {
-    const auto& registry = platform::ClassRegistry::shared();
-    const bool group = registry.respondsToClassOperation(row.className, multiEffectListOperationName) &&
-                       !registry.respondsToClassOperation(row.className, notMultiEffectOperationName);
     EffectPassOptions options;
-    options.setUp = !group;
     options.depth = row.depth;
     options.budget = row.budget;
-    benchmarkEffectPass(
-        state,
-        [&]() -> std::shared_ptr<Effect> {
-            if (!group) return registry.createAs<Effect>(row.className);
-            auto multi = std::make_shared<MultiEffect>();
-            multi->setupWithArg(row.className);
-            return multi;
-        },
-        options);
+    benchmarkClassPass(state, row.className, options);
 }
 
 [[maybe_unused]] const bool registered = [] {
