@@ -10,6 +10,7 @@
 #include "effects/shape/warps/TunnelEffect.h"
 #include "effects/shape/warps/TunnelPath.h"
 #include "engine/effect/MultiEffect.h"
+#include "engine/layers/Background.h"
 #include "engine/render/Numeric.h"
 #include "tests/support/WarpFixture.h"
 
@@ -122,6 +123,20 @@ TEST_F(TunnelsAndBlackHoleTest, AThreeSidedTunnelShowsThreeWallsPaperedEightTime
     // Down the middle the walls are near the far end of the depth range: dark.
     const Rgba centre = frame.pixelAt({0, 0});
     EXPECT_LT(centre.b, 100);
+}
+
+// The first effect background is the loaded tunnel, drawn as it shows itself.
+TEST_F(TunnelsAndBlackHoleTest, TheFirstEffectBackgroundShowsTheLoadedTunnel) {
+    Effect::resetRegistriesForTesting();
+    auto tunnel = make<TunnelEffect>(landscape);
+    tunnel->addEffect();
+    const DrawnFrame itself = draw(*tunnel);
+    auto background = Background::createBackgroundFromString("EffectBackground(TunnelEffect)");
+    ASSERT_TRUE(background);
+    resize(*background, landscape, true);
+    const DrawnFrame behind = draw(*background);
+    EXPECT_EQ(behind.rgba, itself.rgba);
+    Effect::resetRegistriesForTesting();
 }
 
 TEST_F(TunnelsAndBlackHoleTest, TheMarbleTurnsAtTheRollingSpeedAndStandsStillAtNone) {
