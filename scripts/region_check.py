@@ -10,7 +10,6 @@ before the step (or the case's first screen, or a colour):
            across a thin region changes less of it);
   colour   the region's mean colour is the given one;
   back     the region is as it was on the case's first screen;
-  backdrop the region shows what lies behind the look: the window's black or dark grey;
   has      a share of the region's pixels is near the given colour (a line drawn in it);
   rescaled the region's rows cross a tenth more or fewer edges than before, one at least (a
            pattern's scale changed);
@@ -218,9 +217,6 @@ def holds(expectation, before, first, shot):
         wanted = expectation[3]
         shown = mean_colour(shot, region)
         return near(shown, wanted, 16), f'{what} shows {shown} (wanted {wanted})'
-    if kind == 'backdrop':
-        shown = mean_colour(shot, region)
-        return max(shown) <= check.DARK, f'{what} shows {shown} (wanted the backdrop, at most {check.DARK})'
     if kind == 'has':
         wanted, least = expectation[3], expectation[4]
         points = samples(region)
@@ -322,7 +318,8 @@ def play(case, proc, out_dir, deadline):
             raise check.CheckFailed(f'{what}: ' + '; '.join(said))
         shot.write_png(os.path.join(out_dir, f'{name}-{number}.png'))
         print(f'{name}: {what}: ' + '; '.join(said), flush=True)
-        before = wait_until_still(proc, deadline) if still is True else shot
+        if number < len(steps):
+            before = wait_until_still(proc, deadline) if still is True else shot
     return f'{name}: {len(steps)} steps'
 
 
