@@ -33,6 +33,16 @@ struct SceneLayers {
 
 enum class MenuView { None, Grid, Strip };
 
+// A face as a face finder reports it, in pixels of the picture with the origin at its top left.
+struct FaceBox {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
+// A colour with alpha, each 0 to 1.
+struct ClearColor {
+    float red = 0, green = 0, blue = 0, alpha = 1;
+};
+
 struct RenderOptions {
     EffectName effect{"NormalEffect", {}};
     std::vector<std::filesystem::path> in;
@@ -45,6 +55,8 @@ struct RenderOptions {
     MenuView menu = MenuView::None;
     std::vector<InputEvent> inputs; // scheduled
     SceneLayers layers;
+    std::vector<FaceBox> faces;      // the source's faces, as a face finder would report them
+    std::optional<ClearColor> clear; // what shows where the effect leaves gaps; else the black background
 };
 
 enum class CameraKind { Synthetic, V4L2 };
@@ -101,6 +113,10 @@ enum class StoreKind { Images, Backgrounds, Stickers };
 struct StoreOptions {
     StoreKind kind = StoreKind::Images;
     std::filesystem::path file;
+};
+
+struct ListOptions {
+    bool all = false; // also the effect classes that no entry names
 };
 
 struct ShadersOptions {
