@@ -11,6 +11,14 @@
 // What the command line asks of each command, checked against the ranges the system uses before
 // any command runs (CommandLine).
 
+// --background of `render`: what is drawn behind the effect, or alone when no --effect is given;
+// with --menu, as its item of the background strip (the view is that item).
+struct BackgroundChoice {
+    std::string spec; // a restore key or spec string; empty: the effect's own background
+    bool alone = false;
+    bool thumbnail = false;
+};
+
 struct PixelSize {
     int width = 0;
     int height = 0;
@@ -34,6 +42,7 @@ struct RenderOptions {
     EffectName effect{"NormalEffect", {}};
     std::vector<std::filesystem::path> in;
     std::filesystem::path out;
+    BackgroundChoice background;
     std::optional<PixelSize> size; // default: the first picture's
     std::optional<int> frames;
     std::optional<double> time;
