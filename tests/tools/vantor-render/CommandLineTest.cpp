@@ -135,14 +135,14 @@ const std::vector<Call>& calls() {
         // store
         {"store add stickers {in}", 0, "Stickers/000000001.png", Written::Png, "Application Support/Stickers/000000001.png"},
         {"store add images {in}", 0, "Images/000000001.png"},
+        {"store add stickers {broken}", 1, "is not a picture"},
         {"store add backgrounds {in}", 0, "background UserImageBackground(000000001.png)", Written::Png,
          "Application Support/Backgrounds/000000001.png"},
-        {"store add backgrounds {broken}", 1, "Backgrounds: {home}/broken.jpg is not a picture"},
         {"store add images {broken}", 1, "Images: {home}/broken.jpg is not a picture"},
-        {"store add stickers {broken}", 1, "is not a picture"},
         {"store", 2, "store: A subcommand is required"},
         {"store add pictures {in}", 2, "KIND: must be one of images, backgrounds, stickers, not pictures"},
         {"store add images", 2, "store add: FILE is required"},
+        {"store add backgrounds {broken}", 1, "Backgrounds: {home}/broken.jpg is not a picture"},
         // gl-info
         {"gl-info", 0, "GL renderer:"},
         {"gl-info extra", 2, "gl-info: unexpected argument extra"},
