@@ -8,16 +8,19 @@
 class Background;
 class ToolStage;
 
-// The strip's item in a landscape view (points, at the tool's scale 1): what --menu draws a
-// background as when no --size is given. Thumbnails are below this width.
+// The background strip's item in a landscape view, as PreviewMenu lays it out (points, at the
+// tool's scale 1): what a background is drawn as for --menu when no --size is given.
 inline constexpr PixelSize stripThumbnailSize{60, 40};
+// Backgrounds drawn narrower than this draw as thumbnails do (the blur's reduction, say).
 inline constexpr int thumbnailWidthLimit = 150;
 
 // A registry entry or a new background by restore key or spec string, as BackgroundLookup finds
-// it; an effect background gets its effect made as the application's loader makes it, since the
-// tool loads no more than the shown effect (said on the error stream when it cannot be made: the
-// background then draws nothing). Nothing with the lookup's reason in `problem`.
+// it, ready to draw; nothing with the lookup's reason in `problem`.
 std::shared_ptr<Background> findBackground(ToolStage& stage, const std::string& spec, std::string& problem);
+// An effect background gets its effect made as the application's loader makes it, since the tool
+// loads no more than the shown effect; when it cannot be made the background draws nothing, which
+// is said on the error stream.
+void makeEffectOf(ToolStage& stage, const Background& background);
 
 // `list backgrounds`: the registry in its order, one row an entry: index, menu group, restore key.
 int listBackgroundsCommand();

@@ -10,17 +10,14 @@
 #include "engine/layers/EffectBackground.h"
 #include "platform/gl/GLLock.h"
 
-namespace {
-
-void makeEffectOf(ToolStage& stage, const Background& background, const std::string& spec) {
+void makeEffectOf(ToolStage& stage, const Background& background) {
     const auto* effectBackground = dynamic_cast<const EffectBackground*>(&background);
     if (!effectBackground || Effect::effectByClassName(effectBackground->effectClassName())) return;
     std::string problem;
     if (!stage.makeEffect(effectBackground->effectClassName(), problem))
-        note(spec + " draws nothing: its effect " + effectBackground->effectClassName() + " cannot be made");
+        note(background.restoreKey() + " draws nothing: its effect " + effectBackground->effectClassName() +
+             " cannot be made");
 }
-
-} // namespace
 
 std::shared_ptr<Background> findBackground(ToolStage& stage, const std::string& spec, std::string& problem) {
     BackgroundLookup found;
@@ -32,11 +29,13 @@ std::shared_ptr<Background> findBackground(ToolStage& stage, const std::string& 
         problem = found.problem;
         return nullptr;
     }
-    makeEffectOf(stage, *found.background, spec);
+    makeEffectOf(stage, *found.background);
     return found.background;
 }
 
 int BackgroundLayer::show(ToolStage& stage, const RenderOptions& options, std::shared_ptr<Effect>* shown) {
+    // The default effect when none is given, so that the frame, adjustments and the rest of the
+    // scene's layers are set up as ever; the background alone then takes its place.
     if (const int status = showChosenEffect(stage, options.effect, options.layers, shown); status != exitOk)
         return status;
     const BackgroundChoice& choice = options.background;

@@ -30,16 +30,17 @@ void BackgroundRoutes::define(CLI::App& render, CLI::App& list, CLI::App& sheet,
     render
         .add_option("--background", renderOptions.background.spec,
                     "what is drawn behind the effect, as the effect scene draws it; alone without --effect, and "
-                    "with --menu (a background has no grid cell) as its item of the background strip: an entry of vantor-render list backgrounds "
-                    "by its restore key, or a spec string such as 'GradientBackground(3)'")
+                    "with --menu (a background has no grid cell) as its item of the background strip: an entry "
+                    "of vantor-render list backgrounds by its restore key, or a spec string such as "
+                    "'GradientBackground(3)'")
         ->type_name("SPEC");
     listBackgrounds_ = list.add_subcommand(
         "backgrounds", "list the background registry: index, menu group and restore key, the user's pictures last");
     listBackgrounds_->allow_extras();
     sheet.add_flag("--backgrounds", sheetBackgrounds_,
                    "every background as its strip thumbnail in the registry's order instead (--size below " +
-                       std::to_string(thumbnailWidthLimit) + " wide, default " + std::to_string(stripThumbnailSize.width) +
-                       "x" + std::to_string(stripThumbnailSize.height) + "; --time: how long each runs)")
+                       std::to_string(thumbnailWidthLimit) + " wide, default " + sizeText(stripThumbnailSize) +
+                       "; --time: how long each runs)")
         ->excludes("--effect");
 }
 

@@ -51,11 +51,9 @@ int backgroundSheetCommand(const SheetOptions& options) {
     if (entries.empty()) return fail("the background registry is empty");
     ContactSheet sheet(int(entries.size()), options.columns, options.cell);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string key = entries[i]->restoreKey();
-        std::string ignored;
-        const auto entry = findBackground(stage, key, ignored);
-        sheet.place(int(i), entry ? drawThumbnail(stage, entry, options.time) : platform::Image{}, std::to_string(i));
-        std::cout << i << " " << key << "\n";
+        makeEffectOf(stage, *entries[i]);
+        sheet.place(int(i), drawThumbnail(stage, entries[i], options.time), std::to_string(i));
+        std::cout << i << " " << entries[i]->restoreKey() << "\n";
     }
     if (!writeOutputPicture(sheet.picture(), options.out, problem)) return fail(problem);
     return exitOk;

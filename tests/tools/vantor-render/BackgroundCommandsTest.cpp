@@ -111,7 +111,8 @@ std::vector<Rgba> quarterCentres(const platform::Image& picture) {
 // The upright picture of a decoded one, at its own upright size.
 platform::Image upright(const platform::Image& decoded) {
     platform::Image picture = platform::Image::blank(decoded.uprightWidth(), decoded.uprightHeight());
-    picture.pixels = platform::drawImage(decoded, picture.width, picture.height, platform::BitmapLayout::Rgba8Premultiplied);
+    picture.pixels =
+        platform::drawImage(decoded, picture.width, picture.height, platform::BitmapLayout::Rgba8Premultiplied);
     return picture;
 }
 
