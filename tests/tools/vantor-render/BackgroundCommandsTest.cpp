@@ -212,6 +212,17 @@ TEST_F(BackgroundCommands, ANewUserListsDrawsAndAddsBackgrounds) {
     EXPECT_TRUE(sameQuarters(keyedQuarters, {photoQuarters[0], photoQuarters[1], grey, grey}, 40));
 }
 
+// --time runs the scene clock, which the background's own time follows: the colour change is one
+// flat colour at every moment, another one three seconds on.
+TEST_F(BackgroundCommands, TheSceneClockRunsTheBackground) {
+    const platform::Image first = drawn("--background ColorChangeBackground --size 32x18 --time 0");
+    const platform::Image later = drawn("--background ColorChangeBackground --size 32x18 --time 3");
+    const Rgba before = testpictures::at(first, 0, 0), after = testpictures::at(later, 0, 0);
+    EXPECT_TRUE(flat(first, before));
+    EXPECT_TRUE(flat(later, after));
+    EXPECT_GT(distance(before, after), 100);
+}
+
 // Every entry as its strip thumbnail in registry order, the user's photo last.
 TEST_F(BackgroundCommands, TheSheetShowsEveryEntryInRegistryOrder) {
     const fs::path photo = homePath() / "photo.png";
