@@ -10,6 +10,7 @@
 #include "OutputPicture.h"
 #include "PictureFile.h"
 #include "ShownEffect.h"
+#include "StickerCommands.h"
 #include "ToolStage.h"
 #include "app/scenes/EffectScene.h"
 #include "app/scenes/LoadEffectsScene.h"
@@ -68,6 +69,7 @@ int sheetCommand(const SheetOptions& options) {
                                                                      : std::vector<std::filesystem::path>{options.in},
                                                  problem);
     if (!pictures) return fail(problem);
+    if (options.stickers) return stickerSheetCommand(options, *pictures);
     ToolStage::Setup setup;
     setup.size = options.cell;
     setup.pictures = *pictures;
