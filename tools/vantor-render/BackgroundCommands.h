@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ToolOptions.h"
+#include "platform/media/Image.h"
 
 class Background;
 class ToolStage;
@@ -27,4 +29,4 @@ int listBackgroundsCommand();
 
 // `sheet --backgrounds OUT`: every registry entry drawn as its strip thumbnail (the sheet's cell)
 // by the effect scene over the picture, labelled with its index, in registry order.
-int backgroundSheetCommand(const SheetOptions& options);
+int backgroundSheetCommand(const SheetOptions& options, const std::vector<platform::Image>& pictures);

@@ -37,11 +37,12 @@ void BackgroundRoutes::define(CLI::App& render, CLI::App& list, CLI::App& sheet,
     listBackgrounds_ = list.add_subcommand(
         "backgrounds", "list the background registry: index, menu group and restore key, the user's pictures last");
     listBackgrounds_->allow_extras();
-    sheet.add_flag("--backgrounds", sheetBackgrounds_,
+    sheet.add_flag("--backgrounds", sheetOptions.backgrounds,
                    "every background as its strip thumbnail in the registry's order instead (--size below " +
                        std::to_string(thumbnailWidthLimit) + " wide, default " + sizeText(stripThumbnailSize) +
                        "; --time: how long each runs)")
-        ->excludes("--effect");
+        ->excludes("--effect")
+        ->excludes("--stickers");
 }
 
 std::string BackgroundRoutes::check(const CLI::App* command) {
@@ -68,12 +69,11 @@ std::string BackgroundRoutes::checkRender() {
 }
 
 std::string BackgroundRoutes::checkSheet() {
-    if (!sheetBackgrounds_) return {};
+    if (!sheetOptions_->backgrounds) return {};
     return settleThumbnailSize(*sheet_, sheetOptions_->cell, "--backgrounds");
 }
 
 std::optional<int> BackgroundRoutes::dispatch(const CLI::App* command) {
     if (command == listBackgrounds_) return listBackgroundsCommand();
-    if (command == sheet_ && sheetBackgrounds_) return backgroundSheetCommand(*sheetOptions_);
     return std::nullopt;
 }

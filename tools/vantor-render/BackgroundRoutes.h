@@ -31,5 +31,4 @@ private:
     CLI::App* sheet_ = nullptr;
     RenderOptions* renderOptions_ = nullptr;
     SheetOptions* sheetOptions_ = nullptr;
-    bool sheetBackgrounds_ = false;
 };

@@ -8,7 +8,6 @@
 #include "ContactSheet.h"
 #include "NoEffect.h"
 #include "OutputPicture.h"
-#include "PictureFile.h"
 #include "StripThumbnailBackground.h"
 #include "ToolStage.h"
 #include "app/scenes/EffectScene.h"
@@ -31,15 +30,11 @@ platform::Image drawThumbnail(ToolStage& stage, const std::shared_ptr<Background
 
 } // namespace
 
-int backgroundSheetCommand(const SheetOptions& options) {
+int backgroundSheetCommand(const SheetOptions& options, const std::vector<platform::Image>& pictures) {
     std::string problem;
-    const auto pictures = readPicturesOrTestCard(options.in.empty() ? std::vector<std::filesystem::path>{}
-                                                                     : std::vector<std::filesystem::path>{options.in},
-                                                 problem);
-    if (!pictures) return fail(problem);
     ToolStage::Setup setup;
     setup.size = options.cell;
-    setup.pictures = *pictures;
+    setup.pictures = pictures;
     ToolStage stage;
     if (!stage.open(setup, problem)) return fail(problem);
     const auto alone = std::make_shared<NoEffect>();

@@ -103,6 +103,7 @@ struct SheetOptions {
     PixelSize cell{160, 90};
     double time = 1;
     bool stickers = false; // the sticker kinds' menu icons instead of effects
+    bool backgrounds = false; // the backgrounds' strip thumbnails instead of effects
 };
 
 enum class StoreKind { Images, Backgrounds, Stickers };
