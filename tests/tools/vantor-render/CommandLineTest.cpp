@@ -145,6 +145,7 @@ const std::vector<Call>& calls() {
         {"sheet {home}/s.png --backgrounds --time 0 --size 30x20", 0, "73 RainbowRadialBackground", Written::Png, "s.png"},
         {"sheet {home}/s.png --backgrounds --size 160x90", 2, "--backgrounds is a strip thumbnail, below 150 wide"},
         {"sheet {home}/s.png --backgrounds --effect ColorMapEffectRedGroup", 2, "--effect excludes --backgrounds"},
+        {"sheet {home}/s.png --backgrounds --stickers", 2, "--stickers excludes --backgrounds"},
         {"sheet {home}/s.bmp", 2, "OUT: must be a .png or .jpg file"},
         {"sheet {home}/s.png --columns 0", 2, "--columns: must be a whole number from 1 to 64, not 0"},
         {"sheet {home}/s.png --effect NormalEffect", 2, "NormalEffect is no group of variants"},
