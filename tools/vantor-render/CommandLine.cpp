@@ -7,6 +7,7 @@
 #include <iostream>
 #include <limits>
 
+#include "BackgroundRoutes.h"
 #include "Commands.h"
 #include "InputScript.h"
 #include "OptionValues.h"
@@ -254,6 +255,7 @@ public:
         defineSheet();
         defineStore();
         defineGLInfo();
+        backgrounds_.define(*render_, *list_, *sheet_, renderOptions_, sheetOptions_);
         // One command a call: a later word that names another command is no command of its own.
         app_.require_subcommand(0, 1);
         for (CLI::App* command : app_.get_subcommands({})) command->allow_extras();
@@ -285,6 +287,9 @@ public:
             return usage(innerCommand, (extras.front().starts_with("-") ? "unknown option " : "unexpected argument ") +
                                            extras.front());
         if (const std::string problem = crossCheck(command); !problem.empty()) return usage(innerCommand, problem);
+        if (const std::string problem = backgrounds_.check(innerCommand); !problem.empty())
+            return usage(innerCommand, problem);
+        if (const auto status = backgrounds_.dispatch(innerCommand)) return *status;
         return dispatch(command);
     }
 
@@ -591,6 +596,7 @@ private:
     BenchOptions benchOptions_;
     SheetOptions sheetOptions_;
     StoreOptions storeOptions_;
+    BackgroundRoutes backgrounds_;
 };
 
 } // namespace

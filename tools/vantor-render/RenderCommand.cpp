@@ -179,7 +179,8 @@ int renderCommand(const RenderOptions& options) {
     ToolStage stage;
     if (!stage.open(setup, problem)) return fail(problem);
     std::shared_ptr<Effect> effect;
-    if (const int status = showChosenEffect(stage, options.effect, options.layers, &effect); status != exitOk)
+    BackgroundLayer background;
+    if (const int status = background.show(stage, options, &effect); status != exitOk)
         return status;
     if (!options.faces.empty()) stage.source()->setFaceFeatures(sourceFaces(options.faces, first, *stage.source()));
     // The scene's adjustments hold their background weakly.

@@ -12,6 +12,14 @@
 // What the command line asks of each command, checked against the ranges the system uses before
 // any command runs (CommandLine).
 
+// --background of `render`: what is drawn behind the effect, or alone when no --effect is given;
+// with --menu, as its item of the background strip (the view is that item).
+struct BackgroundChoice {
+    std::string spec; // a restore key or spec string; empty: the effect's own background
+    bool alone = false;
+    bool thumbnail = false;
+};
+
 struct PixelSize {
     int width = 0;
     int height = 0;
@@ -47,6 +55,7 @@ struct RenderOptions {
     EffectName effect{"NormalEffect", {}};
     std::vector<std::filesystem::path> in;
     std::filesystem::path out;
+    BackgroundChoice background;
     std::optional<PixelSize> size; // default: the first picture's
     std::optional<int> frames;
     std::optional<double> time;
@@ -106,6 +115,7 @@ struct SheetOptions {
     PixelSize cell{160, 90};
     double time = 1;
     bool stickers = false; // the sticker kinds' menu icons instead of effects
+    bool backgrounds = false; // the backgrounds' strip thumbnails instead of effects
 };
 
 enum class StoreKind { Images, Backgrounds, Stickers };
