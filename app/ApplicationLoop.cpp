@@ -1,4 +1,5 @@
 #include "app/ApplicationLoop.h"
+#include "app/EffectAreaStateLines.h"
 
 #include "app/FinishRecordingBeforeQuitting.h"
 #include "app/WindowLifecycleEvents.h"
@@ -77,6 +78,7 @@ private:
             window_->setFrame(platform::Screen::main().bounds());
         }
         delegate_->setViewController(controller_);
+        if (viewDump_) addEffectAreaStateLines(controller_);
         delegate_->restoreApplicationState(ZizivEzereAppDelegate::stateFile());
         if (options_.sourcePicture && !useSourcePicture(*options_.sourcePicture)) return false;
         if (!delegate_->didFinishLaunchingWithOptions()) {
@@ -175,6 +177,7 @@ private:
         window_->setRenderer(nullptr);
         if (controller_->pbview()) controller_->pbview()->layer().setOverlayHook({});
         renderer_.reset();
+        if (viewDump_) removeEffectAreaStateLines();
         platform::RunLoop::main().discardPending();
         std::printf("vantor: %lld frames\n", static_cast<long long>(presented));
     }
