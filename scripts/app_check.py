@@ -164,6 +164,60 @@ def wait_for_view(proc, dump_path: str, label: str, deadline: float, enabled=Tru
     return None
 
 
+class EffectArea:
+    """Where an open effect draws (the dump's "effect area", window pixels). A check's still picture
+    is written at the window's size, WIDTH x HEIGHT; the effect shows it filling its area, centred
+    and cut at the sides that do not fit, as a picture source is drawn. `picture_*` map a pixel or a
+    region of that picture onto the screen; `part_*` map fractions of the area (for what an effect
+    lays out in its own area: cells, discs, grids)."""
+
+    def __init__(self, x: float, y: float, width: float, height: float):
+        self.x, self.y, self.width, self.height = x, y, width, height
+        self.scale = max(width / WIDTH, height / HEIGHT)
+        self.left = x + (width - WIDTH * self.scale) / 2
+        self.top = y + (height - HEIGHT * self.scale) / 2
+
+    def picture_point(self, px: float, py: float):
+        return round(self.left + px * self.scale), round(self.top + py * self.scale)
+
+    def picture_of(self, x: float, y: float):
+        """The picture's pixel that the screen's pixel (x, y) shows."""
+        return (min(WIDTH - 1, max(0, int((x - self.left) / self.scale))),
+                min(HEIGHT - 1, max(0, int((y - self.top) / self.scale))))
+
+    def clip(self, left: float, top: float, width: float, height: float):
+        """A region (left, top, width, height) of the screen cut to the area."""
+        x0, y0 = max(left, self.x), max(top, self.y)
+        x1, y1 = min(left + width, self.x + self.width), min(top + height, self.y + self.height)
+        return round(x0), round(y0), max(1, round(x1 - x0)), max(1, round(y1 - y0))
+
+    def picture_region(self, region):
+        """A region (left, top, width, height) of the picture on the screen, cut to the area."""
+        left, top, width, height = region
+        x, y = self.picture_point(left, top)
+        return self.clip(x, y, width * self.scale, height * self.scale)
+
+    def part_point(self, fx: float, fy: float):
+        return round(self.x + fx * self.width), round(self.y + fy * self.height)
+
+    def part_region(self, fx: float, fy: float, fwidth: float, fheight: float):
+        return (round(self.x + fx * self.width), round(self.y + fy * self.height),
+                round(fwidth * self.width), round(fheight * self.height))
+
+
+def effect_area(proc, deadline: float) -> EffectArea:
+    """The open effect's area from the dump Vantor writes (use_app starts it with one)."""
+    while time.monotonic() < deadline and proc.poll() is None:
+        try:
+            with open(proc.dump_path) as dump:
+                line = json.load(dump).get('state', {}).get('effect area', '')
+        except (OSError, ValueError):
+            continue
+        if line:
+            return EffectArea(*map(float, line.split()))
+    raise CheckFailed('the view-tree dump never said where the effect draws')
+
+
 def centre(view):
     x, y, width, height = view['frame']
     return int(x + width / 2), int(y + height / 2)
@@ -209,7 +263,10 @@ def use_app(app: str, out_dir: str, env: dict, name: str, scenario, arguments=()
     """Starts Vantor with the command-line arguments and waits for its first screen: the effect grid
     unless `first_screen` is a (condition, what it shows, file name) triple for another."""
     condition, shows, file_name = first_screen or (grid_shown, 'the effect grid', 'grid.png')
-    proc = subprocess.Popen([app, *arguments], env=env, stdout=subprocess.PIPE)
+    dump_path = os.path.join(env['VANTOR_HOME'], 'views.json')
+    proc = subprocess.Popen([app, '--dump-views', dump_path, *arguments], env=env, stdout=subprocess.PIPE)
+    # Where effect_area reads the effect's rectangle.
+    proc.dump_path = dump_path
     deadline = time.monotonic() + TIMEOUT
     if not wait_for_ready(proc, deadline):
         return fail(proc, name, 'vantor never said it was ready')
