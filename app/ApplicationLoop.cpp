@@ -118,6 +118,9 @@ private:
 
     void handleEvent(const SDL_Event& event) {
         if (const auto press = platform::keyPressFrom(event)) {
+            // The pointer hears the modifiers a key press changes: ctrl + wheel pinches, alt + drag
+            // spreads.
+            touchInput_.handleEvent(event);
             // Only the topmost screen hears keys; one it does not use goes nowhere.
             window_->sendKey(*press);
             return;
