@@ -141,6 +141,8 @@ private:
     // then (settings, album, pickers) would never show: the last picture is shown again under the
     // new interface whenever that changed.
     void interfaceCommitted(bool changed) {
+        // Render passes read the bars' places from a copy: it must follow the bars as they move.
+        controller_->interfaceCommitted();
         if (changed && !controller_->isAnimating() && controller_->pbview()) controller_->pbview()->presentStill();
         if (viewDump_) viewDump_->update(*window_, platform::Screen::main().scale());
     }
