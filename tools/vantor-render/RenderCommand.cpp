@@ -59,6 +59,10 @@ public:
     // own item empty, so another variant is shown while the chosen one is drawn as its item.
     bool prepare(std::optional<int> child, std::string& problem) {
         if (view_ == MenuView::Grid) {
+            // A cell draws its effect small and out of reach of touches, as after leaving the
+            // effect scene: games go back to playing by themselves there.
+            effect_->setFullScreen(false);
+            effect_->returnToMenu();
             stage_.showGrid();
             return true;
         }
