@@ -64,6 +64,8 @@ void Two048Effect::createShader() {
 void Two048Effect::startGame() {
     std::lock_guard guard(lock_);
     for (auto& cell : cells_) cell.reset();
+    // A new board has failed in no direction yet; else its first failed swipe would start it again.
+    failedMoves_ = 0;
     addStartTiles();
     state_ = popping;
     moveStart_ = t();
