@@ -125,7 +125,9 @@ void JigsawPuzzleEffect::dragDoneWithDx(float, float) {
     auto dragged = std::move(dragGroup_);
     dragGroup_.reset();
     if (!dragged) return;
-    for (const auto& group : groups_) {
+    for (const auto& listed : groups_) {
+        // Held apart from the list, which the merge erases from.
+        const std::shared_ptr<Group> group = listed;
         if (group == dragged) continue;
         const bool touches = std::any_of(group->begin(), group->end(), [&](const auto& resting) {
             return std::any_of(dragged->begin(), dragged->end(),
