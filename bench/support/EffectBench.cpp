@@ -2,23 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "bench/support/GLBench.h"
 #include "engine/effect/Effect.h"
 #include "engine/render/Shader.h"
-
-namespace {
-
-double timePass(const std::function<void()>& draw) {
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    draw();
-    glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-} // namespace
 
 void benchmarkEffectPass(benchmark::State& state, const std::function<std::shared_ptr<Effect>()>& make,
                          const EffectPassOptions& options) {
@@ -68,9 +54,9 @@ void benchmarkEffectPass(benchmark::State& state, const std::function<std::share
     double effectSeconds = 0, referenceSeconds = 0;
     int passes = 0;
     for (auto _ : state) {
-        effectSeconds += timePass(drawEffect);
+        effectSeconds += timeGLPass(drawEffect);
         state.PauseTiming();
-        referenceSeconds += timePass([&] { reference.draw(); });
+        referenceSeconds += timeGLPass([&] { reference.draw(); });
         state.ResumeTiming();
         ++passes;
     }

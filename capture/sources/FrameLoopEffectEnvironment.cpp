@@ -100,6 +100,11 @@ bool FrameLoopEffectEnvironment::takingPictureOrVideo() const {
     return source && source->takingPictureOrVideo();
 }
 
+bool FrameLoopEffectEnvironment::fillerFrame() const {
+    auto source = mainSource();
+    return source && source->fillerFrame();
+}
+
 bool FrameLoopEffectEnvironment::suppressUI() const { return SourceHandler::theHandler()->suppressUI(); }
 
 std::shared_ptr<GlobalMods> FrameLoopEffectEnvironment::globalMods() const {

@@ -24,6 +24,7 @@ public:
     void setNeedFaceDetection(bool need) const override;
     std::int64_t sourceFrameNumber() const override;
     bool takingPictureOrVideo() const override;
+    bool fillerFrame() const override;
     bool suppressUI() const override;
     std::shared_ptr<GlobalMods> globalMods() const override;
 };

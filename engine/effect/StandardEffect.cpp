@@ -193,7 +193,7 @@ void StandardEffect::setTcoords(const float* tcoords) {
 
 void StandardEffect::drawArrays(unsigned mode, const float* positions, const float* tcoords, int count) {
     setPositions(positions, 2);
-    setTcoords(tcoords);
+    if (tcoords) setTcoords(tcoords);
     glDrawArrays(mode, 0, count);
 }
 

@@ -14,6 +14,7 @@
 #include "app/scenes/LoadEffectsScene.h"
 #include "engine/effect/Effect.h"
 #include "engine/effect/MultiEffect.h"
+#include "engine/render/Numeric.h"
 #include "platform/media/Image.h"
 #include "platform/media/TextRasterizer.h"
 
@@ -134,6 +135,8 @@ int sheetCommand(const SheetOptions& options) {
     stage.startSource();
     Sheet sheet(int(cells.size()), options.columns, options.cell);
     for (std::size_t i = 0; i < cells.size(); ++i) {
+        // Every cell draws from the same seed, so that it looks the same whatever comes before it.
+        randomSeed(setup.seed);
         sheet.place(int(i), drawCell(stage, cells[i], options.time), cells[i].label);
         std::cout << cells[i].label << "\n";
     }

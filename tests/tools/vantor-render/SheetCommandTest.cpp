@@ -93,8 +93,12 @@ TEST_F(SheetCommandTest, EveryCellButThePlainPicturesDiffersFromIt) {
     EXPECT_LT(meanDifference(plain, small), 12.0) << "the plain cell is not the photo";
     // Effects that change the picture only once they have sampled the source's CPU copy or been
     // touched; the tool's still picture gives them no copy yet.
+    // Effects that need motion show a still picture as it is (the grid leaves them out over one),
+    // and painting changes the picture only where it is touched.
     const std::set<std::string> waitingForTheSource = {"StrobeEffect", "HideEffect", "SparkleEffect",
-                                                       "ChromaKeyEffect", "MovingSwirlEffect"};
+                                                       "ChromaKeyEffect", "MovingSwirlEffect",
+                                                       "MotionBlurEffect", "MotionDetectorEffect", "TimeLapseEffect",
+                                                       "WangChungEffect", "FlixelEffect", "PaintEffect"};
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i == std::size_t(plainAt) || waitingForTheSource.count(names[i])) continue;
         EXPECT_GT(meanDifference(cell(*sheet, int(i)), plain), 3.0) << names[i] << " looks like the plain photo";
