@@ -89,6 +89,7 @@ public:
     void setupForNewEffect(Effect& effect) override;
     void dismissDirections(Effect& effect) override;
     void disableUI(Effect& /*effect*/) override { disableUI(); }
+    void disableTopButtons(Effect& effect) override;
 
     const std::shared_ptr<Effect>& shownEffect() const { return effect_; }
     std::shared_ptr<MenuScene> menu() const { return menu_.lock(); }

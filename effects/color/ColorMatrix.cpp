@@ -28,10 +28,6 @@ ColorMatrix greyColorMatrix(bool red, bool green, bool blue) {
 
 ColorMatrix halfwayToWhiteColorMatrix() { return pushedColorMatrix(0.5f, 0.5f, 0.5f); }
 
-ColorMatrix scaledColorMatrix(float scale) {
-    return {scale, 0, 0, 0, 0, scale, 0, 0, 0, 0, scale, 0, 0, 0, 0, 1};
-}
-
 void uploadColorMatrix(Shader& shader, const ColorMatrix& matrix) {
     glUniformMatrix4fv(shader.uniformWithNameQuiet("colorMatrix"), 1, GL_FALSE, matrix.data());
 }

@@ -19,7 +19,6 @@ ColorMatrix pushedColorMatrix(float red, float green, float blue);
 ColorMatrix greyColorMatrix(bool red, bool green, bool blue);
 // Each channel halfway to white: 0.5 * value + 0.5.
 ColorMatrix halfwayToWhiteColorMatrix();
-// Each channel times `scale`.
-ColorMatrix scaledColorMatrix(float scale);
+// A scale of every channel is scaledColorMatrix (engine/layers/BackgroundDrawing.h).
 // Uploads to the program's "colorMatrix" (the program is in use).
 void uploadColorMatrix(Shader& shader, const ColorMatrix& matrix);

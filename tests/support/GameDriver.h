@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/effect/EffectSceneServices.h"
 #include "engine/effect/PictureStoreInterface.h"
@@ -54,6 +55,9 @@ public:
     std::int32_t count() override { return pictures; }
     bool alwaysUseCamera() const override { return false; }
     std::shared_ptr<ThumbnailTexture> textureForIndex(std::int32_t) override { return nullptr; }
+    std::vector<std::string> files() const override { return {}; }
+    std::shared_ptr<ThumbnailTexture> textureForFile(const std::string&) override { return nullptr; }
+    void deleteFile(const std::string&) override {}
     int pictures = 0;
 };
 

@@ -18,6 +18,7 @@
 #include "app/scenes/PreviewMenu.h"
 #include "engine/effect/MultiEffect.h"
 #include "engine/effect/PreviewItem.h"
+#include "engine/render/Numeric.h"
 #include "platform/media/Image.h"
 
 namespace {
@@ -166,6 +167,9 @@ int renderCommand(const RenderOptions& options) {
     setup.seed = options.seed;
     ToolStage stage;
     if (!stage.open(setup, problem)) return fail(problem);
+    // From the seed itself, whatever setting up the stage drew: a seeded game deals the same
+    // however the application's start-up changes.
+    randomSeed(setup.seed);
     std::shared_ptr<Effect> effect;
     if (const int status = showChosenEffect(stage, options.effect, options.layers, &effect); status != exitOk)
         return status;

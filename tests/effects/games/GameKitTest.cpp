@@ -8,6 +8,7 @@
 #include "effects/color/ColorMatrix.h"
 #include "effects/games/GameStateLine.h"
 #include "engine/effect/MultiEffect.h"
+#include "engine/layers/BackgroundDrawing.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "tests/support/GameDriver.h"
 

@@ -173,13 +173,28 @@ TEST_F(GameScriptsTest, MemoryCardsTurnTheTappedCard) {
     EXPECT_LT(meanDifference(*played.before, *played.after, [&](int x, int y) { return !card.contains(x, y); }), 1.5);
 }
 
-// A swipe to the left merges the two starting tiles and adds one.
+// A seed whose doubling game starts with its two tiles in one row, and that row (0 at the bottom).
+std::pair<unsigned, int> seedWithTwoTilesInARow(const std::function<Play(unsigned)>& start) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        const Play started = start(seed);
+        if (started.states.size() != 1) break;
+        const std::vector<float> board = numbers(started.states[0].at("board"));
+        for (int row = 0; row < 4; ++row)
+            if (std::count(board.begin() + 4 * row, board.begin() + 4 * row + 4, 2.0f) == 2) return {seed, row};
+    }
+    return {0, -1};
+}
+
+// A swipe to the left merges the two starting tiles of a row into its first cell and adds a tile.
 TEST_F(GameScriptsTest, DoublingTilesMergeOnASwipe) {
-    const Play played = play("Two048Effect", "0.9 state\n0.9 shot BEFORE\n1 drag 200 100 100 100 0.1\n1.5 state\n1.5 shot AFTER\n", 1.6);
+    const auto [seed, row] = seedWithTwoTilesInARow(
+        [&](unsigned s) { return play("Two048Effect", "0.9 state\n0.9 shot BEFORE\n0.9 shot AFTER\n", 1, s); });
+    ASSERT_GT(seed, 0u) << "no seed starts with two tiles in a row";
+    const Play played = play("Two048Effect", "0.9 state\n0.9 shot BEFORE\n1 drag 200 100 100 100 0.1\n1.5 state\n1.5 shot AFTER\n",
+                             1.6, seed);
     ASSERT_PLAYED(played, 2);
-    EXPECT_EQ(played.states[0].at("board"), "0,0,0,0,0,0,0,0,2,2,0,0,0,0,0,0");
     const std::vector<float> board = numbers(played.states[1].at("board"));
-    EXPECT_EQ(board[8], 4) << played.states[1].at("board");
+    EXPECT_EQ(board[std::size_t(4 * row)], 4) << played.states[1].at("board");
     EXPECT_EQ(std::count(board.begin(), board.end(), 2.0f), 1) << "a new tile";
     std::vector<PixelRect> cells;
     for (int cell = 0; cell < 16; ++cell)
@@ -187,20 +202,36 @@ TEST_F(GameScriptsTest, DoublingTilesMergeOnASwipe) {
     expectChangedWhereTheBoardChanged(*played.before, *played.after, numbers(played.states[0].at("board")), board, cells);
 }
 
-// A tap stops the shuffle; the tile left of the gap dragged right slides into it.
+// A tap stops the shuffle; the tile next to the gap dragged across slides into it.
 TEST_F(GameScriptsTest, SlidingTileGoesIntoTheGap) {
-    const Play played = play("FifteenEffect",
-                             "0.5 tap 5 5\n1 state\n1 shot BEFORE\n1.1 drag 200 75 280 75 0.3\n2 state\n2 shot AFTER\n", 2.1);
+    // A seed that leaves the gap above the bottom row, whose left end lies under the group's
+    // strip of variants: a finger lifted over the strip picks a variant.
+    const std::string stop = "0.5 tap 5 5\n1 state\n1 shot BEFORE\n";
+    Play stopped;
+    unsigned seed = 1;
+    for (; seed <= 40; ++seed) {
+        stopped = play("FifteenEffect", stop + "1 shot AFTER\n", 1.1, seed);
+        ASSERT_PLAYED(stopped, 1);
+        EXPECT_EQ(stopped.states[0].at("shuffling"), "no");
+        if (std::stoi(stopped.states[0].at("gap")) >= 4) break;
+    }
+    // The puzzle square fills the view: slot column + 4 row, row 0 at the bottom.
+    const int w = viewWidth / 4, h = viewHeight / 4;
+    const auto centre = [&](int slot) { return std::pair{slot % 4 * w + w / 2, viewHeight - (slot / 4) * h - h / 2}; };
+    const int gap = std::stoi(stopped.states[0].at("gap"));
+    // The tile above the gap, or beside it in the top row.
+    const int tile = gap < 12 ? gap + 4 : (gap % 4 > 0 ? gap - 1 : gap + 1);
+    const auto [fromX, fromY] = centre(tile);
+    const auto [toX, toY] = centre(gap);
+    const std::string move = "1.1 drag " + std::to_string(fromX) + " " + std::to_string(fromY) + " " +
+                             std::to_string(toX) + " " + std::to_string(toY) + " 0.3\n";
+    const Play played = play("FifteenEffect", stop + move + "2 state\n2 shot AFTER\n", 2.1, seed);
     ASSERT_PLAYED(played, 2);
-    EXPECT_EQ(played.states[0].at("shuffling"), "no");
-    EXPECT_EQ(played.states[0].at("gap"), "11");
-    EXPECT_EQ(played.states[1].at("gap"), "10");
+    EXPECT_EQ(played.states[1].at("gap"), std::to_string(tile));
     const std::vector<float> slotsBefore = numbers(played.states[0].at("slots"));
     const std::vector<float> slotsAfter = numbers(played.states[1].at("slots"));
-    EXPECT_EQ(slotsAfter[11], slotsBefore[10]);
-    // The puzzle square fills the view: slot column + 4 row, row 0 at the bottom.
+    EXPECT_EQ(slotsAfter[std::size_t(gap)], slotsBefore[std::size_t(tile)]);
     std::vector<PixelRect> slots;
-    const int w = viewWidth / 4, h = viewHeight / 4;
     for (int slot = 0; slot < 16; ++slot) {
         const int left = slot % 4 * w, top = viewHeight - (slot / 4 + 1) * h;
         slots.push_back({left + w / 8, top + h / 8, left + w * 7 / 8, top + h * 7 / 8});
@@ -352,11 +383,15 @@ TEST_F(GameScriptsTest, StoredPicturesShowOnTheGamesPieces) {
     EXPECT_LT(nearestStored(*marks.after, ticTacToeCells()[std::size_t(computer)]), 12);
     EXPECT_GT(nearestStored(*marks.after, ticTacToeCells()[4]), 40) << "the player's mark is the live picture";
 
-    const Play tiles = play("Two048Effect", "0.9 shot BEFORE\n1 drag 200 100 100 100 0.1\n1.5 state\n1.5 shot AFTER\n", 1.6);
+    const auto [seed, row] = seedWithTwoTilesInARow(
+        [&](unsigned s) { return play("Two048Effect", "0.9 state\n0.9 shot BEFORE\n0.9 shot AFTER\n", 1, s); });
+    ASSERT_GT(seed, 0u);
+    const Play tiles = play("Two048Effect", "0.9 shot BEFORE\n1 drag 200 100 100 100 0.1\n1.5 state\n1.5 shot AFTER\n", 1.6, seed);
     ASSERT_PLAYED(tiles, 1);
-    ASSERT_EQ(numbers(tiles.states[0].at("board"))[8], 4);
-    EXPECT_LT(nearestStored(*tiles.after, squareAbout(-0.75f, 0.25f, 0.2f)), 12);
-    EXPECT_GT(nearestStored(*tiles.before, squareAbout(-0.75f, 0.25f, 0.2f)), 40);
+    ASSERT_EQ(numbers(tiles.states[0].at("board"))[std::size_t(4 * row)], 4);
+    const PixelRect merged = squareAbout(-0.75f, 0.5f * float(row) - 0.75f, 0.2f);
+    EXPECT_LT(nearestStored(*tiles.after, merged), 12);
+    EXPECT_GT(nearestStored(*tiles.before, merged), 40) << "a tile of 2 is the live picture";
 }
 
 } // namespace
