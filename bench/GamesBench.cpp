@@ -4,35 +4,20 @@
 // they shuffle, deal and play themselves as a newly opened game does.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 #include "bench/support/EffectBench.h"
-#include "engine/effect/MultiEffect.h"
-#include "platform/foundation/ClassRegistry.h"
 
 namespace {
 
 constexpr const char* games[] = {"ConcentrationEffect", "Two048Effect",       "FifteenEffect",
                                  "RadialFifteenEffect", "JigsawPuzzleEffect", "TicTacToeEffect"};
 
-void benchmarkGame(benchmark::State& state, const std::string& className) {
-    const auto& registry = platform::ClassRegistry::shared();
-    const bool group = registry.respondsToClassOperation(className, multiEffectListOperationName) &&
-                       !registry.respondsToClassOperation(className, notMultiEffectOperationName);
+void benchmarkGame(benchmark::State& state, const char* className) {
     EffectPassOptions options;
-    options.setUp = !group;
     options.depth = true;
     options.budget = 2;
-    benchmarkEffectPass(
-        state,
-        [&]() -> std::shared_ptr<Effect> {
-            if (!group) return registry.createAs<Effect>(className);
-            auto multi = std::make_shared<MultiEffect>();
-            multi->setupWithArg(className);
-            return multi;
-        },
-        options);
+    benchmarkClassPass(state, className, options);
 }
 
 [[maybe_unused]] const bool registered = [] {
