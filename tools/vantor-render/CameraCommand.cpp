@@ -101,22 +101,26 @@ std::optional<int> parseOptions(std::span<char* const> arguments, CameraOptions&
 }
 
 // The effect over the whole view, drawn as `--effect` draws it. Counts the passes that showed a
-// camera frame rather than the waiting picture.
+// camera frame rather than the waiting picture, and tells which of the two the latest pass showed.
 class CameraEffectScene : public Scene {
 public:
     explicit CameraEffectScene(std::shared_ptr<Effect> effect) : effect_(std::move(effect)) {}
 
     void draw() override {
-        if (auto source = SourceHandler::currentMainSource(); source && !source->fillerFrame()) ++cameraPasses_;
+        auto source = SourceHandler::currentMainSource();
+        lastPassShowedCamera_ = source && !source->fillerFrame();
+        if (lastPassShowedCamera_) ++cameraPasses_;
         drawEffectPass(*effect_, ++frame_);
         for (GLuint index = 0; index < 8; ++index) glDisableVertexAttribArray(index);
     }
     int cameraPasses() const { return cameraPasses_; }
+    bool lastPassShowedCamera() const { return lastPassShowedCamera_; }
 
 private:
     std::shared_ptr<Effect> effect_;
     std::int64_t frame_ = 0;
     std::atomic<int> cameraPasses_{0};
+    std::atomic<bool> lastPassShowedCamera_{false};
 };
 
 platform::Image imageOf(const platform::PresentedImage& presented) {
@@ -217,11 +221,12 @@ public:
 
     int cameraPasses() const { return scene_->cameraPasses(); }
 
-    // Stops the camera so no pass replaces the picture, then answers what the view presented last.
+    // What the view presented last, read while the camera still runs: the GL lock keeps any pass
+    // out meanwhile. Stopping first would not do, since a frame already taken in when the camera
+    // stops is drawn as the waiting picture. Empty when the latest pass showed that picture.
     platform::Image presented() {
-        source_->stop();
-        drainQueues();
         platform::GLLock lock(*context_);
+        if (!scene_->lastPassShowedCamera()) return {};
         return imageOf(view_->layer().lastPresentedImage());
     }
 
@@ -279,7 +284,7 @@ int cameraCommand(std::span<char* const> arguments) {
         return fail("the camera delivered " + std::to_string(run.cameraPasses()) + " of " +
                     std::to_string(options.frames) + " frames");
     const platform::Image picture = run.presented();
-    if (picture.isEmpty()) return fail("nothing was presented");
+    if (picture.isEmpty()) return fail("no camera picture was presented");
     if (!writePng(picture, options.out, problem)) return fail(problem);
     return exitOk;
 }
