@@ -18,7 +18,9 @@ constexpr int loadRounds = 4;
 RenderPassServices::RenderPassServices(const std::shared_ptr<platform::GLContext>& context)
     : cache_(TextureCache::create(context)) {}
 
-RenderPassServices::~RenderPassServices() = default;
+// A load still under way when the services go would run on after the context it uploads into,
+// or into the program's exit, beside the destruction of everything it uses.
+RenderPassServices::~RenderPassServices() { waitForTextureLoads(); }
 
 void RenderPassServices::beginPass() {
     if (auto cache = TextureCache::theCache()) cache->clearInUse();

@@ -28,6 +28,7 @@ protected:
         services = std::make_unique<RenderPassServices>(sharedContext());
     }
     void TearDown() override {
+        if (!services) services = std::make_unique<RenderPassServices>(sharedContext());
         services->waitForTextureLoads();
         services->textureCache()->flush(true);
         platform::BundleResources::setFolderForTesting({});
@@ -87,4 +88,16 @@ TEST_F(RenderPassServicesTest, APassIsDrawnAgainOnceTheTexturesItAskedForHaveLoa
         for (unsigned name : names) drawnWithTexture.push_back(name != 0);
         EXPECT_EQ(drawnWithTexture, c.drawnWithTexture);
     }
+}
+
+// The program ends soon after its services go: a load left on the texture queue would then run on
+// without its context, beside the exit's destruction of what it uses.
+TEST_F(RenderPassServicesTest, LettingTheServicesGoWaitsForTheLoadsUnderWay) {
+    testpictures::write(bundle / "look.png", *platform::ImageCodec::encodePng(testpictures::quadrants(4, 4)));
+    auto texture = TextureFile::cachedTextureFile("look.png");
+    ASSERT_FALSE(texture->loaded()) << "the load waits on the texture queue for the GL lock this test holds";
+    const auto cache = services->textureCache();
+    services.reset();
+    EXPECT_TRUE(texture->loadedCheck());
+    cache->flush(true);
 }
