@@ -6,6 +6,7 @@
 #include "app/ZizivEzereView.h"
 #include "app/ZizivEzereViewController.h"
 #include "app/scenes/EffectScene.h"
+#include "capture/sources/ImageSource.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/render/TextureCache.h"
 #include "platform/foundation/ClassRegistry.h"
@@ -46,7 +47,9 @@ void fitScreenToWindow(const platform::Window& window) {
 class Application {
 public:
     Application(std::shared_ptr<ZizivEzereAppDelegate> delegate, const ApplicationLoop::Options& options)
-        : delegate_(std::move(delegate)), options_(options), lifecycle_(*delegate_) {}
+        : delegate_(std::move(delegate)), options_(options), lifecycle_(*delegate_) {
+        if (options_.openEffect) launchEffect_.emplace(*options_.openEffect);
+    }
 
     int run() {
         if (!launch()) return 1;
@@ -74,6 +77,7 @@ private:
         }
         delegate_->setViewController(controller_);
         delegate_->restoreApplicationState(ZizivEzereAppDelegate::stateFile());
+        if (options_.sourcePicture && !useSourcePicture(*options_.sourcePicture)) return false;
         if (!delegate_->didFinishLaunchingWithOptions()) {
             std::fprintf(stderr, "vantor: no OpenGL ES 2.0 context could be made, so nothing can be drawn; "
                                  "check the graphics driver (EGL, Mesa) and the display\n");
@@ -82,6 +86,19 @@ private:
         connectWindow();
         window_->makeKeyAndVisible();
         delegate_->applicationDidBecomeActive();
+        return true;
+    }
+
+    // As a picture chosen in the application: kept as the picture source's file, which the source
+    // reads when it first shows.
+    static bool useSourcePicture(const platform::Image& picture) {
+        auto source = std::make_shared<ImageSource>();
+        if (!source->writeImage(picture)) {
+            std::fprintf(stderr, "vantor: the source picture could not be kept in %s\n",
+                         ImageSource::directory().c_str());
+            return false;
+        }
+        SourceHandler::theHandler()->setMainSource(source);
         return true;
     }
 
@@ -137,6 +154,7 @@ private:
         }
         if (platformWindow_ && platformWindow_->quitRequested()) return true;
         const auto presented = controller_->pbview() ? controller_->pbview()->presentedPassCount() : 0;
+        if (launchEffect_ && launchEffect_->tryToOpen(*controller_)) launchEffect_.reset();
         if (!announcedReady_ && presented > 0) {
             std::printf("vantor: ready\n");
             std::fflush(stdout);
@@ -176,6 +194,7 @@ private:
     std::shared_ptr<platform::UIRenderer> renderer_;
     platform::TouchInput touchInput_;
     bool announcedReady_ = false;
+    std::optional<LaunchEffect> launchEffect_;
 };
 
 } // namespace

@@ -1,6 +1,14 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string_view>
+
+#include "app/LaunchEffect.h"
+
+namespace platform {
+struct Image;
+}
 
 // The desktop process around the application delegate: makes the delegate by class
 // name and the window with its root controller from storyboard "Main", restores saved state, runs
@@ -12,6 +20,10 @@ public:
     struct Options {
         // Ends after this many presented frames (headless smoke runs); negative runs until quit.
         int frameLimit = -1;
+        // Opened once the effect grid shows, as a tap on its cell.
+        std::optional<EffectName> openEffect;
+        // The main source in place of the camera, as a picture chosen in the application.
+        std::shared_ptr<platform::Image> sourcePicture;
     };
 
     // Answers the process's exit status.

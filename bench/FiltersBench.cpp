@@ -97,7 +97,7 @@ const std::vector<Filter>& filters() {
         benchmark::RegisterBenchmark((std::string("BM_Filter_") + filter.name + "_1280x720").c_str(),
                                      [&filter](benchmark::State& state) {
                                          EffectEnvironment::setCurrent(std::make_shared<SampledSource>());
-                                         benchmarkEffectPass(state, filter.make, filter.budget);
+                                         benchmarkEffectPass(state, filter.make, {.budget = filter.budget});
                                          EffectEnvironment::setCurrent(nullptr);
                                      })
             ->Unit(benchmark::kMillisecond)

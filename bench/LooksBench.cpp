@@ -20,6 +20,8 @@
 #include "effects/color/XrayEffect.h"
 #include "engine/effect/ColorMapEffect.h"
 
+// Each look at 1280 x 720 against the plain pass (EffectBench.h).
+
 namespace {
 
 struct Look {
@@ -53,7 +55,7 @@ const std::vector<Look>& looks() {
 [[maybe_unused]] const bool registered = [] {
     for (const Look& look : looks())
         benchmark::RegisterBenchmark((std::string("BM_Look_") + look.name + "_1280x720").c_str(),
-                                     [&look](benchmark::State& state) { benchmarkEffectPass(state, look.make); })
+                                     [&look](benchmark::State& state) { benchmarkEffectPass(state, look.make, {}); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     return true;

@@ -13,7 +13,15 @@ import tempfile
 import time
 import zlib
 
-TIMEOUT = 60.0
+
+
+def scaled(seconds: float) -> float:
+    """A deadline stretched for slow builds: VANTOR_CHECK_TIME_SCALE (a sanitizer build sets it)
+    multiplies every wait, which still ends as soon as its condition holds."""
+    return seconds * float(os.environ.get('VANTOR_CHECK_TIME_SCALE', '1'))
+
+
+TIMEOUT = scaled(60.0)
 READY_LINE = b'vantor: ready'
 WIDTH, HEIGHT = 1280, 800
 
@@ -81,9 +89,9 @@ def grid_shown(shot: Shot) -> bool:
 
 
 def effect_shown(shot: Shot) -> bool:
-    # Neither a dark gap between columns nor a dark edge is left once the effect has grown over
-    # the whole screen.
-    gaps = [dark_fraction_of_column(shot, x) for x in (8, WIDTH // 4, WIDTH // 2, WIDTH * 3 // 4, WIDTH - 8)]
+    # No dark gap between the grid's columns is left once the effect has grown over the whole
+    # screen. The edges are not looked at: an effect may well leave them dark.
+    gaps = [dark_fraction_of_column(shot, x) for x in (WIDTH // 4, WIDTH // 2, WIDTH * 3 // 4)]
     return all(gap < 0.5 for gap in gaps) and shot.lit_fraction() > 0.5
 
 
@@ -91,6 +99,25 @@ def wait_for_screen(proc, condition, deadline: float):
     while time.monotonic() < deadline and proc.poll() is None:
         shot = screenshot()
         if shot and condition(shot):
+            return shot
+    return None
+
+
+# Longer than the 2/7 s in which a tapped cell grows to the whole screen.
+TRANSITION_SECONDS = 0.5
+
+
+def wait_for_effect(proc, deadline: float):
+    """Polls until an effect has filled the screen and kept it filled for longer than the grid's
+    transition, so that the effect scene, not the growing cell, takes what comes next."""
+    since = None
+    while time.monotonic() < deadline and proc.poll() is None:
+        shot = screenshot()
+        if not (shot and effect_shown(shot)):
+            since = None
+            continue
+        since = since or time.monotonic()
+        if time.monotonic() - since > TRANSITION_SECONDS:
             return shot
     return None
 
@@ -127,17 +154,20 @@ def fail(proc, name: str, message: str) -> int:
     return 1
 
 
-def use_app(app: str, out_dir: str, env: dict, name: str, scenario) -> int:
-    proc = subprocess.Popen([app], env=env, stdout=subprocess.PIPE)
+def use_app(app: str, out_dir: str, env: dict, name: str, scenario, arguments=(), first_screen=None) -> int:
+    """Starts Vantor with the command-line arguments and waits for its first screen: the effect grid
+    unless `first_screen` is a (condition, what it shows, file name) triple for another."""
+    condition, shows, file_name = first_screen or (grid_shown, 'the effect grid', 'grid.png')
+    proc = subprocess.Popen([app, *arguments], env=env, stdout=subprocess.PIPE)
     deadline = time.monotonic() + TIMEOUT
     if not wait_for_ready(proc, deadline):
         return fail(proc, name, 'vantor never said it was ready')
-    grid = wait_for_screen(proc, grid_shown, deadline)
-    if not grid:
-        return fail(proc, name, 'the effect grid never covered the screen')
-    grid.write_png(os.path.join(out_dir, 'grid.png'))
+    first = wait_for_screen(proc, condition, deadline)
+    if not first:
+        return fail(proc, name, f'{shows} never covered the screen')
+    first.write_png(os.path.join(out_dir, file_name))
     try:
-        summary = scenario(proc, out_dir, deadline, grid)
+        summary = scenario(proc, out_dir, deadline, first)
     except CheckFailed as failure:
         return fail(proc, name, str(failure))
 
@@ -151,25 +181,27 @@ def use_app(app: str, out_dir: str, env: dict, name: str, scenario) -> int:
     return 0 if proc.returncode == 0 else 1
 
 
-def inside_display(app: str, out_dir: str, name: str, scenario) -> int:
+def inside_display(app: str, out_dir: str, name: str, scenario, arguments=(), first_screen=None) -> int:
     env = dict(os.environ)
     env.pop('VANTOR_HEADLESS', None)
     env['VANTOR_HOME'] = tempfile.mkdtemp(prefix=f'vantor-{name}-')
     try:
-        return use_app(app, out_dir, env, name, scenario)
+        return use_app(app, out_dir, env, name, scenario, arguments, first_screen)
     finally:
         shutil.rmtree(env['VANTOR_HOME'], ignore_errors=True)
 
 
-def run_check(script: str, scenario) -> int:
+def run_check(script: str, scenario, arguments=(), first_screen=None) -> int:
     """The check's command line: <vantor binary> [<output folder>]. It runs itself again inside
-    a virtual X server of WIDTH × HEIGHT, where `scenario(proc, out_dir, deadline, grid)` uses
-    the shown grid and answers a summary line or raises CheckFailed."""
+    a virtual X server of WIDTH × HEIGHT, starts Vantor with `arguments`, and there
+    `scenario(proc, out_dir, deadline, first)` uses the first screen (the grid unless
+    `first_screen` says otherwise, as use_app does) and answers a summary line or raises
+    CheckFailed."""
     name = os.path.basename(script)
     app = os.path.abspath(sys.argv[1])
     out_dir = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[2] != '--inside' else os.getcwd()
     if sys.argv[-1] == '--inside':
-        return inside_display(app, out_dir, name, scenario)
+        return inside_display(app, out_dir, name, scenario, arguments, first_screen)
     os.makedirs(out_dir, exist_ok=True)
     return subprocess.call(['xvfb-run', '-a', '-s', f'-screen 0 {WIDTH}x{HEIGHT}x24',
                             sys.executable, os.path.abspath(script), app, out_dir, '--inside'])

@@ -2,64 +2,69 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "bench/support/GLBench.h"
 #include "engine/effect/Effect.h"
 #include "engine/render/Shader.h"
 
-namespace {
-
-constexpr int width = 1280, height = 720;
-
-double timePass(const std::function<void()>& draw) {
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    draw();
-    glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-} // namespace
-
 void benchmarkEffectPass(benchmark::State& state, const std::function<std::shared_ptr<Effect>()>& make,
-                         double budget) {
+                         const EffectPassOptions& options) {
     GLBenchScope gl(state);
     if (!gl) return;
-    TexturedQuadPass reference(width, height);
+    TexturedQuadPass reference(options.width, options.height);
     if (!reference.isValid()) {
         state.SkipWithError("the textured-quad pass cannot be built");
         return;
     }
-    Shader::loadSharedShaders();
+    if (!Shader::simpleTextureShader()) Shader::loadSharedShaders();
+    GLuint depth = 0;
+    if (options.depth) {
+        reference.bindTarget();
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, options.width, options.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
     std::shared_ptr<Effect> effect = make();
-    const platform::Size size{width, height};
+    if (!effect) {
+        state.SkipWithError("the effect cannot be made");
+        return;
+    }
+    const platform::Size size{static_cast<float>(options.width), static_cast<float>(options.height)};
     effect->setSize(size);
     effect->setFullSize(size);
     effect->setStableSize(size);
     effect->setFullScreen(true);
-    effect->createShader();
-    effect->setup();
+    if (options.setUp) {
+        effect->createShader();
+        effect->setup();
+    }
     std::int64_t frame = 0;
     auto drawEffect = [&] {
         reference.bindTarget();
-        glClear(GL_COLOR_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | (options.depth ? GL_DEPTH_BUFFER_BIT : 0));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, reference.sourceTexture());
+        if (options.beforePass) options.beforePass();
         effect->advanceTime(1.0f / 60, ++frame);
         effect->draw();
     };
     drawEffect();
-    // The two passes take turns, so that whatever else loads the machine weighs on both alike.
+    // The two passes take turns, so that both see the same load on a busy machine; the row's
+    // time is the effect's alone.
     double effectSeconds = 0, referenceSeconds = 0;
     int passes = 0;
     for (auto _ : state) {
-        effectSeconds += timePass(drawEffect);
-        referenceSeconds += timePass([&] { reference.draw(); });
+        effectSeconds += timeGLPass(drawEffect);
+        state.PauseTiming();
+        referenceSeconds += timeGLPass([&] { reference.draw(); });
+        state.ResumeTiming();
         ++passes;
     }
     state.counters["ratio"] = referenceSeconds > 0 ? effectSeconds / referenceSeconds : 0;
     state.counters["reference_ms"] = passes ? referenceSeconds / passes * 1000 : 0;
-    if (budget > 0) state.counters["budget"] = budget;
+    if (options.budget > 0) state.counters["budget"] = options.budget;
     for (GLuint index = 0; index < 8; ++index) glDisableVertexAttribArray(index);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    if (depth) glDeleteRenderbuffers(1, &depth);
 }

@@ -1,5 +1,13 @@
 #pragma once
 
+// One effect's full-screen pass against the plain textured-quad pass of the same size, the two
+// drawn in turn in the same run: the counter "ratio" is the effect's time over the reference's,
+// "reference_ms" the reference's time per pass and "budget" the ratio it is meant to stay within.
+//
+//   benchmark::RegisterBenchmark("BM_Look_Thermal_1280x720", [](benchmark::State& state) {
+//       benchmarkEffectPass(state, [] { return std::make_shared<ThermalEffect>(); }, {});
+//   });
+
 #include <functional>
 #include <memory>
 
@@ -8,9 +16,19 @@ class State;
 }
 class Effect;
 
-// One effect drawn full screen at 1280 x 720, frame after frame on a 60 Hz clock, in turns with the
-// textured-quad pass of the same size (an iteration's time is the two together). Counters: "ratio"
-// (the effect's time over the reference's), "reference_ms" and, when one is given, "budget" (the
-// ratio the effect is meant to stay within).
+struct EffectPassOptions {
+    int width = 1280, height = 720;
+    // A depth buffer in the target, cleared each pass, for effects that test depth.
+    bool depth = false;
+    // Runs before every pass of the effect (and not of the reference).
+    std::function<void()> beforePass;
+    // The effect gets its program and set-up here; false when `make` answers one already set up
+    // (a variant group built for its class).
+    bool setUp = true;
+    // The ratio the effect is meant to stay within, reported as the counter "budget" (0: none).
+    double budget = 0;
+};
+
+// `make` answers the effect to draw (nullptr skips the row).
 void benchmarkEffectPass(benchmark::State& state, const std::function<std::shared_ptr<Effect>()>& make,
-                         double budget = 0);
+                         const EffectPassOptions& options);

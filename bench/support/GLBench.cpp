@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -51,6 +52,14 @@ std::vector<std::uint8_t> pattern(int width, int height) {
 }
 
 } // namespace
+
+double timeGLPass(const std::function<void()>& draw) {
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    draw();
+    glFinish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 const std::shared_ptr<platform::GLContext>& benchGLContext() {
     // Never destroyed: a context torn down after Mesa's own exit handlers crashes.

@@ -14,6 +14,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,6 +27,9 @@ class State;
 
 // The headless context shared by all benchmarks (made on first use; nullptr when EGL offers none).
 const std::shared_ptr<platform::GLContext>& benchGLContext();
+
+// The seconds one call of `draw` takes once the GPU has done it (and whatever was queued before).
+double timeGLPass(const std::function<void()>& draw);
 
 // Holds the GL lock for one benchmark; without a context it marks the benchmark skipped.
 class GLBenchScope {

@@ -85,9 +85,24 @@ std::optional<EffectEnvironment::SourcePixel> FrameLoopEffectEnvironment::source
     return SourcePixel{channel(source->redOffset()), channel(source->greenOffset()), channel(source->blueOffset())};
 }
 
+void FrameLoopEffectEnvironment::setNeedFaceDetection(bool need) const {
+    // Only a handler that exists is asked; asking must not make one.
+    if (SourceHandler::currentMainSource()) SourceHandler::theHandler()->setNeedFaceDetection(need);
+}
+
+std::int64_t FrameLoopEffectEnvironment::sourceFrameNumber() const {
+    auto source = mainSource();
+    return source ? source->frameNumber() : 0;
+}
+
 bool FrameLoopEffectEnvironment::takingPictureOrVideo() const {
     auto source = mainSource();
     return source && source->takingPictureOrVideo();
+}
+
+bool FrameLoopEffectEnvironment::fillerFrame() const {
+    auto source = mainSource();
+    return source && source->fillerFrame();
 }
 
 bool FrameLoopEffectEnvironment::suppressUI() const { return SourceHandler::theHandler()->suppressUI(); }

@@ -21,7 +21,10 @@ public:
     float sourceHeight() const override;
     std::vector<Face> faceFeatures() const override;
     std::optional<SourcePixel> sourcePixelAt(float x, float y) const override;
+    void setNeedFaceDetection(bool need) const override;
+    std::int64_t sourceFrameNumber() const override;
     bool takingPictureOrVideo() const override;
+    bool fillerFrame() const override;
     bool suppressUI() const override;
     std::shared_ptr<GlobalMods> globalMods() const override;
 };

@@ -12,12 +12,6 @@
 
 VANTOR_REGISTER_CLASS(HalvricSweepEffect, StandardEffect);
 
-namespace {
-
-int positiveModulo(int value, int modulus) { return ((value % modulus) + modulus) % modulus; }
-
-} // namespace
-
 void HalvricSweepEffect::changeColors() {
     oldColors_ = newColors_;
     for (Color& colour : newColors_)

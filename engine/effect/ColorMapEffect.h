@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/effect/MultiEffectChild.h"
 #include "engine/effect/StandardEffect.h"
 
 class BlockTexture;
@@ -19,7 +20,7 @@ class TextureFile;
 //
 // Each look bakes into a texture of its own, so that looks sharing one table picture never
 // overwrite each other's bake. Draws on the render queue under the GL lock.
-class ColorMapEffect : public StandardEffect {
+class ColorMapEffect : public StandardEffect, public MultiEffectChild {
 public:
     ColorMapEffect();
     ~ColorMapEffect() override;
@@ -50,8 +51,9 @@ public:
     // flipHorizontal, in strip order, scaled to keep the view covered.
     static void globalQuad(float x, float y, float rotation, int flipHorizontal, float out[8]);
 
-    bool sketch() const { return sketch_; }
-    void setSketch(bool sketch) { sketch_ = sketch; }
+    // A group's sketch toggle flips it; the look draws no sketch itself.
+    bool sketch() const override { return sketch_; }
+    void setSketch(bool sketch) override { sketch_ = sketch; }
     const std::string& textureArg() const { return textureArg_; }
     std::int32_t seed() const { return seed_; }
     std::int32_t sequence() const;

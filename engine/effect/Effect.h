@@ -105,6 +105,9 @@ public:
     virtual bool allowTapToFocus() { return false; }
     virtual bool drawBehindToolbar() { return true; }
     virtual std::string description() const { return className(); }
+    // What the effect is doing, as one line of key=value pairs for the headless tool's state line;
+    // empty for an effect with nothing to tell.
+    virtual std::string stateDescription() const { return {}; }
     virtual void encodeRestorableState(platform::KeyedArchiver& state) const;
     virtual void restoreState(const platform::KeyedUnarchiver& state);
     // The menu grid's label; a group shows its current child's.
@@ -193,8 +196,9 @@ public:
     static float speedFactor(float speedAdjust);
 
 protected:
-    // Restarts or moves the effect's own clock; advanceTime goes on from there.
+    // Effects that keep their own clock (slow motion, a step limit, a restart) rewrite these.
     void setT(float t) { t_ = t; }
+    void setDt(float dt) { dt_ = dt; }
 
 private:
     float t_ = 0;

@@ -77,7 +77,13 @@ std::vector<EffectEnvironment::Face> EffectEnvironment::faceFeatures() const { r
 
 std::optional<EffectEnvironment::SourcePixel> EffectEnvironment::sourcePixelAt(float, float) const { return std::nullopt; }
 
+void EffectEnvironment::setNeedFaceDetection(bool) const {}
+
+std::int64_t EffectEnvironment::sourceFrameNumber() const { return 0; }
+
 bool EffectEnvironment::takingPictureOrVideo() const { return false; }
+
+bool EffectEnvironment::fillerFrame() const { return false; }
 
 bool EffectEnvironment::suppressUI() const { return false; }
 
@@ -108,6 +114,11 @@ float EffectEnvironment::viewHeight() const {
 platform::Rect EffectEnvironment::effectRectForTouches() const {
     auto view = GLViewInterface::theView();
     return view ? view->effectRectForTouches() : platform::Rect{};
+}
+
+platform::Size EffectEnvironment::sizeWithCorrectAspect(platform::Size size, bool background) const {
+    auto view = GLViewInterface::theView();
+    return view ? view->sizeWithCorrectAspect(size, background) : size;
 }
 
 void EffectEnvironment::enableVertexAttribArray(int index) const { ::enableVertexAttribArray(index); }

@@ -59,10 +59,17 @@ public:
     // The CPU copy's pixel at normalised (x, y), addressed as Source::getPixelAtX does and read at
     // the source's channel offsets; none while the source holds no copy.
     virtual std::optional<SourcePixel> sourcePixelAt(float x, float y) const;
+    // Counts the frames the main source has delivered; 0 without a source.
+    virtual std::int64_t sourceFrameNumber() const;
     // The pass draws a picture or a movie frame rather than the screen.
     virtual bool takingPictureOrVideo() const;
+    // The pass shows the source's generated waiting picture instead of a real frame.
+    virtual bool fillerFrame() const;
     // The controls over the effect are off while a picture or a movie is being made.
     virtual bool suppressUI() const;
+    // Asks the main source to look for faces (the face-following warps ask every frame they
+    // follow); nothing while there is no source.
+    virtual void setNeedFaceDetection(bool need) const;
 
     // The source-wide global mods; without them no quarter turns and no flips.
     virtual bool hasGlobalMods() const;
@@ -75,6 +82,9 @@ public:
     // The GL view: its height in points and where touches count (origin top left).
     virtual float viewHeight() const;
     virtual platform::Rect effectRectForTouches() const;
+    // `size` cut to the aspect ratio the pictures are made at (the view's answer); unchanged while
+    // there is no view.
+    virtual platform::Size sizeWithCorrectAspect(platform::Size size, bool background) const;
     // Enables an attribute array in the pass's table, so that the end of the pass disables it.
     virtual void enableVertexAttribArray(int index) const;
     // The interface orientation (1 portrait, 2 upside down, 3 landscape right, 4 landscape left).

@@ -23,4 +23,6 @@ public:
     // Lays the scene's menus out again for the effect it shows.
     virtual void setupForNewEffect(Effect& /*effect*/) {}
     virtual void dismissDirections(Effect& /*effect*/) {}
+    // An effect that paints on the picture was tapped: the scene shows its strip of controls.
+    virtual void disableTopButtons(Effect& /*effect*/) {}
 };

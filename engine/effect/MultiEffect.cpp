@@ -361,6 +361,10 @@ void MultiEffect::rotateBy(float rotation, float zoom) {
     for (const auto& child : touchTargets()) child->rotateBy(rotation, zoom);
 }
 
+void MultiEffect::zoomByX(float x, float y) {
+    if (const std::shared_ptr<Effect> current = currentEffect()) current->zoomByX(x, y);
+}
+
 void MultiEffect::dragDoneWithDx(float dx, float dy) {
     for (const auto& child : touchTargets()) child->dragDoneWithDx(dx, dy);
 }

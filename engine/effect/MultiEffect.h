@@ -55,6 +55,8 @@ public:
     void tapAtPoint(platform::Point point) override;
     void dragToPoint(platform::Point point) override;
     void rotateBy(float rotation, float zoom) override;
+    // The two-axis spread reaches the shown child only, whatever the touch routing.
+    void zoomByX(float x, float y) override;
     void dragDoneWithDx(float dx, float dy) override;
     void flushCache() override;
     void returnToMenu() override;

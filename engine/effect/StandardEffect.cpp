@@ -35,8 +35,6 @@ Mat3 scaleTranslate3(float sx, float sy, float tx, float ty) {
     return m;
 }
 
-int positiveModulo(int value, int modulus) { return ((value % modulus) + modulus) % modulus; }
-
 } // namespace
 
 StandardEffect::StandardEffect() {
@@ -193,14 +191,18 @@ void StandardEffect::setTcoords(const float* tcoords) {
         glVertexAttribPointer(static_cast<GLuint>(attribTcoord_), 2, GL_FLOAT, GL_FALSE, 0, tcoords);
 }
 
+void StandardEffect::drawArrays(unsigned mode, const float* positions, const float* tcoords, int count) {
+    setPositions(positions, 2);
+    if (tcoords) setTcoords(tcoords);
+    glDrawArrays(mode, 0, count);
+}
+
 void StandardEffect::standardDraw() {
     const float x = maxX_, y = maxY_;
     const float quad[8] = {-x, -y, x, -y, -x, y, x, y};
     float tcoords[8];
     getTextureCoords(tcoords, size().width > 0 ? size().height / size().width : 1, 1);
-    setPositions(quad, 2);
-    setTcoords(tcoords);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    drawArrays(GL_TRIANGLE_STRIP, quad, tcoords, 4);
 }
 
 void StandardEffect::clearDepthBuffer() {
@@ -410,7 +412,8 @@ void StandardEffect::dragToPointForZoom(platform::Point p) {
 }
 
 void StandardEffect::zoomForZoom(float value) {
-    if (!zoomable()) return;
+    // A pinch that is not a number would leave every zoomable effect without a picture.
+    if (!zoomable() || !std::isfinite(value)) return;
     const float z = GlobalPictureZoom::zoom() * std::exp(-2 * value);
     GlobalPictureZoom::setZoom(std::clamp(z, GlobalPictureZoom::minimumZoom, 1.0f));
 }

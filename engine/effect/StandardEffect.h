@@ -70,6 +70,8 @@ public:
     const Mat4& mvpMatrix() const { return mvpMatrix_; }
     // n rows and columns of vertices (n >= 2) over the effect area.
     void drawWithGrid(int n);
+    // `count` vertices of 2-float positions and picture coordinates with the bound program.
+    void drawArrays(unsigned mode, const float* positions, const float* tcoords, int count);
     void startAccelerometer();
     void stopAccelerometer();
     // A reading (x, y) from the accelerometer, turned to the interface orientation.
@@ -118,6 +120,12 @@ public:
     void setTextureAverage(float average) { textureAverage_ = average; }
     float maxX() const { return maxX_; }
     float maxY() const { return maxY_; }
+    // Set by an effect's own projection for its draw (mapPoint maps touches with them), and by a
+    // drawer that lends the effect other sizes for one draw and then gives its own back.
+    void setExtents(float maxX, float maxY) {
+        maxX_ = maxX;
+        maxY_ = maxY;
+    }
     float accelX() const { return accelX_; }
     float accelY() const { return accelY_; }
 
@@ -125,15 +133,28 @@ public:
     static Mat3 quarterTurnMatrix(int q);
 
 protected:
-    // maxX and maxY from the current size, as every draw through loadAttribs sets them; for
-    // effects that draw without it but still take touches through mapPoint.
-    void computeExtents();
     // The vertical offset the texture effect matrix adds to the picture, in texture units; a zoomable
     // effect's loadAttribs sets it from the global pan instead.
     void setTOffsetY(float offset) { tOffsetY_ = offset; }
     // Points "position" (2 floats a vertex) and, when the program has it, "tcoord".
     void setPositions(const float* positions, int components);
     void setTcoords(const float* tcoords);
+    // What an effect's own projection (its loadMvpMatrix) and its own picture zoom write. Extents
+    // set there replace the ones from the size for that draw, and mapPoint maps touches with them.
+    void setMvpMatrix(const Mat4& matrix) { mvpMatrix_ = matrix; }
+    // The matrix uploaded as "matrix"; nullptr points it back at mvpMatrix.
+    void setMvpMatrixRef(const Mat4* matrix) { mvpMatrixRef_ = matrix ? matrix : &mvpMatrix_; }
+    // The translation of textureEffectMatrix in units of its scale (uploaded as offset x scale).
+    float tOffsetX() const { return tOffsetX_; }
+    float tOffsetY() const { return tOffsetY_; }
+    void setTOffset(float x, float y) {
+        tOffsetX_ = x;
+        tOffsetY_ = y;
+    }
+
+    // The half extents for the effect's size, as every draw through loadAttribs sets them; for
+    // effects that draw without it but still take touches through mapPoint.
+    void computeExtents();
 
 private:
     void uploadTextureEffectMatrix(Shader& shader);

@@ -28,6 +28,8 @@ void seedFromEntropyOnce()
 
 } // namespace
 
+int positiveModulo(int value, int modulus) { return ((value % modulus) + modulus) % modulus; }
+
 RandomGeneratorLock::RandomGeneratorLock()
 {
     generatorMutex().lock();

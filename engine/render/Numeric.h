@@ -25,6 +25,11 @@ public:
     RandomGeneratorLock& operator=(const RandomGeneratorLock&) = delete;
 };
 
+// The remainder of value / modulus in 0 .. modulus - 1 also for a negative value, where C++'s %
+// keeps the dividend's sign (-1 % 3 is -1). Table indices made from differences of lattice or
+// band numbers go through it. The modulus must be positive.
+int positiveModulo(int value, int modulus);
+
 platform::Point midPoint(platform::Point a, platform::Point b);
 float lerpFloat(float a, float b, float t);
 platform::Point lerpPoint(platform::Point a, platform::Point b, float t);

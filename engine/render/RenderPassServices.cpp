@@ -18,8 +18,8 @@ constexpr int loadRounds = 4;
 RenderPassServices::RenderPassServices(const std::shared_ptr<platform::GLContext>& context)
     : cache_(TextureCache::create(context)) {}
 
-// A load still under way when the services go would run on after the context it uploads into,
-// or into the program's exit, beside the destruction of everything it uses.
+// A load still running once the services are gone would upload into a context that its owner is
+// about to let go of, or, at the end of a program, run on while the GL library tears itself down.
 RenderPassServices::~RenderPassServices() { waitForTextureLoads(); }
 
 void RenderPassServices::beginPass() {

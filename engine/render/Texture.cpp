@@ -75,6 +75,12 @@ bool Texture::loading() const
     return loading_;
 }
 
+int Texture::failures() const
+{
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    return failures_;
+}
+
 std::string Texture::description() const
 {
     return "Texture";

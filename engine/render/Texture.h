@@ -77,6 +77,8 @@ public:
     // The CPU copy of the pixels as uploaded; empty when none is kept.
     const std::vector<std::uint8_t>& data() const { return data_; }
     bool loading() const;
+    // Loads that have failed in a row since the last success or flush.
+    int failures() const;
     // Pixel size of the last upload (0 before any).
     int width() const { return width_; }
     int height() const { return height_; }

@@ -52,17 +52,18 @@ TEST(ThresholdMaps, SpreadTheirLevelsEvenly)
         const char* name;
         int side;
         std::size_t distinct;  // at least
-    } cases[] = {{"bayer.png", 8, 64}, {"h8x8a.png", 8, 64}, {"diamond256.png", 16, 256},
-                 {"woodcut.png", 16, 256}, {"crosshatch.png", 16, 256}};
+    } cases[] = {{"bayer.png", 8, 64}, {"h8x8a.png", 8, 64}, {"diamond256.png", 16, 254},
+                 {"woodcut.png", 16, 254}, {"crosshatch.png", 16, 254}};  // 2 to 255: 254 levels
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const platform::Image image = picture(c.name);
         ASSERT_EQ(image.width, c.side);
         const std::vector<int> v = reds(image);
         EXPECT_GE(std::set<int>(v.begin(), v.end()).size(), c.distinct);
-        // Evenly spread levels sit at (rank + 0.5) / n, so the extremes stay half a step inside.
+        // Evenly spread levels sit at (rank + 0.5) / n, so the extremes stay half a step inside;
+        // none is below 2, which the dither's 0.004 offset would let pure black pass.
         const int n = c.side * c.side;
-        EXPECT_EQ(*std::min_element(v.begin(), v.end()), std::lround(255.0 * 0.5 / n));
+        EXPECT_EQ(*std::min_element(v.begin(), v.end()), std::max(2L, std::lround(255.0 * 0.5 / n)));
         EXPECT_EQ(*std::max_element(v.begin(), v.end()), std::lround(255.0 * (n - 0.5) / n));
     }
 }

@@ -33,10 +33,11 @@ struct Rgba {
     int r = 0, g = 0, b = 0, a = 0;
 };
 
-// A framebuffer with an RGBA8 colour texture. Made bound, with the viewport covering it.
+// A framebuffer with an RGBA8 colour texture, and a 16-bit depth buffer when asked. Made bound,
+// with the viewport covering it.
 class RenderTarget {
 public:
-    RenderTarget(int width, int height);
+    RenderTarget(int width, int height, bool depth = false);
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
@@ -53,6 +54,7 @@ private:
     int width_, height_;
     GLuint framebuffer_ = 0;
     GLuint texture_ = 0;
+    GLuint depth_ = 0;
 };
 
 class HeadlessGLTest : public ::testing::Test {

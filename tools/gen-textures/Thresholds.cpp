@@ -9,8 +9,12 @@ namespace thresholds {
 
 namespace {
 
+// The dither takes 0.004 off every threshold, so one below 2 would let pure black through as white.
+constexpr long lowestThreshold = 2;
+
 // Turns a darkness order into evenly spread thresholds: the pixel with the highest key turns black
-// first. byte = round(255 (rank + 0.5) / n), ties broken by position so the result is stable.
+// first. byte = round(255 (rank + 0.5) / n), at least lowestThreshold, ties broken by position so
+// the result is stable.
 art::GreyRaster rankMap(int size, const std::vector<double>& blackFirstKey)
 {
     const int n = size * size;
@@ -19,7 +23,8 @@ art::GreyRaster rankMap(int size, const std::vector<double>& blackFirstKey)
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return blackFirstKey[a] < blackFirstKey[b]; });
     art::GreyRaster out(size, size);
     for (int rank = 0; rank < n; ++rank)
-        out.pixels[order[rank]] = static_cast<std::uint8_t>(std::lround(255.0 * (rank + 0.5) / n));
+        out.pixels[order[rank]] =
+            static_cast<std::uint8_t>(std::max(lowestThreshold, std::lround(255.0 * (rank + 0.5) / n)));
     return out;
 }
 

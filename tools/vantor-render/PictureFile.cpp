@@ -14,3 +14,35 @@ std::optional<platform::Image> readPictureFile(const std::string& path, std::str
     if (!warning.empty()) std::cerr << "vantor-render: warning: " << warning << "\n";
     return picture;
 }
+
+std::optional<std::vector<platform::Image>> readPicturesOrTestCard(const std::vector<std::filesystem::path>& paths,
+                                                                    std::string& problem) {
+    std::vector<platform::Image> pictures;
+    for (const auto& path : paths) {
+        auto picture = readPictureFile(path.string(), problem);
+        if (!picture) return std::nullopt;
+        pictures.push_back(std::move(*picture));
+    }
+    if (pictures.empty()) pictures.push_back(testCard());
+    return pictures;
+}
+
+bool isMovieFile(const std::filesystem::path& path) {
+    const std::string extension = path.extension().string();
+    for (const char* movie : {".mov", ".mp4", ".m4v", ".mkv", ".webm"})
+        if (extension == movie) return true;
+    return false;
+}
+
+platform::Image testCard() {
+    platform::Image card = platform::Image::blank(640, 360);
+    for (int y = 0; y < card.height; ++y)
+        for (int x = 0; x < card.width; ++x) {
+            std::uint8_t* p = card.pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(x * 255 / card.width);
+            p[1] = static_cast<std::uint8_t>(y * 255 / card.height);
+            p[2] = static_cast<std::uint8_t>(((x / 40) + (y / 40)) % 2 * 255);
+            p[3] = 255;
+        }
+    return card;
+}

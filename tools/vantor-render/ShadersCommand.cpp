@@ -1,5 +1,7 @@
-#include "ShadersCommand.h"
-
+// `shaders`: compiles every source of the shader library and links every pair of the pair table on
+// a headless context; `--dump DIR` writes the library's texts instead.
+#include "Commands.h"
+#include "platform/foundation/AtomicFile.h"
 #include "engine/render/ShaderLibrary.h"
 #include "engine/render/ShaderPairs.h"
 #include "platform/gl/GLContext.h"
@@ -8,7 +10,6 @@
 #include <GLES2/gl2.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <system_error>
@@ -103,59 +104,28 @@ private:
     int failures_ = 0;
 };
 
-constexpr int exitOk = 0;
-constexpr int exitFailure = 1;
-constexpr int exitUsage = 2;
-
-int usageError(const char* problem) {
-    std::cerr << "vantor-render: " << problem << '\n';
-    return exitUsage;
-}
-
-bool writeFileAtomically(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!(file << text) || !file.flush()) return false;
-    }
+// Every library text into the folder, under its key.
+int dumpShaders(const std::filesystem::path& directory) {
     std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    return !error;
+    std::filesystem::create_directories(directory, error);
+    if (error) return fail("cannot create " + directory.string() + ": " + error.message());
+    for (const auto& [key, text] : ShaderLibrary::entries())
+        if (!platform::writeFileAtomically(directory / key, text)) return fail("cannot write " + (directory / key).string());
+    std::cout << "Shaders: wrote " << ShaderLibrary::entries().size() << " sources to " << directory.string() << '\n';
+    return exitOk;
 }
 
 } // namespace
 
-int shadersCommand(std::span<char* const> arguments) {
-    if (!arguments.empty()) return usageError("--shaders takes no arguments");
+// Prints one line per failure, with the GL info log, then "N compiled, M failed".
+int shadersCommand(const ShadersOptions& options) {
+    if (!options.dump.empty()) return dumpShaders(options.dump);
     auto context = platform::GLContext::create(platform::GLContext::Backend::Headless);
-    if (!context) {
-        std::cerr << "vantor-render: no headless GL context\n";
-        return exitFailure;
-    }
+    if (!context) return fail("no headless GL context");
     platform::GLLock lock(*context);
     ShaderCheck check(std::cout);
     check.compileAll();
     check.linkAll();
     std::cout << check.compiledCount() << " compiled, " << check.failureCount() << " failed\n";
     return check.failureCount() == 0 ? exitOk : exitFailure;
-}
-
-int dumpShadersCommand(std::span<char* const> arguments) {
-    if (arguments.size() != 1) return usageError("--dump-shaders takes one directory");
-    const std::filesystem::path directory = arguments[0];
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error) {
-        std::cerr << "vantor-render: cannot create " << directory.string() << ": " << error.message() << '\n';
-        return exitFailure;
-    }
-    for (const auto& [key, text] : ShaderLibrary::entries()) {
-        if (!writeFileAtomically(directory / key, text)) {
-            std::cerr << "vantor-render: cannot write " << (directory / key).string() << '\n';
-            return exitFailure;
-        }
-    }
-    std::cout << "Shaders: wrote " << ShaderLibrary::entries().size() << " sources to " << directory.string() << '\n';
-    return exitOk;
 }

@@ -115,6 +115,8 @@ void main() {
     float gy = -ul - 2.0 * u - ur + dl + 2.0 * d + dr;
     float val = base - mult * length(vec2(gx, gy));
     if (val > threshold) val = 1.0;
+    // Strong edges take the line colour itself rather than running past it.
+    val = clamp(val, 0.0, 1.0);
     vec4 paper = useTexture != 0 ? texture2D(s_texture, tcoordVarying) : backgroundColor;
     gl_FragColor = mix(paper, foregroundColor, val);
 }

@@ -18,6 +18,7 @@
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/engine/effect/TestEffectEnvironment.h"
+#include "tests/support/FakePreviewStrip.h"
 #include "tests/support/HeadlessGL.h"
 
 namespace {
@@ -31,6 +32,7 @@ public:
     void draw() override { ++draws; }
     void processWithEmbed(bool, bool, bool, bool) override { ++draws; }
     void tapAtPoint(platform::Point) override { ++taps; }
+    void zoomByX(float, float) override { ++spreads; }
     void flushCache() override { ++flushes; }
     void advanceTime(float dt, std::int64_t frame) override {
         if (frame != timeFrame()) ++steps;
@@ -45,7 +47,7 @@ public:
     void setAttributes(const EffectAttributes& a) override { attrs = a; }
 
     int value;
-    int setups = 0, draws = 0, taps = 0, flushes = 0, steps = 0;
+    int setups = 0, draws = 0, taps = 0, spreads = 0, flushes = 0, steps = 0;
     std::optional<std::string> attribute;
     std::optional<std::vector<double>> choices;
     bool sketchOn = false;
@@ -103,26 +105,6 @@ VANTOR_REGISTER_CLASS(HiddenCurrentProbes, StandardEffect)
 
 namespace {
 
-class FakeStrip : public PreviewMenuInterface {
-public:
-    void setItems(std::vector<std::shared_ptr<PreviewItem>> newItems) override {
-        items = std::move(newItems);
-        offsetValue = {};
-    }
-    void setDelegate(std::weak_ptr<PreviewMenuDelegate> d) override { delegate = std::move(d); }
-    void setLeftSideCount(int count) override { leftSideCount = count; }
-    platform::Point offset() const override { return offsetValue; }
-    void setOffset(platform::Point offset) override { offsetValue = offset; }
-    void animateTransitionFromItem(std::shared_ptr<PreviewItem> from, std::shared_ptr<PreviewItem> to) override {
-        transitions.emplace_back(from ? from->index() : -1, to ? to->index() : -1);
-    }
-    std::vector<std::shared_ptr<PreviewItem>> items;
-    std::weak_ptr<PreviewMenuDelegate> delegate;
-    int leftSideCount = 0;
-    platform::Point offsetValue;
-    std::vector<std::pair<int, int>> transitions;
-};
-
 class FakeScene : public EffectSceneServices {
 public:
     std::shared_ptr<platform::ScrollView> fullScrollView(Effect&) override { return scrollView; }
@@ -162,7 +144,7 @@ protected:
 
     TestEnvironmentScope environment;
     std::shared_ptr<FakeScene> scene = std::make_shared<FakeScene>();
-    FakeStrip strip;
+    FakePreviewStrip strip;
 };
 
 TEST_F(MultiEffectTest, SetUpNamesChildrenAndLaysOutTheStrip) {
@@ -230,6 +212,10 @@ TEST_F(MultiEffectTest, DrawTimeAndTouchesReachTheRightChildren) {
     for (const auto& child : multi->effects()) EXPECT_EQ(probe(child).steps, 1);
     multi->tapAtPoint({0, 0});
     for (const auto& child : multi->effects()) EXPECT_EQ(probe(child).taps, 1);
+    // A two-finger spread reaches the shown child only, even while taps reach them all.
+    multi->zoomByX(0.1f, 0.2f);
+    for (std::size_t i = 0; i < multi->effects().size(); ++i)
+        EXPECT_EQ(probe(multi->effects()[i]).spreads, i == 0 ? 1 : 0) << i;
     multi->setAllChildrenGetTouches(false);
     multi->tapAtPoint({0, 0});
     EXPECT_EQ(probe(multi->effects()[0]).taps, 2);

@@ -44,13 +44,18 @@ void PipelineGLTest::setSource(int width, int height, const std::vector<std::uin
     glBindTexture(GL_TEXTURE_2D, source_);
 }
 
-void PipelineGLTest::prepare(Effect& effect, const RenderTarget& target) {
+void prepareEffect(Effect& effect, platform::Size size, bool fullScreen) {
     effect.createShader();
     effect.setup();
-    const platform::Size size{static_cast<float>(target.width()), static_cast<float>(target.height())};
     effect.setSize(size);
     effect.setFullSize(size);
     effect.setStableSize(size);
-    effect.setFullScreen(true);
+    effect.setFullScreen(fullScreen);
     effect.setEffectMods(std::make_shared<EffectMods>());
 }
+
+void prepareFullScreen(Effect& effect, const RenderTarget& target) {
+    prepareEffect(effect, {static_cast<float>(target.width()), static_cast<float>(target.height())});
+}
+
+void PipelineGLTest::prepare(Effect& effect, const RenderTarget& target) { prepareFullScreen(effect, target); }

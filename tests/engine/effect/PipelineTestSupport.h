@@ -27,6 +27,9 @@ struct DrawRecord {
 
 void recordDraw(const Effect& effect, std::vector<DrawRecord>& records);
 
+// Programs built and set up, sized `size` (full screen or as a menu cell) with fresh adjustments.
+void prepareEffect(Effect& effect, platform::Size size, bool fullScreen = true);
+
 // The live picture drawn as a standard effect, noting each draw.
 class RecordingEffect : public StandardEffect {
 public:
@@ -36,6 +39,9 @@ public:
     }
     std::vector<DrawRecord> draws;
 };
+
+// A set-up effect of the target's size, full screen, with fresh adjustments.
+void prepareFullScreen(Effect& effect, const RenderTarget& target);
 
 // Pipeline tests: a source picture on unit 0 drawn into a target through the pipeline.
 class PipelineGLTest : public HeadlessGLTest {

@@ -147,6 +147,29 @@ TEST_F(StandardEffectTest, MapPointUsesTheTouchRectangleAndFlips) {
     EXPECT_TRUE(std::isfinite(collapsed.x) && std::isfinite(collapsed.y));
 }
 
+// An effect with its own projection and extents: touches map into its extents, and its matrix
+// is the one the program gets.
+class OwnProjectionEffect : public StandardEffect {
+public:
+    void loadMvpMatrix() override {
+        setExtents(4, 2);
+        setMvpMatrix(mat4MakeOrtho(0, 8, 0, 4, -1, 1));
+    }
+};
+
+TEST_F(StandardEffectTest, AnOwnProjectionsExtentsGovernTouches) {
+    environment->height = 200;
+    environment->touchRect = {{0, 0}, {300, 200}};
+    auto effect = prepared<OwnProjectionEffect>({300, 200});
+    effect->loadAttribs();
+    EXPECT_EQ(effect->maxX(), 4);
+    EXPECT_EQ(effect->mapPoint({300, 200}), (platform::Point{4, 2}));
+    EXPECT_EQ(effect->mvpMatrix(), mat4MakeOrtho(0, 8, 0, 4, -1, 1));
+    float uploaded[16];
+    glGetUniformfv(effect->shader()->program(), effect->shader()->uniformWithName("matrix"), uploaded);
+    EXPECT_EQ(uploaded[0], 2.0f / 8);
+}
+
 TEST_F(StandardEffectTest, PictureChoiceWrapsAndFallsBackToTheLivePicture) {
     struct Case {
         int index, stored, camera;

@@ -21,9 +21,14 @@ public:
     bool motion = false;
     float averageBrightness = 0.25f;
     bool phone = false;
+    // Height / width of the pictures the view makes; 0 keeps every size as asked.
+    float pictureAspectRatio = 0;
     // The source's CPU copy: width x height pixels, bottom row first; none while empty.
     int pictureWidth = 0, pictureHeight = 0;
     std::vector<SourcePixel> picture;
+    std::int64_t frameNumber = 0;
+    bool taking = false;
+    bool filler = false;
 
     void loadMatrix(Mat3& matrix, platform::Size size) const override {
         lastMatrixSize = size;
@@ -33,13 +38,21 @@ public:
     int destFrameBuffer() const override { return destination; }
     float average() const override { return averageBrightness; }
     bool hasMotion() const override { return motion; }
+    std::int64_t sourceFrameNumber() const override { return frameNumber; }
+    bool takingPictureOrVideo() const override { return taking; }
+    bool fillerFrame() const override { return filler; }
+    bool isPhone() const override { return phone; }
     bool hasGlobalMods() const override { return globalMods; }
     int largeRotation() const override { return quarterTurns; }
     int flipHorizontal() const override { return flipH; }
     int flipVertical() const override { return flipV; }
     float viewHeight() const override { return height; }
     platform::Rect effectRectForTouches() const override { return touchRect; }
-    bool isPhone() const override { return phone; }
+    platform::Size sizeWithCorrectAspect(platform::Size size, bool) const override {
+        if (!(pictureAspectRatio > 0)) return size;
+        if (size.width * pictureAspectRatio <= size.height) return {size.width, size.width * pictureAspectRatio};
+        return {size.height / pictureAspectRatio, size.height};
+    }
     bool gotSourceData() const override { return !picture.empty(); }
     // Addressed as a source addresses its copy: truncated, wrapped once, else the first pixel.
     std::optional<SourcePixel> sourcePixelAt(float x, float y) const override {

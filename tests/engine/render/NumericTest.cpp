@@ -31,6 +31,17 @@ TEST(Numeric, HsvToRgbSectors)
     }
 }
 
+TEST(Numeric, PositiveModuloWrapsNegativeValuesIntoRange)
+{
+    struct Case {
+        int value, modulus, expected;
+    };
+    for (const Case& c : {Case{7, 3, 1}, Case{0, 3, 0}, Case{-1, 3, 2}, Case{-3, 3, 0}, Case{-7, 8, 1},
+                          Case{-15, 8, 1}, Case{5, 1, 0}}) {
+        EXPECT_EQ(positiveModulo(c.value, c.modulus), c.expected) << c.value << " mod " << c.modulus;
+    }
+}
+
 TEST(Numeric, Interpolation)
 {
     EXPECT_FLOAT_EQ(lerpFloat(2, 6, 0.25f), 3);

@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <vector>
 
 #include "engine/effect/EffectMods.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureFile.h"
+#include "platform/gl/GLLock.h"
 #include "platform/media/BundleResources.h"
 #include "platform/media/ImageCodec.h"
+#include "platform/runloop/SerialQueue.h"
 #include "tests/engine/effect/PipelineTestSupport.h"
 #include "tests/platform/media/TestPictures.h"
 #include "tests/support/ManualClockScope.h"
@@ -28,7 +31,6 @@ protected:
         services = std::make_unique<RenderPassServices>(sharedContext());
     }
     void TearDown() override {
-        if (!services) services = std::make_unique<RenderPassServices>(sharedContext());
         services->waitForTextureLoads();
         services->textureCache()->flush(true);
         platform::BundleResources::setFolderForTesting({});
@@ -90,14 +92,15 @@ TEST_F(RenderPassServicesTest, APassIsDrawnAgainOnceTheTexturesItAskedForHaveLoa
     }
 }
 
-// The program ends soon after its services go: a load left on the texture queue would then run on
-// without its context, beside the exit's destruction of what it uses.
-TEST_F(RenderPassServicesTest, LettingTheServicesGoWaitsForTheLoadsUnderWay) {
-    testpictures::write(bundle / "look.png", *platform::ImageCodec::encodePng(testpictures::quadrants(4, 4)));
-    auto texture = TextureFile::cachedTextureFile("look.png");
-    ASSERT_FALSE(texture->loaded()) << "the load waits on the texture queue for the GL lock this test holds";
-    const auto cache = services->textureCache();
+// The test holds the GL lock, as the tool's session does while its services go: a load on the
+// texture queue, which uploads under that lock, must still have run by the time they are gone.
+TEST_F(RenderPassServicesTest, LoadsAskedForFinishBeforeTheServicesGo) {
+    auto uploaded = std::make_shared<std::atomic<bool>>(false);
+    TextureCache::textureQueue().async([context = sharedContext(), uploaded] {
+        platform::GLLock gl(*context);
+        *uploaded = true;
+    });
     services.reset();
-    EXPECT_TRUE(texture->loadedCheck());
-    cache->flush(true);
+    EXPECT_TRUE(*uploaded);
+    services = std::make_unique<RenderPassServices>(sharedContext());
 }

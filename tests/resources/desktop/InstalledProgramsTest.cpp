@@ -112,7 +112,7 @@ TEST_F(InstalledPrograms, RunFromAMovedPrefixWithTheirOwnFiles) {
         ASSERT_TRUE(png);
         std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
         const ToolRun tool =
-            runInstalled("vantor-render", "--effect ColorMapEffectRedGroup --in " + quoted(in) + " --out " + quoted(out));
+            runInstalled("vantor-render", "render --effect ColorMapEffectRedGroup --in " + quoted(in) + " --out " + quoted(out));
         ASSERT_EQ(tool.status, 0) << tool.output;
         const auto drawn = platform::ImageCodec::decodeFile(out);
         ASSERT_TRUE(drawn);

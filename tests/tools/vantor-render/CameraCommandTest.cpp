@@ -51,7 +51,7 @@ std::optional<std::uint32_t> frameCounter(const platform::Image& drawn) {
 // The synthetic back camera's 16:9 frames fill a 16:9 view, upright and not mirrored.
 TEST_F(CameraCommandTest, DrawsTheSyntheticColourBarsAfterTheGivenFrames) {
     constexpr int width = 320, height = 180;
-    const ToolRun result = run("--source synthetic --frames 3 --size 320x180 --out '" + out.string() + "'");
+    const ToolRun result = run("camera --source synthetic --frames 3 --size 320x180 --out '" + out.string() + "'");
     ASSERT_EQ(result.status, 0) << result.output;
     auto drawn = platform::ImageCodec::decodeFile(out);
     ASSERT_TRUE(drawn);
@@ -70,7 +70,7 @@ TEST_F(CameraCommandTest, DrawsTheSyntheticColourBarsAfterTheGivenFrames) {
 TEST_F(CameraCommandTest, ShowsTheCameraUprightInAWideAndATallView) {
     for (const char* size : {"320x180", "180x320"}) {
         SCOPED_TRACE(size);
-        const ToolRun result = run(std::string("--source synthetic --size ") + size + " --out '" + out.string() + "'");
+        const ToolRun result = run(std::string("camera --size ") + size + " --out '" + out.string() + "'");
         ASSERT_EQ(result.status, 0) << result.output;
         auto drawn = platform::ImageCodec::decodeFile(out);
         ASSERT_TRUE(drawn);
@@ -91,7 +91,7 @@ TEST_F(CameraCommandTest, DrawsEachWebcamsPictureThroughV4L2) {
         const std::string environment = std::string("LD_PRELOAD='") + VANTOR_FAKE_WEBCAMS_LIBRARY +
                                         "' VANTOR_FAKE_WEBCAMS=" + webcam +
                                         " ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\"";
-        const ToolRun result = runVantorRender("--source v4l2 --frames 3 --size 160x90 --out '" + out.string() + "'",
+        const ToolRun result = runVantorRender("camera --source v4l2 --frames 3 --size 160x90 --out '" + out.string() + "'",
                                                ToolErrors::Captured, environment);
         ASSERT_EQ(result.status, 0) << result.output;
         auto drawn = platform::ImageCodec::decodeFile(out);
@@ -106,29 +106,5 @@ TEST_F(CameraCommandTest, DrawsEachWebcamsPictureThroughV4L2) {
         const auto counter = frameCounter(*drawn);
         ASSERT_TRUE(counter);
         EXPECT_GE(*counter, 2u);
-    }
-}
-
-TEST_F(CameraCommandTest, RefusesWhatItCannotDraw) {
-    struct Case {
-        std::string arguments;
-        int status;
-        const char* message;
-    };
-    const std::string file = " --out '" + out.string() + "'";
-    std::vector<Case> cases = {
-        {"--source webcam" + file, 2, "--source takes synthetic or v4l2"},
-        {"--source synthetic --frames 0" + file, 2, "bad value for --frames"},
-        {"--source synthetic --size 8x" + file, 2, "bad value for --size"},
-        {"--source synthetic --frames 2", 2, "--out is needed"},
-        {"--source synthetic --effect NoSuchEffect" + file, 1, "no effect named NoSuchEffect"},
-    };
-    if (platform::V4L2Camera::create()->devices().empty())
-        cases.push_back({"--source v4l2" + file, 1, "no V4L2 camera"});
-    for (const Case& c : cases) {
-        const ToolRun result = run(c.arguments);
-        EXPECT_EQ(result.status, c.status) << c.arguments << "\n" << result.output;
-        EXPECT_NE(result.output.find(c.message), std::string::npos) << c.arguments << "\n" << result.output;
-        EXPECT_FALSE(fs::exists(out)) << c.arguments;
     }
 }

@@ -45,8 +45,8 @@ TEST_F(PictureFile, DamagedPictureIsUsedWithOneWarningLine) {
     writeTruncatedJpeg(damaged);
     const std::string quoted = "'" + damaged.string() + "'";
     const std::string commands[] = {
-        "--effect NormalEffect --in " + quoted + " --out '" + (homePath() / "out.png").string() + "'",
-        "--take-picture --size 96x64 --source " + quoted,
+        "render --in " + quoted + " --out '" + (homePath() / "out.png").string() + "'",
+        "picture --size 96x64 --in " + quoted,
     };
     for (const std::string& command : commands) {
         SCOPED_TRACE(command);
@@ -62,7 +62,7 @@ TEST_F(PictureFile, DamagedPictureIsUsedWithOneWarningLine) {
 TEST_F(PictureFile, SoundPictureGivesNoWarning) {
     const fs::path sound = homePath() / "sound.jpg";
     testpictures::write(sound, *platform::ImageCodec::encodeJpeg(testpictures::quadrants(96, 64), 0.9f));
-    const ToolRun result = runVantorRender("--effect NormalEffect --in '" + sound.string() + "' --out '" +
+    const ToolRun result = runVantorRender("render --in '" + sound.string() + "' --out '" +
                                                (homePath() / "out.png").string() + "'",
                                            ToolErrors::Captured);
     ASSERT_EQ(result.status, 0) << result.output;

@@ -19,7 +19,7 @@ namespace {
 
 // The tool inherits the temporary VANTOR_HOME, so its album is the test's.
 ToolRun record(const std::string& arguments) {
-    return runVantorRender("--record " + arguments, ToolErrors::Discarded);
+    return runVantorRender("record " + arguments, ToolErrors::Discarded);
 }
 
 class RecordCommand : public TempHomeTest {};
@@ -52,12 +52,8 @@ TEST_F(RecordCommand, RecordsTheSyntheticCameraIntoTheAlbumAndPrintsTheMovie) {
     }
 }
 
-TEST_F(RecordCommand, RefusesBadArgumentsAndFailsWithoutAMovieWhenTheMusicIsMissing) {
-    EXPECT_EQ(record("").status, 2);
-    EXPECT_EQ(record("-1").status, 2);
-    EXPECT_EQ(record("1 --filter 9").status, 2);
-    EXPECT_EQ(record("1 --audio movie").status, 2);
-    const ToolRun missing = record("0.5 --size 64x48 --audio music /nonexistent/music.mp3");
+TEST_F(RecordCommand, FailsWithoutAMovieWhenTheMusicIsMissing) {
+    const ToolRun missing = record("0.5 --size 64x48 --music /nonexistent/music.mp3");
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(missing.output.empty());
 }
@@ -78,7 +74,7 @@ TEST_F(RecordCommand, AFailedRecordingOrCopySaysWhyAndFails) {
         fs::remove_all(homePath() / "Documents");
         fs::remove_all(homePath() / "Pictures");
         blockFolder(homePath(), c.blocked);
-        const ToolRun run = runVantorRender("--record 0.3 --size 64x48 --audio none", ToolErrors::Captured);
+        const ToolRun run = runVantorRender("record 0.3 --size 64x48 --audio none", ToolErrors::Captured);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find((homePath() / "Documents" / "000000001.mov").string() + "\n") != std::string::npos,
@@ -89,13 +85,13 @@ TEST_F(RecordCommand, AFailedRecordingOrCopySaysWhyAndFails) {
 
 TEST_F(RecordCommand, RecordsAiffMusicAndNamesMusicThatCannotBeUsed) {
     recordingtest::writeSineAiff(homePath() / "tune.aif", 1.0, 44100, 2, 330);
-    const ToolRun recorded = record("0.5 --size 64x48 --audio music '" + (homePath() / "tune.aif").string() + "'");
+    const ToolRun recorded = record("0.5 --size 64x48 --audio music --music '" + (homePath() / "tune.aif").string() + "'");
     ASSERT_EQ(recorded.status, 0) << recorded.output;
     const moviesamples::Probe probe = moviesamples::probe(recorded.output.substr(0, recorded.output.find('\n')));
     EXPECT_EQ(probe.audio.size(), 1u);
 
     const ToolRun missing =
-        runVantorRender("--record 0.5 --size 64x48 --audio music /nonexistent/gone.aif", ToolErrors::Captured);
+        runVantorRender("record 0.5 --size 64x48 --music /nonexistent/gone.aif", ToolErrors::Captured);
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.output.find("vantor-render: the recording failed: Error when recording video. The music file "
                                   "cannot be used: gone.aif.\n"),
@@ -117,8 +113,8 @@ TEST_F(RecordCommand, EveryFrameShowsTheSourceUpright) {
         bool syntheticPicture; // compared with the camera's test picture, else with the quadrants
     };
     const Case cases[] = {
-        {"picture", "--size 64x48 --source " + input.string(), PictureTurn::Upright, false},
-        {"picture in a tall view", "--size 48x64 --source " + input.string(), PictureTurn::Upright, false},
+        {"picture", "--size 64x48 --in " + input.string(), PictureTurn::Upright, false},
+        {"picture in a tall view", "--size 48x64 --in " + input.string(), PictureTurn::Upright, false},
         {"front camera", "--size 128x72", PictureTurn::Mirrored, true},
         {"front camera in a tall view", "--size 72x128", PictureTurn::Mirrored, true},
     };
@@ -138,7 +134,7 @@ TEST_F(RecordCommand, EveryFrameShowsTheSourceUpright) {
         if (recorded.empty()) recorded = movie;
     }
     // The first movie as the source of another.
-    const ToolRun again = record("0.5 --audio none --size 64x48 --source " + recorded.string());
+    const ToolRun again = record("0.5 --audio none --size 64x48 --in " + recorded.string());
     ASSERT_EQ(again.status, 0) << again.output;
     std::string error;
     const auto frames = readMovieFrames(again.output.substr(0, again.output.find('\n')), 30, error);

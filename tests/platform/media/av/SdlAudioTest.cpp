@@ -41,7 +41,7 @@ TEST_F(SdlAudio, AMissingSoundDeviceIsSaidOnceWithoutLibraryNoise) {
     for (const Case& c : {Case{"alsa", 1}, Case{"dummy", 0}}) {
         SCOPED_TRACE(c.driver);
         const ToolRun run =
-            runVantorRender("--take-picture --size 64x48", ToolErrors::Captured,
+            runVantorRender("picture --size 64x48", ToolErrors::Captured,
                             std::string("SDL_AUDIODRIVER=") + c.driver + " ALSA_CONFIG_PATH='" + noDevices.string() + "'");
         ASSERT_EQ(run.status, 0) << run.output;
         const auto lines = linesOf(run.output);

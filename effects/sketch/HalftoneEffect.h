@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/effect/MultiEffectChild.h"
+#include "engine/effect/StandardEffect.h"
+
+// A halftone screen: rows of round dots drawn as GL points on paper, each dot as large as the
+// picture is dark under it. In colour, three screens (one a channel, each offset) take their
+// channel away in black; otherwise one screen of dots in a dark palette colour. Optionally the
+// picture's pencil lines on top. Its group holds only controls: a colour toggle, a sketch toggle,
+// a paper stepper and a dot-colour stepper (hidden in colour mode) that change a hidden current
+// halftone.
+class HalftoneEffect : public StandardEffect, public MultiEffectChild {
+public:
+    enum class Control { none, colorToggle, sketchToggle, paperStepper, dotStepper };
+
+    // The dot screen for an effect of w x h pixels at a scale factor.
+    struct Grid {
+        float e = 1;        // 0.5 for small previews
+        int dx = 8, dy = 6; // dot spacing in pixels
+        int nx = 0, ny = 0; // dots a row, rows
+        float msize = 8.9f; // the largest dot, in pixels
+    };
+    // The pass offsets (texture units) of the colour screens and of the single one.
+    struct Offset {
+        float x, y;
+    };
+
+    HalftoneEffect();
+
+    static std::shared_ptr<HalftoneEffect> controlChild(Control control);
+    static EffectList multiEffectList();
+    static void multiEffectSetupWithParent(MultiEffect& parent);
+    static bool multiEffectSelected(Effect& child, int index, MultiEffect& parent);
+    static Grid gridFor(platform::Size pixels, float scaleFactor);
+
+    void createShader() override;
+    bool supportsHighResolution(bool /*high*/) override { return false; }
+    void draw() override;
+
+    bool sketch() const override { return sketch_; }
+    void setSketch(bool sketch) override { sketch_ = sketch; }
+    bool useColor() const { return useColor_; }
+    void setUseColor(bool useColor) { useColor_ = useColor; }
+    int foreground() const { return foreground_; }
+    void setForeground(int index) { foreground_ = index; }
+    int background() const { return background_; }
+    void setBackground(int index) { background_ = index; }
+    Control control() const { return control_; }
+
+private:
+    void fillWithPaper();
+    void drawScreen(const Grid& grid, Offset offset);
+
+    std::shared_ptr<Shader> clearShader_;
+    Control control_ = Control::none;
+    bool useColor_ = true;
+    int foreground_ = 0;
+    int background_ = 0;
+    bool sketch_ = false;
+};

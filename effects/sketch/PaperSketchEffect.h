@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "effects/sketch/PatternTexture.h"
+#include "engine/effect/MultiEffectChild.h"
+#include "engine/effect/StandardEffect.h"
+
+// The picture's pencil lines over a photo of paper, the paper stretched over the whole effect:
+// upright when the effect is taller than wide, turned a quarter turn when it is wider.
+class PaperSketchEffect : public StandardEffect {
+public:
+    static std::shared_ptr<PaperSketchEffect> withName(const std::string& name);
+    static EffectList multiEffectList();
+    // The paper's texture coordinates at the quad's corners (lower left, lower right, upper
+    // left, upper right) for an effect of that size.
+    static std::array<float, 8> paperCoordinates(platform::Size size);
+
+    void setup() override;
+    void draw() override;
+
+    const std::string& name() const { return name_; }
+
+private:
+    void drawPaper();
+
+    PatternTexture texture_;
+    std::string name_;
+};

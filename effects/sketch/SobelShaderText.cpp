@@ -1,0 +1,36 @@
+#include "effects/sketch/SobelShaderText.h"
+
+const char* const sobelVaryings = R"glsl(
+varying vec2 tcoordVarying;
+varying vec2 tcoordDVarying;
+varying vec2 tcoordUVarying;
+varying vec2 tcoordLVarying;
+varying vec2 tcoordRVarying;
+varying vec2 tcoordULVarying;
+varying vec2 tcoordDLVarying;
+varying vec2 tcoordURVarying;
+varying vec2 tcoordDRVarying;
+)glsl";
+
+namespace {
+
+constexpr const char* sobel = R"glsl(
+uniform sampler2D s_texture;
+
+vec3 at(vec2 p) { return texture2D(s_texture, p).rgb; }
+
+void sobel(out vec3 gx, out vec3 gy) {
+    vec3 ul = at(tcoordULVarying);
+    vec3 ur = at(tcoordURVarying);
+    vec3 dl = at(tcoordDLVarying);
+    vec3 dr = at(tcoordDRVarying);
+    gx = -ul - 2.0 * at(tcoordLVarying) - dl + ur + 2.0 * at(tcoordRVarying) + dr;
+    gy = -ul - 2.0 * at(tcoordUVarying) - ur + dl + 2.0 * at(tcoordDVarying) + dr;
+}
+)glsl";
+
+} // namespace
+
+std::string sobelFragment(const char* main) {
+    return std::string("precision mediump float;\n") + sobelVaryings + sobel + main;
+}

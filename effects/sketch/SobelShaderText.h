@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+// Fragment texts of the edge looks: `main` after the picture ("s_texture"), the picture
+// coordinate and its eight neighbours as "Sketch.vsh" passes them (tcoordVarying,
+// tcoordDVarying, ... tcoordDRVarying) and
+//   void sobel(out vec3 gx, out vec3 gy)
+// which gives the Sobel gradient of each colour channel at the pixel.
+std::string sobelFragment(const char* main);
+
+// The nine varyings, for a vertex text of its own that feeds sobelFragment.
+extern const char* const sobelVaryings;

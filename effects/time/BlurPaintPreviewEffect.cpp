@@ -1,0 +1,3 @@
+#include "effects/time/BlurPaintPreviewEffect.h"
+
+VANTOR_REGISTER_CLASS(BlurPaintPreviewEffect, StandardEffect);
