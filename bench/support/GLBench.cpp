@@ -108,6 +108,13 @@ void TexturedQuadPass::bindTarget() const {
     glViewport(0, 0, width_, height_);
 }
 
+void TexturedQuadPass::startEffectPass() const {
+    bindTarget();
+    glClear(GL_COLOR_BUFFER_BIT);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source_);
+}
+
 void TexturedQuadPass::draw() {
     static const GLfloat positions[] = {-1, -1, 1, -1, -1, 1, 1, 1};
     static const GLfloat tcoords[] = {0, 0, 1, 0, 0, 1, 1, 1};

@@ -52,6 +52,8 @@ public:
 
     bool isValid() const { return program_ != 0; }
     void bindTarget() const; // framebuffer and viewport
+    // Binds and clears the target and puts the source on unit 0, for an effect's pass into it.
+    void startEffectPass() const;
     void draw();             // binds the target, clears it and draws the quad
     // The target's pixels into pixels(); RGBA, bottom row first.
     void readPixels();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/effect/GaussianBlurKernel.h"
+#include "engine/effect/SeparableBlurPasses.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 
@@ -16,12 +17,6 @@ namespace {
 void linearFiltering() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-}
-
-// A reduced side of at least one pixel: an empty scratch texture has nothing to draw into.
-float reducedSide(float side, float reduction) {
-    const float reduced = reduction > 0 ? std::floor(side / reduction) : side;
-    return std::max(1.0f, reduced);
 }
 
 } // namespace
@@ -51,7 +46,7 @@ void GaussianBlurEffect::draw() {
     const std::shared_ptr<Shader> simple = Shader::simpleTextureShader();
     if (!blur || !simple) return;
     loadAttribs();
-    const platform::Size reduced{reducedSide(size().width, blurReduction()), reducedSide(size().height, blurReduction())};
+    const platform::Size reduced{reducedBlurSide(size().width, blurReduction()), reducedBlurSide(size().height, blurReduction())};
     auto a = RenderTexture::scratchRenderTextureWithSize(reduced, 4);
     auto b = RenderTexture::scratchRenderTextureWithSize(reduced, 4);
     if (!a || !b) {
@@ -65,18 +60,7 @@ void GaussianBlurEffect::draw() {
     standardDraw();
     a->restore();
 
-    auto blurPass = [&](RenderTexture& from, RenderTexture& into, float dx, float dy) {
-        into.saveAndBind();
-        loadAttribsForShader(*blur);
-        readFromRenderTexture(from, *blur);
-        glUniform1f(blur->uniformWithNameQuiet("texelWidthOffset"), dx);
-        glUniform1f(blur->uniformWithNameQuiet("texelHeightOffset"), dy);
-        linearFiltering();
-        standardDraw();
-        into.restore();
-    };
-    blurPass(*a, *b, 1 / reduced.width, 0);
-    blurPass(*b, *a, 0, 1 / reduced.height);
+    blurAcrossThenDown(*this, *blur, *a, *b);
 
     Shader& combine = combineShader_ ? *combineShader_ : *simple;
     if (combineShader_)
