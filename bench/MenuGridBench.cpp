@@ -15,6 +15,8 @@
 #include "app/scenes/MenuScene.h"
 #include "app/scenes/SourcePreviewScene.h"
 #include "bench/support/GLBench.h"
+#include "bench/support/PairCounters.h"
+#include "bench/support/PassPairs.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/effect/Effect.h"
@@ -29,14 +31,6 @@ namespace {
 
 constexpr int gridEffects = 16;
 constexpr float width = 1280, height = 720;
-
-double secondsOf(const std::function<void()>& work) {
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 std::shared_ptr<platform::SampleBuffer> patternFrame(int w, int h) {
     auto pixels = platform::PixelBuffer::create(platform::PixelFormat::BGRA, w, h);
@@ -84,7 +78,7 @@ std::vector<std::shared_ptr<Effect>> fixedEffects() {
 
 // One headless frame of the effect grid, 16 live cells of fixed effects at 1280 x 720 with a
 // camera-sized frame uploaded and the screen read back; "ratio" is its time over the same frame
-// drawn by the full-screen plain preview scene in the same run (target: at most 2).
+// drawn by the full-screen plain preview scene, the two in turn (target: at most 2).
 static void BM_MenuGridPass_1280x720(benchmark::State& state) {
     GLBenchScope gl(state);
     if (!gl) return;
@@ -109,18 +103,26 @@ static void BM_MenuGridPass_1280x720(benchmark::State& state) {
     // First passes compile what preloading left: one new program a pass.
     for (int i = 0; i < 2 * gridEffects; ++i) source->processSampleBuffer(frame, false);
 
-    double gridSeconds = 0;
-    int passes = 0;
-    for (auto _ : state) {
-        gridSeconds += secondsOf([&] { source->processSampleBuffer(frame, false); });
-        ++passes;
-    }
     view->setScene(plain);
     source->processSampleBuffer(frame, false);
-    double plainSeconds = 0;
-    for (int i = 0; i < passes; ++i) plainSeconds += secondsOf([&] { source->processSampleBuffer(frame, false); });
-    state.counters["ratio"] = plainSeconds > 0 ? gridSeconds / plainSeconds : 0;
-    state.counters["plain_ms"] = passes ? plainSeconds / passes * 1000 : 0;
+    // The scenes take turns: one view, one source, the same frame.
+    const auto gridPass = [&] {
+        view->setScene(grid);
+        source->processSampleBuffer(frame, false);
+    };
+    const auto plainPass = [&] {
+        view->setScene(plain);
+        source->processSampleBuffer(frame, false);
+    };
+    PassPairs pairs;
+    for (auto _ : state) {
+        const double seconds = pairs.timeFinished(gridPass);
+        state.PauseTiming();
+        pairs.add(seconds, pairs.timeFinished(plainPass));
+        state.ResumeTiming();
+    }
+    pairs.fill(gridPass, plainPass);
+    reportPairs(state, pairs, 2);
 
     view->setScene(nullptr);
     source->flushTexture();

@@ -2,23 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "bench/support/GLBench.h"
+#include "bench/support/PairCounters.h"
+#include "bench/support/PassPairs.h"
 #include "engine/effect/Effect.h"
 #include "engine/render/Shader.h"
-
-namespace {
-
-double timePass(const std::function<void()>& draw) {
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    draw();
-    glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-} // namespace
 
 void benchmarkEffectPass(benchmark::State& state, const std::function<std::shared_ptr<Effect>()>& make,
                          const EffectPassOptions& options) {
@@ -63,20 +51,17 @@ void benchmarkEffectPass(benchmark::State& state, const std::function<std::share
         effect->draw();
     };
     drawEffect();
-    // The two passes take turns, so that both see the same load on a busy machine; the row's
-    // time is the effect's alone.
-    double effectSeconds = 0, referenceSeconds = 0;
-    int passes = 0;
+    // The row's time is the effect's alone; the reference's turns are left out of it.
+    PassPairs pairs;
+    const auto drawReference = [&] { reference.draw(); };
     for (auto _ : state) {
-        effectSeconds += timePass(drawEffect);
+        const double seconds = pairs.timeFinished(drawEffect);
         state.PauseTiming();
-        referenceSeconds += timePass([&] { reference.draw(); });
+        pairs.add(seconds, pairs.timeFinished(drawReference));
         state.ResumeTiming();
-        ++passes;
     }
-    state.counters["ratio"] = referenceSeconds > 0 ? effectSeconds / referenceSeconds : 0;
-    state.counters["reference_ms"] = passes ? referenceSeconds / passes * 1000 : 0;
-    if (options.budget > 0) state.counters["budget"] = options.budget;
+    pairs.fill(drawEffect, drawReference);
+    reportPairs(state, pairs, options.budget);
     for (GLuint index = 0; index < 8; ++index) glDisableVertexAttribArray(index);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
