@@ -10,6 +10,7 @@ void reportPairs(benchmark::State& state, const PassPairs& pairs, double target)
     state.counters["min"] = summary.minRatio;
     state.counters["max"] = summary.maxRatio;
     state.counters["pairs"] = summary.pairs;
+    state.counters["measured_ms"] = summary.measuredSeconds * 1000;
     state.counters["reference_ms"] = summary.referenceSeconds * 1000;
     if (target > 0) state.counters["target"] = target;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // A benchmark row's counters from its alternated pairs, on the row's own line: "ratio" (the
-// median), "min" and "max" of the pairs' ratios, "pairs", "reference_ms" (the reference's median
-// pass) and "target", the ratio the row is meant to stay within (left out without one).
+// median), "min" and "max" of the pairs' ratios, "pairs", "measured_ms" and "reference_ms" (the
+// median passes) and "target", the ratio the row is meant to stay within (left out without one).
 
 namespace benchmark {
 class State;
