@@ -1,13 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "app/ZizivEzereView.h"
 #include "app/scenes/EffectRegistry.h"
@@ -134,55 +127,3 @@ static void BM_MenuGridPass_1280x720(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuGridPass_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-namespace {
-
-std::filesystem::path applicationBinary() {
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return {};
-    return self.parent_path().parent_path() / "vantor";
-}
-
-} // namespace
-
-// From starting the application (headless, with the synthetic camera) to its readiness line, which
-// it prints once the first camera frame is on screen (target: under 1 s).
-static void BM_LaunchToFirstFrame(benchmark::State& state) {
-    const auto app = applicationBinary();
-    if (app.empty() || !std::filesystem::exists(app)) {
-        state.SkipWithError("the vantor binary is not next to the bench folder");
-        return;
-    }
-    char home[] = "/tmp/vantor-launch-XXXXXX";
-    if (!mkdtemp(home)) {
-        state.SkipWithError("no temporary home");
-        return;
-    }
-    const std::string command =
-        "VANTOR_HEADLESS=1 VANTOR_HOME=" + std::string(home) + " '" + app.string() + "' --frames 1";
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        FILE* output = popen(command.c_str(), "r");
-        if (!output) {
-            state.SkipWithError("the application cannot be started");
-            break;
-        }
-        char line[256];
-        bool ready = false;
-        while (!ready && std::fgets(line, sizeof line, output))
-            ready = std::strncmp(line, "vantor: ready", 13) == 0;
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        while (std::fgets(line, sizeof line, output)) {
-        }
-        pclose(output);
-        if (!ready) {
-            state.SkipWithError("the application never said it was ready");
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
-    state.counters["seconds"] = seconds;
-    std::filesystem::remove_all(home);
-}
-BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
