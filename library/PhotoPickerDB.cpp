@@ -40,6 +40,11 @@ std::shared_ptr<PictureStoreInterface> userPictures() { return PhotoPickerDB::th
 
 [[maybe_unused]] const bool userPicturesInstalled = (PictureStoreInterface::setUserPicturesProvider(&userPictures), true);
 
+std::shared_ptr<PictureStoreInterface> backgroundPictures() { return PhotoPickerDB::theBackgroundPhotoDB(); }
+
+[[maybe_unused]] const bool backgroundPicturesInstalled =
+    (PictureStoreInterface::setBackgroundPicturesProvider(&backgroundPictures), true);
+
 bool beginsWithThumb(const std::string& name) { return name.starts_with(thumbPrefix); }
 
 std::vector<std::string> folderEntries(const fs::path& folder) {

@@ -27,7 +27,8 @@ class ThumbnailTexture;
 // textures on the render queue. The store's recursive lock guards the numbering and the list.
 // Names that reach the folder from outside (restored state) are refused when they hold "/" or "..".
 //
-// The store "Images" is the user's pictures that effects draw (PictureStoreInterface::userPictures).
+// The store "Images" is the user's pictures that effects draw (PictureStoreInterface::userPictures),
+// "Backgrounds" the background registry's user pictures (PictureStoreInterface::backgroundPictures).
 class PhotoPickerDB : public PictureStoreInterface {
 public:
     static constexpr const char* alwaysUseCameraKey = "alwaysUseCamera";
@@ -46,7 +47,7 @@ public:
     const std::string& dirPrefix() const { return dirPrefix_; }
 
     // Every picture name (not beginning with "thumb", not hidden), by its number, ascending.
-    std::vector<std::string> files() const;
+    std::vector<std::string> files() const override;
     // Every thumbnail name, by the number after "thumb".
     std::vector<std::string> thumbs() const;
     std::optional<std::string> fileAtIndex(std::int32_t index) const;
@@ -60,7 +61,7 @@ public:
     std::int32_t count() override;
     // None outside 0 .. count - 1.
     std::shared_ptr<ThumbnailTexture> textureForIndex(std::int32_t index) override;
-    std::shared_ptr<ThumbnailTexture> textureForFile(const std::string& name);
+    std::shared_ptr<ThumbnailTexture> textureForFile(const std::string& name) override;
     std::int32_t sequenceNumber() const;
     bool alwaysUseCamera() const override;
     void setAlwaysUseCamera(bool always);
@@ -74,7 +75,7 @@ public:
     // With data: the bytes unchanged as the next "gif" picture and a PNG thumbnail; without, as "jpg".
     bool saveImage(const platform::Image& image, const std::vector<std::uint8_t>* data, const platform::Image& thumb);
     // A picture's or its thumbnail's name: removes both files.
-    void deleteFile(const std::string& name);
+    void deleteFile(const std::string& name) override;
     // Removes every entry of the folder; false when one could not be removed.
     bool deleteAll();
 

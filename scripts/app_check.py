@@ -13,7 +13,15 @@ import tempfile
 import time
 import zlib
 
-TIMEOUT = 60.0
+
+
+def scaled(seconds: float) -> float:
+    """A deadline stretched for slow builds: VANTOR_CHECK_TIME_SCALE (a sanitizer build sets it)
+    multiplies every wait, which still ends as soon as its condition holds."""
+    return seconds * float(os.environ.get('VANTOR_CHECK_TIME_SCALE', '1'))
+
+
+TIMEOUT = scaled(60.0)
 READY_LINE = b'vantor: ready'
 WIDTH, HEIGHT = 1280, 800
 

@@ -488,6 +488,8 @@ void EffectScene::disableTopButtons() {
     if (needsMultiMenu_ && multiMenu_) multiMenu_->setUIHidden(false);
 }
 
+void EffectScene::disableTopButtons(Effect& /*effect*/) { disableTopButtons(); }
+
 Effect* EffectScene::effect() const { return effect_ ? &effect_->realEffect() : nullptr; }
 
 std::int32_t EffectScene::effectFlags() const { return effect_ ? effect_->flags() : 0; }

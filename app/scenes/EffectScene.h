@@ -88,6 +88,7 @@ public:
     std::shared_ptr<platform::ScrollView> fullScrollView(Effect& effect) override;
     void setupForNewEffect(Effect& effect) override;
     void dismissDirections(Effect& effect) override;
+    void disableTopButtons(Effect& effect) override;
 
     const std::shared_ptr<Effect>& shownEffect() const { return effect_; }
     std::shared_ptr<MenuScene> menu() const { return menu_.lock(); }

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -52,6 +53,14 @@ std::vector<std::uint8_t> pattern(int width, int height) {
 
 } // namespace
 
+double timeGLPass(const std::function<void()>& draw) {
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    draw();
+    glFinish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 const std::shared_ptr<platform::GLContext>& benchGLContext() {
     // Never destroyed: a context torn down after Mesa's own exit handlers crashes.
     static const auto* context =
@@ -97,6 +106,13 @@ TexturedQuadPass::~TexturedQuadPass() {
 void TexturedQuadPass::bindTarget() const {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, width_, height_);
+}
+
+void TexturedQuadPass::startEffectPass() const {
+    bindTarget();
+    glClear(GL_COLOR_BUFFER_BIT);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source_);
 }
 
 void TexturedQuadPass::draw() {

@@ -14,6 +14,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,6 +27,9 @@ class State;
 
 // The headless context shared by all benchmarks (made on first use; nullptr when EGL offers none).
 const std::shared_ptr<platform::GLContext>& benchGLContext();
+
+// The seconds one call of `draw` takes once the GPU has done it (and whatever was queued before).
+double timeGLPass(const std::function<void()>& draw);
 
 // Holds the GL lock for one benchmark; without a context it marks the benchmark skipped.
 class GLBenchScope {
@@ -48,6 +52,8 @@ public:
 
     bool isValid() const { return program_ != 0; }
     void bindTarget() const; // framebuffer and viewport
+    // Binds and clears the target and puts the source on unit 0, for an effect's pass into it.
+    void startEffectPass() const;
     void draw();             // binds the target, clears it and draws the quad
     // The target's pixels into pixels(); RGBA, bottom row first.
     void readPixels();

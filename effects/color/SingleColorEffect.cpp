@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "engine/effect/MultiChooserEffect.h"
+#include "engine/effect/SharedLooks.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 
 VANTOR_REGISTER_CLASS(SingleColorEffect, StandardEffect)
     .classOperation(multiEffectListOperationName,
-                    MultiEffectListOperation([](const std::string&) { return SingleColorEffect::multiEffectList(); }));
+                    MultiEffectListOperation([](const std::string&) { return SingleColorEffect::multiEffectList(); }))
+    .classOperation(loadColorForMatrixOperationName, ColorPairMatrixOperation(&SingleColorEffect::loadColorForMatrix));
 
 std::shared_ptr<SingleColorEffect> SingleColorEffect::withForeground(int foreground) {
     auto effect = std::make_shared<SingleColorEffect>();

@@ -5,11 +5,15 @@
 #include <array>
 #include <mutex>
 
+#include "engine/effect/SharedLooks.h"
 #include "engine/render/Shader.h"
 
 VANTOR_REGISTER_CLASS(SwapColorsEffect, StandardEffect)
     .classOperation(multiEffectListOperationName,
-                    MultiEffectListOperation([](const std::string&) { return SwapColorsEffect::multiEffectList(); }));
+                    MultiEffectListOperation([](const std::string&) { return SwapColorsEffect::multiEffectList(); }))
+    .classOperation(blackAndWhiteEffectOperationName, BlackAndWhiteEffectOperation([]() -> std::shared_ptr<Effect> {
+                        return SwapColorsEffect::blackAndWhiteEffect();
+                    }));
 
 namespace {
 

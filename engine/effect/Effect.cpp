@@ -43,17 +43,24 @@ std::shared_ptr<Effect> makeSeedEffect(bool retina) {
     return seed;
 }
 
-void makeEffectsList(Registries& r) {
-    if (r.effectsMade) return;
-    r.effectsMade = true;
-    r.effects.insert(r.effects.begin(), makeSeedEffect(true));
+// Puts a seed effect at the front of a list, once. The seed is built before the registries'
+// lock is taken: building it compiles its shaders and makes its label texture under the GL lock,
+// and a render pass, which holds the GL lock, lists and counts effects.
+void seedOnce(Registries& r, bool& made, std::vector<std::shared_ptr<Effect>>& list, bool retina) {
+    {
+        std::lock_guard lock(r.lock);
+        if (made) return;
+    }
+    auto seed = makeSeedEffect(retina);
+    std::lock_guard lock(r.lock);
+    if (made) return; // another thread seeded it meanwhile
+    made = true;
+    list.insert(list.begin(), std::move(seed));
 }
 
-void makeEmbeddableList(Registries& r) {
-    if (r.embeddableMade) return;
-    r.embeddableMade = true;
-    r.embeddable.insert(r.embeddable.begin(), makeSeedEffect(false));
-}
+// Both are called without the registries' lock held.
+void makeEffectsList(Registries& r) { seedOnce(r, r.effectsMade, r.effects, true); }
+void makeEmbeddableList(Registries& r) { seedOnce(r, r.embeddableMade, r.embeddable, false); }
 
 bool anyBits(std::int32_t flags, std::int32_t mask) { return (flags & mask) != 0; }
 
@@ -87,15 +94,15 @@ void Effect::advanceTime(float dt, std::int64_t frame) {
 void Effect::addEmbeddable() {
     if (!embeddable()) return;
     auto& r = registries();
-    std::lock_guard lock(r.lock);
     makeEmbeddableList(r);
+    std::lock_guard lock(r.lock);
     r.embeddable.push_back(shared_from_this());
 }
 
 void Effect::addEffect() {
     auto& r = registries();
-    std::lock_guard lock(r.lock);
     makeEffectsList(r);
+    std::lock_guard lock(r.lock);
     r.effects.push_back(shared_from_this());
 }
 
@@ -317,15 +324,15 @@ bool Effect::matchesFavorite(const Favorite& favorite) {
 
 std::vector<std::shared_ptr<Effect>> Effect::effects() {
     auto& r = registries();
-    std::lock_guard lock(r.lock);
     makeEffectsList(r);
+    std::lock_guard lock(r.lock);
     return r.effects;
 }
 
 std::vector<std::shared_ptr<Effect>> Effect::embeddableShaders() {
     auto& r = registries();
-    std::lock_guard lock(r.lock);
     makeEmbeddableList(r);
+    std::lock_guard lock(r.lock);
     return r.embeddable;
 }
 

@@ -167,7 +167,8 @@ public:
     const std::shared_ptr<TextTexture>& labelTexture() const { return labelTexture_; }
     void setLabelTexture(std::shared_ptr<TextTexture> texture) { labelTexture_ = std::move(texture); }
     const std::shared_ptr<EffectMods>& effectMods() const { return effectMods_; }
-    void setEffectMods(std::shared_ptr<EffectMods> mods) { effectMods_ = std::move(mods); }
+    // Virtual: an effect that draws another one may hand the adjustments on instead of keeping them.
+    virtual void setEffectMods(std::shared_ptr<EffectMods> mods) { effectMods_ = std::move(mods); }
     bool backgroundMenu() const { return backgroundMenu_; }
     void setBackgroundMenu(bool backgroundMenu) { backgroundMenu_ = backgroundMenu; }
     bool needsDepth() const { return needsDepth_; }

@@ -116,6 +116,11 @@ platform::Rect EffectEnvironment::effectRectForTouches() const {
     return view ? view->effectRectForTouches() : platform::Rect{};
 }
 
+platform::Size EffectEnvironment::sizeWithCorrectAspect(platform::Size size, bool background) const {
+    auto view = GLViewInterface::theView();
+    return view ? view->sizeWithCorrectAspect(size, background) : size;
+}
+
 void EffectEnvironment::enableVertexAttribArray(int index) const { ::enableVertexAttribArray(index); }
 
 int EffectEnvironment::statusBarOrientation() const {

@@ -82,6 +82,9 @@ public:
     // The GL view: its height in points and where touches count (origin top left).
     virtual float viewHeight() const;
     virtual platform::Rect effectRectForTouches() const;
+    // `size` cut to the aspect ratio the pictures are made at (the view's answer); unchanged while
+    // there is no view.
+    virtual platform::Size sizeWithCorrectAspect(platform::Size size, bool background) const;
     // Enables an attribute array in the pass's table, so that the end of the pass disables it.
     virtual void enableVertexAttribArray(int index) const;
     // The interface orientation (1 portrait, 2 upside down, 3 landscape right, 4 landscape left).

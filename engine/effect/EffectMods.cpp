@@ -89,8 +89,14 @@ std::shared_ptr<Effect> EffectMods::blurEffect() const {
 }
 
 std::shared_ptr<Background> EffectMods::background() const {
-    std::lock_guard lock(referencesLock_);
-    return background_.lock();
+    std::shared_ptr<Background> chosen;
+    {
+        std::lock_guard lock(referencesLock_);
+        chosen = background_.lock();
+    }
+    // A drawer may still hold a deleted entry; it is nobody's choice any more.
+    if (chosen && hooks().backgroundRemoved && hooks().backgroundRemoved(*chosen)) return nullptr;
+    return chosen;
 }
 
 void EffectMods::setBackground(const std::shared_ptr<Background>& background) {

@@ -33,6 +33,8 @@ public:
     struct Hooks {
         std::function<std::string(const Background&)> backgroundRestoreKey;
         std::function<std::shared_ptr<Background>(const std::string&)> backgroundByRestoreKey;
+        // Whether a background has been taken out of its registry (a deleted user picture).
+        std::function<bool(const Background&)> backgroundRemoved;
         // The shared blur effect of a blur type (1 line, 2 circle), or none.
         std::function<std::shared_ptr<Effect>(int)> blurEffectForType;
         // Restarts the guide of a blur effect (its touch time).

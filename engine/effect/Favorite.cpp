@@ -25,13 +25,26 @@ FavoriteList& favoriteList() {
     return list;
 }
 
-void loadIfNeeded(FavoriteList& list) {
-    if (list.loaded) return;
-    list.loaded = true;
+std::vector<std::shared_ptr<Favorite>> decodeStored() {
     const auto data = platform::UserDefaults::standard().dataForKey(Favorite::defaultsKey);
-    if (data.empty()) return;
-    if (auto archive = platform::KeyedUnarchiver::fromData(data))
-        list.entries = archive->decodeObjectArrayAs<Favorite>(platform::KeyedArchiver::rootKey);
+    if (data.empty()) return {};
+    auto archive = platform::KeyedUnarchiver::fromData(data);
+    if (!archive) return {};
+    return archive->decodeObjectArrayAs<Favorite>(platform::KeyedArchiver::rootKey);
+}
+
+// Called without the list's lock held: decoding finds each favourite's effect, which may build
+// the effects list under the GL lock, and a render pass holding the GL lock reads favourites.
+void loadIfNeeded(FavoriteList& list) {
+    {
+        std::lock_guard lock(list.lock);
+        if (list.loaded) return;
+    }
+    auto decoded = decodeStored();
+    std::lock_guard lock(list.lock);
+    if (list.loaded) return; // another thread loaded them meanwhile
+    list.loaded = true;
+    list.entries = std::move(decoded);
 }
 
 void store(const FavoriteList& list) {
@@ -60,24 +73,24 @@ bool Favorite::initWithCoder(platform::KeyedUnarchiver& coder) {
 
 std::vector<std::shared_ptr<Favorite>> Favorite::favorites() {
     auto& list = favoriteList();
-    std::lock_guard lock(list.lock);
     loadIfNeeded(list);
+    std::lock_guard lock(list.lock);
     return list.entries;
 }
 
 void Favorite::addFavorite(const std::shared_ptr<Favorite>& favorite) {
     if (!favorite) return;
     auto& list = favoriteList();
-    std::lock_guard lock(list.lock);
     loadIfNeeded(list);
+    std::lock_guard lock(list.lock);
     list.entries.push_back(favorite);
     store(list);
 }
 
 void Favorite::removeFavorite(const std::shared_ptr<Favorite>& favorite) {
     auto& list = favoriteList();
-    std::lock_guard lock(list.lock);
     loadIfNeeded(list);
+    std::lock_guard lock(list.lock);
     std::erase(list.entries, favorite);
     store(list);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/effect/GaussianBlurKernel.h"
+#include "engine/effect/SeparableBlurPasses.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 
@@ -16,35 +17,6 @@ namespace {
 void linearFiltering() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-}
-
-// Linear filtering on the texture bound to a unit, and its own filtering back afterwards: the
-// picture the blur reads is read again sharp, texel for texel, by the combine step.
-class LinearFilteringWhileInScope {
-public:
-    explicit LinearFilteringWhileInScope(unsigned unit) : unit_(GL_TEXTURE0 + unit) {
-        glActiveTexture(unit_);
-        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min_);
-        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag_);
-        linearFiltering();
-    }
-    ~LinearFilteringWhileInScope() {
-        glActiveTexture(unit_);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min_);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag_);
-    }
-    LinearFilteringWhileInScope(const LinearFilteringWhileInScope&) = delete;
-    LinearFilteringWhileInScope& operator=(const LinearFilteringWhileInScope&) = delete;
-
-private:
-    GLenum unit_;
-    GLint min_ = GL_NEAREST, mag_ = GL_NEAREST;
-};
-
-// A reduced side of at least one pixel: an empty scratch texture has nothing to draw into.
-float reducedSide(float side, float reduction) {
-    const float reduced = reduction > 0 ? std::floor(side / reduction) : side;
-    return std::max(1.0f, reduced);
 }
 
 } // namespace
@@ -74,7 +46,7 @@ void GaussianBlurEffect::draw() {
     const std::shared_ptr<Shader> simple = Shader::simpleTextureShader();
     if (!blur || !simple) return;
     loadAttribs();
-    const platform::Size reduced{reducedSide(size().width, blurReduction()), reducedSide(size().height, blurReduction())};
+    const platform::Size reduced{reducedBlurSide(size().width, blurReduction()), reducedBlurSide(size().height, blurReduction())};
     auto a = RenderTexture::scratchRenderTextureWithSize(reduced, 4);
     auto b = RenderTexture::scratchRenderTextureWithSize(reduced, 4);
     if (!a || !b) {
@@ -83,26 +55,9 @@ void GaussianBlurEffect::draw() {
         return;
     }
 
-    // The horizontal pass reads the picture itself, through the effect's own matrices, and
-    // reduces it on the way: a separate reducing pass would cost a whole pass of its own.
-    b->saveAndBind();
-    loadAttribsForShader(*blur);
-    glUniform1f(blur->uniformWithNameQuiet("texelWidthOffset"), 1 / reduced.width);
-    glUniform1f(blur->uniformWithNameQuiet("texelHeightOffset"), 0);
-    {
-        const LinearFilteringWhileInScope filtering(sourceTextureUnit());
-        standardDraw();
-    }
-    b->restore();
-
-    a->saveAndBind();
-    loadAttribsForShader(*blur);
-    readFromRenderTexture(*b, *blur);
-    glUniform1f(blur->uniformWithNameQuiet("texelWidthOffset"), 0);
-    glUniform1f(blur->uniformWithNameQuiet("texelHeightOffset"), 1 / reduced.height);
-    linearFiltering();
-    standardDraw();
-    a->restore();
+    // The pass across reads the picture itself and reduces it on the way: a separate reducing
+    // pass would cost a whole pass of its own.
+    blurPictureAcrossThenDown(*this, *blur, *a, *b);
 
     Shader& combine = combineShader_ ? *combineShader_ : *simple;
     if (combineShader_)

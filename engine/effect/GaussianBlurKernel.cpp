@@ -1,9 +1,15 @@
 #include "engine/effect/GaussianBlurKernel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "engine/render/ShaderText.h"
+
+float reducedBlurSide(float side, float reduction) {
+    const float reduced = reduction > 0 ? std::floor(side / reduction) : side;
+    return std::max(1.0f, reduced);
+}
 
 int GaussianBlurKernel::sampleRadius(double sigma) {
     if (!(sigma > 0)) return 0;

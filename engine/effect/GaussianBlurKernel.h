@@ -22,6 +22,10 @@ struct GaussianBlurKernel {
     int varyingPairs() const { return pairCount() < maxVaryingPairs ? pairCount() : maxVaryingPairs; }
 };
 
+// A side of the reduced picture a blur works on: at least one pixel, since an empty scratch
+// texture has nothing to draw into.
+float reducedBlurSide(float side, float reduction);
+
 // One direction of the blur ("texelWidthOffset", "texelHeightOffset" give the step); numbers are
 // written in the C locale whatever the user's locale.
 std::string blurVertexShaderText(int radius, double sigma);

@@ -2,12 +2,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class ThumbnailTexture;
 
-// The user's own pictures as effects see them: a numbered list of textures that an effect may draw
-// in place of the live picture. The picture library implements it and installs the user's picture
-// store when the program starts; until then there are no pictures.
+// A store of the user's own pictures as the drawing code sees it: a numbered list of textures,
+// each a picture with its thumbnail. Two stores are reached through it: the user's pictures, which
+// an effect may draw in place of the live picture, and the user's background pictures, which the
+// background registry lists. The picture library implements it and installs both stores when the
+// program starts; until then there are no pictures.
 class PictureStoreInterface {
 public:
     virtual ~PictureStoreInterface() = default;
@@ -17,6 +21,12 @@ public:
     virtual bool alwaysUseCamera() const = 0;
     // None outside 0 .. count - 1.
     virtual std::shared_ptr<ThumbnailTexture> textureForIndex(std::int32_t index) = 0;
+    // The pictures' file names in the store's order.
+    virtual std::vector<std::string> files() const = 0;
+    // None for a name the store does not hold.
+    virtual std::shared_ptr<ThumbnailTexture> textureForFile(const std::string& name) = 0;
+    // Removes a picture and its thumbnail (either name will do).
+    virtual void deleteFile(const std::string& name) = 0;
 
     // Asked at every use: the store behind it may be made again (in a new home folder).
     using Provider = std::shared_ptr<PictureStoreInterface> (*)();
@@ -24,4 +34,7 @@ public:
     static std::shared_ptr<PictureStoreInterface> userPictures();
     // nullptr takes the pictures away. Answers the provider it replaced.
     static Provider setUserPicturesProvider(Provider provider);
+    // The user's background pictures, likewise.
+    static std::shared_ptr<PictureStoreInterface> backgroundPictures();
+    static Provider setBackgroundPicturesProvider(Provider provider);
 };

@@ -120,6 +120,12 @@ public:
     void setTextureAverage(float average) { textureAverage_ = average; }
     float maxX() const { return maxX_; }
     float maxY() const { return maxY_; }
+    // Set by an effect's own projection for its draw (mapPoint maps touches with them), and by a
+    // drawer that lends the effect other sizes for one draw and then gives its own back.
+    void setExtents(float maxX, float maxY) {
+        maxX_ = maxX;
+        maxY_ = maxY;
+    }
     float accelX() const { return accelX_; }
     float accelY() const { return accelY_; }
 
@@ -138,10 +144,6 @@ protected:
     void setMvpMatrix(const Mat4& matrix) { mvpMatrix_ = matrix; }
     // The matrix uploaded as "matrix"; nullptr points it back at mvpMatrix.
     void setMvpMatrixRef(const Mat4* matrix) { mvpMatrixRef_ = matrix ? matrix : &mvpMatrix_; }
-    void setExtents(float maxX, float maxY) {
-        maxX_ = maxX;
-        maxY_ = maxY;
-    }
     // The translation of textureEffectMatrix in units of its scale (uploaded as offset x scale).
     float tOffsetX() const { return tOffsetX_; }
     float tOffsetY() const { return tOffsetY_; }

@@ -1,11 +1,20 @@
 #include "engine/layers/Background.h"
 
+#include <EGL/egl.h>
+#include <GLES2/gl2.h>
+
 #include <algorithm>
+#include <charconv>
 #include <mutex>
 
 #include "engine/effect/EffectMods.h"
+#include "engine/effect/PictureStoreInterface.h"
+#include "engine/layers/BackgroundDrawing.h"
 #include "engine/layers/BackgroundSpec.h"
 #include "engine/layers/BackgroundTable.h"
+#include "engine/layers/UserImageBackground.h"
+#include "engine/render/Shader.h"
+#include "platform/services/CrashReporter.h"
 
 VANTOR_REGISTER_CLASS(Background, StandardEffect);
 
@@ -37,8 +46,12 @@ std::vector<std::shared_ptr<Background>> buildFromTable(std::array<int, Backgrou
         if (auto background = Background::createBackgroundFromString(spec)) {
             background->setRestoreKey(spec);
             list.push_back(std::move(background));
+        } else {
+            platform::CrashReporter::shared().debugLog("Background: no background made from \"" + spec + "\"");
         }
     }
+    if (auto store = PictureStoreInterface::backgroundPictures())
+        for (const std::string& file : store->files()) list.push_back(UserImageBackground::withFile(file));
     return list;
 }
 
@@ -51,12 +64,22 @@ std::shared_ptr<Background> entry(std::size_t index) {
 const bool hooksInstalled = [] {
     EffectMods::hooks().backgroundRestoreKey = [](const Background& background) { return background.restoreKey(); };
     EffectMods::hooks().backgroundByRestoreKey = &Background::backgroundByRestoreKey;
+    EffectMods::hooks().backgroundRemoved = [](const Background& background) { return background.removedFromRegistry(); };
     return true;
 }();
 
 } // namespace
 
 void Background::remove() { removeBackground(*this); }
+
+void Background::draw() {
+    if (programMade()) StandardEffect::draw();
+}
+
+bool Background::programMade() {
+    if (!shader()) createShader();
+    return shader() != nullptr;
+}
 
 std::shared_ptr<Background> Background::blackBackground() { return entry(0); }
 
@@ -79,17 +102,31 @@ std::vector<std::shared_ptr<Background>> Background::backgrounds() {
     return r.list;
 }
 
+std::shared_ptr<Background> Background::backgroundAtIndex(int index) {
+    backgrounds();
+    return index >= 0 ? entry(static_cast<std::size_t>(index)) : nullptr;
+}
+
 std::shared_ptr<Background> Background::createBackgroundFromString(const std::string& spec) {
     const BackgroundSpec parsed = BackgroundSpec::parse(spec, true);
+    // Asked before anything is made: a name of another class must not construct that class.
+    if (!platform::ClassRegistry::shared().isKindOfClass(parsed.className, "Background")) return nullptr;
     auto background = platform::ClassRegistry::shared().createAs<Background>(parsed.className);
     if (!background) return nullptr;
     if (parsed.argument)
         background->setupWithArg(*parsed.argument);
     else
         background->setup();
-    background->createShader();
+    // Without a current context (a registry built while archived adjustments are read on the
+    // main thread) a program would fail and stay failed in the program cache: each entry makes
+    // its program at its first draw instead.
+    if (eglGetCurrentContext() != EGL_NO_CONTEXT) background->createShader();
     background->setFlags(0);
     return background;
+}
+
+void Background::loadBackgrounds() {
+    for (auto& background : backgrounds()) background->createShader();
 }
 
 std::shared_ptr<Background> Background::backgroundByClassName(const std::string& className) {
@@ -104,7 +141,20 @@ std::shared_ptr<Background> Background::backgroundByRestoreKey(const std::string
     return nullptr;
 }
 
-void Background::removeBackground(const Background& background) {
+std::shared_ptr<Background> Background::addUserDefinedBackground(const std::string& file) {
+    backgrounds();
+    const std::string key = UserImageBackground::restoreKeyForFile(file);
+    auto added = UserImageBackground::withFile(file);
+    auto& r = registry();
+    std::lock_guard lock(r.lock);
+    for (auto& background : r.list)
+        if (background->restoreKey() == key) return background;
+    r.list.push_back(added);
+    return added;
+}
+
+void Background::removeBackground(Background& background) {
+    background.removed_ = true;
     auto& r = registry();
     std::lock_guard lock(r.lock);
     std::erase_if(r.list, [&](const std::shared_ptr<Background>& entry) { return entry.get() == &background; });
@@ -126,4 +176,20 @@ void Background::resetForTesting() {
     r.built = false;
     r.list.clear();
     r.starts.fill(0);
+}
+
+int Background::integerArgument(std::string_view argument) {
+    int value = 0;
+    std::from_chars(argument.data(), argument.data() + argument.size(), value);
+    return value;
+}
+
+void Background::drawPicture(unsigned unit, unsigned textureName, const float quad[8], const float tcoords[8]) {
+    if (!shader()) return;
+    bindPictureTexture(unit, textureName);
+    glUniformMatrix3fv(shader()->uniformWithNameQuiet("textureBaseMatrix"), 1, GL_FALSE, mat3Identity().data());
+    glUniform1i(shader()->uniformWithNameQuiet("s_texture"), static_cast<GLint>(unit));
+    setPositions(quad, 2);
+    setTcoords(tcoords);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }

@@ -18,7 +18,9 @@ constexpr int loadRounds = 4;
 RenderPassServices::RenderPassServices(const std::shared_ptr<platform::GLContext>& context)
     : cache_(TextureCache::create(context)) {}
 
-RenderPassServices::~RenderPassServices() = default;
+// A load still running once the services are gone would upload into a context that its owner is
+// about to let go of, or, at the end of a program, run on while the GL library tears itself down.
+RenderPassServices::~RenderPassServices() { waitForTextureLoads(); }
 
 void RenderPassServices::beginPass() {
     if (auto cache = TextureCache::theCache()) cache->clearInUse();

@@ -20,6 +20,7 @@ class RenderPassServices {
 public:
     // Makes the context's texture cache, which becomes TextureCache::theCache.
     explicit RenderPassServices(const std::shared_ptr<platform::GLContext>& context);
+    // Waits for the texture loads asked for so far (as waitForTextureLoads).
     ~RenderPassServices();
     RenderPassServices(const RenderPassServices&) = delete;
     RenderPassServices& operator=(const RenderPassServices&) = delete;

@@ -1,4 +1,5 @@
 #include "platform/foundation/Directories.h"
+#include "platform/foundation/UserDirsFile.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -36,23 +37,15 @@ fs::path xdgBase(const char* variable, const char* fallbackUnderHome) {
 }
 
 // Reads one entry of user-dirs.dirs, as XDG_PICTURES_DIR="$HOME/Pictures".
-fs::path userDirFromConfig(const std::string& variable) {
+fs::path configuredUserDir(const std::string& variable) {
     std::ifstream in(xdgBase("XDG_CONFIG_HOME", ".config") / "user-dirs.dirs");
-    std::string line;
-    const std::string prefix = variable + "=\"";
-    while (std::getline(in, line)) {
-        if (line.rfind(prefix, 0) != 0 || line.size() < prefix.size() + 1 || line.back() != '"') continue;
-        std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
-        if (value.rfind("$HOME", 0) == 0) return userHome() / fs::path(value.substr(5)).relative_path();
-        if (fs::path(value).is_absolute()) return value;
-    }
-    return {};
+    return platform::userDirFromConfig(in, variable, userHome());
 }
 
 fs::path xdgUserDir(const char* variable, const char* fallbackUnderHome) {
     fs::path value = environment(variable);
     if (value.is_absolute()) return value;
-    value = userDirFromConfig(variable);
+    value = configuredUserDir(variable);
     return value.empty() ? userHome() / fallbackUnderHome : value;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/foundation/GeometryText.h"
 
+#include <array>
 #include <charconv>
+#include <cmath>
 
 namespace platform {
 
@@ -50,6 +52,31 @@ Point pointFromString(std::string_view text) {
         !readNumber(text, at, p.y) || !expect(text, at, '}'))
         return {};
     return p;
+}
+
+std::string stringFromAffineTransform(const AffineTransform& transform) {
+    const std::array<float, 6> values = {transform.a, transform.b, transform.c, transform.d, transform.tx, transform.ty};
+    std::string out = "[";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) out += ", ";
+        appendNumber(out, values[i]);
+    }
+    out += "]";
+    return out;
+}
+
+AffineTransform affineTransformFromString(std::string_view text) {
+    std::size_t at = 0;
+    std::array<float, 6> values{};
+    if (!expect(text, at, '[')) return {};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0 && !expect(text, at, ',')) return {};
+        if (!readNumber(text, at, values[i]) || !std::isfinite(values[i])) return {};
+    }
+    if (!expect(text, at, ']')) return {};
+    skipSpaces(text, at);
+    if (at != text.size()) return {};
+    return {values[0], values[1], values[2], values[3], values[4], values[5]};
 }
 
 } // namespace platform

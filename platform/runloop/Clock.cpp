@@ -18,9 +18,29 @@ std::shared_ptr<Clock> systemClock() {
     return *clock;
 }
 
-std::atomic<std::shared_ptr<Clock>>& currentSlot() {
-    static auto* slot = new std::atomic<std::shared_ptr<Clock>>(systemClock());
+// Guarded by a plain mutex rather than kept in a std::atomic<std::shared_ptr>: this library's
+// atomic shared pointer lets go of its internal lock after a load without release ordering, so a
+// load on a queue thread and a later store on another are not ordered.
+struct CurrentClock {
+    std::mutex mutex;
+    std::shared_ptr<Clock> clock = systemClock();
+};
+
+CurrentClock& currentSlot() {
+    static auto* slot = new CurrentClock;
     return *slot;
+}
+
+std::shared_ptr<Clock> loadCurrent() {
+    auto& slot = currentSlot();
+    std::lock_guard lock(slot.mutex);
+    return slot.clock;
+}
+
+void storeCurrent(std::shared_ptr<Clock> clock) {
+    auto& slot = currentSlot();
+    std::lock_guard lock(slot.mutex);
+    slot.clock = std::move(clock);
 }
 
 struct ListenerRegistry {
@@ -36,9 +56,9 @@ ListenerRegistry& listenerRegistry() {
 
 } // namespace
 
-Clock& Clock::current() { return *currentSlot().load(); }
+Clock& Clock::current() { return *loadCurrent(); }
 
-std::shared_ptr<Clock> Clock::currentShared() { return currentSlot().load(); }
+std::shared_ptr<Clock> Clock::currentShared() { return loadCurrent(); }
 
 void Clock::setCurrent(std::shared_ptr<Clock> clock) {
     // current() hands out a plain reference that another thread may still be reading through,
@@ -49,7 +69,7 @@ void Clock::setCurrent(std::shared_ptr<Clock> clock) {
         std::lock_guard lock(*retiredMutex);
         retired->push_back(clock);
     }
-    currentSlot().store(clock ? std::move(clock) : systemClock());
+    storeCurrent(clock ? std::move(clock) : systemClock());
     notifyChanged();
 }
 

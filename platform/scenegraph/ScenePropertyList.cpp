@@ -68,7 +68,7 @@ std::optional<ScenePropertyValue> readValue(const pugi::xml_node& node, int dept
             auto item = readValue(child, depth + 1, error);
             if (!item)
                 return std::nullopt;
-            dictionary.emplace_back(key, std::move(*item));
+            dictionary.push_back({key, std::move(*item)});
             haveKey = false;
         }
         out.value = std::move(dictionary);

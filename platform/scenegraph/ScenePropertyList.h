@@ -14,9 +14,12 @@ namespace platform {
 
 // A value of an XML property list: a string, a number, a boolean, an array or a dictionary
 // (keys in file order). Dates and data are read as their text.
+struct ScenePropertyEntry;
+
 struct ScenePropertyValue {
     using Array = std::vector<ScenePropertyValue>;
-    using Dictionary = std::vector<std::pair<std::string, ScenePropertyValue>>;
+    // Entries rather than pairs: a pair needs its value type complete where it is named.
+    using Dictionary = std::vector<ScenePropertyEntry>;
 
     std::variant<std::string, double, bool, Array, Dictionary> value;
 
@@ -25,6 +28,11 @@ struct ScenePropertyValue {
     const bool* asBool() const { return std::get_if<bool>(&value); }
     // The entry of a dictionary, else nullptr.
     const ScenePropertyValue* find(std::string_view key) const;
+};
+
+struct ScenePropertyEntry {
+    std::string key;
+    ScenePropertyValue value;
 };
 
 // Reads an XML property list ("<plist><dict>…</dict></plist>"). nullopt with the reason in

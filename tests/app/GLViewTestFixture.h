@@ -4,9 +4,11 @@
 
 #include "app/ZizivEzereView.h"
 #include "capture/sources/SourceHandler.h"
+#include "capture/writers/PictureWriter.h"
 #include "engine/render/MainViewControllerInterface.h"
 #include "platform/gl/DrawableLayer.h"
 #include "platform/runloop/RunLoop.h"
+#include "platform/runloop/SerialQueue.h"
 #include "platform/ui/ViewAnimator.h"
 #include "tests/app/FrameLoopFakes.h"
 #include "tests/support/HeadlessGL.h"
@@ -14,7 +16,8 @@
 #include "tests/support/TempHome.h"
 
 // A GL view of 64 x 48 points on the headless context, with a test source as the main source, a
-// recording scene, the controller fake and a manual clock; animations left running are dropped.
+// recording scene, the controller fake and a manual clock; animations left running are dropped,
+// and pictures still being written are waited for.
 class GLViewTest : public HeadlessGLTest {
 protected:
     void SetUp() override {
@@ -43,6 +46,9 @@ protected:
         SourceHandler::resetForTesting();
         MainViewControllerInterface::install(nullptr);
         ZizivEzereView::setPictureWriterFactory(nullptr);
+        // A picture still being written would fail once the home is gone, and its alert and
+        // answer would reach the main thread during a later test.
+        PictureWriter::pictureTakingQueue().drain();
         platform::RunLoop::main().discardPending();
         // A swipe or a transition may leave an animation running on the shared animator.
         platform::ViewAnimator::shared().discardAll();

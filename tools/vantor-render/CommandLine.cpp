@@ -12,6 +12,7 @@
 #include "OptionValues.h"
 #include "OutputPicture.h"
 #include "PictureFile.h"
+#include "StickerCommands.h"
 #include "platform/foundation/AtomicFile.h"
 
 namespace {
@@ -176,6 +177,18 @@ void addLayers(CLI::App& command, SceneLayers& layers) {
         ->type_name("KEY=VALUE,...");
     command.add_option("--frame", layers.frame, "a frame over the effect, by restore key or spec, e.g. 'VignetteFrame(3)'")
         ->type_name("SPEC");
+    addRepeatable(
+        command, "--sticker", parseStickerPlacement,
+        [&layers](StickerPlacementOption sticker) { layers.stickers.push_back(std::move(sticker)); },
+        "a sticker placed over the effect: a kind of vantor-render list stickers, its centre X,Y and WIDTH in "
+        "sticker units (x -1 to 1 across the view, y up in the same unit), ANGLE in degrees clockwise, and a "
+        "colour R,G,B each 0 to 1 for the kinds that take one (repeatable)")
+        ->type_name("KIND@X,Y,WIDTH,ANGLE[,R,G,B]");
+    addParsed(
+        command, "--second", parseEffectName, [&layers](EffectName name) { layers.second = std::move(name); },
+        "the layered second effect, an entry of the effect list: the trails, snapshot grids and strobe draw it on "
+        "their own picture, other effects draw over its picture")
+        ->type_name("NAME[:CHILD]");
     command.footer(adjustmentsFooter());
 }
 
@@ -221,6 +234,7 @@ public:
         definePicture();
         defineRecord();
         defineList();
+        defineListStickers();
         defineShaders();
         defineBench();
         defineSheet();
@@ -372,6 +386,13 @@ private:
         list_ = app_.add_subcommand("list", "list the effect list: index, name, a group's children, whether it loads, flags by name");
     }
 
+    void defineListStickers() {
+        listStickers_ = list_->add_subcommand(
+            "stickers", "list the sticker kinds: index, menu group, class, default width, the user's own, options, "
+                        "restore key");
+        listStickers_->allow_extras();
+    }
+
     void defineShaders() {
         shaders_ = app_.add_subcommand("shaders", "compile every library shader and link every shader pair");
         shaders_->add_option("--dump", shadersOptions_.dump, "write every library shader text into DIR instead")
@@ -410,6 +431,9 @@ private:
                      help("how long each effect runs, at 30 frames a second, before its cell is taken", "0 to 60", "1"))
             ->type_name("S")
             ->check(seconds(0, 60, true));
+        c.add_flag("--stickers", sheetOptions_.stickers,
+                   "every sticker kind's menu icon in the registry's order instead (--time: the pulse's time)")
+            ->excludes("--effect");
     }
 
     void defineStore() {
@@ -495,6 +519,7 @@ private:
     }
 
     int dispatch(CLI::App* command) {
+        if (innermost(command) == listStickers_) return listStickersCommand();
         if (command == render_) return renderCommand(renderOptions_);
         if (command == camera_) return cameraCommand(cameraOptions_);
         if (command == picture_) return pictureCommand(pictureOptions_);
@@ -523,6 +548,7 @@ private:
     CLI::App* picture_ = nullptr;
     CLI::App* record_ = nullptr;
     CLI::App* list_ = nullptr;
+    CLI::App* listStickers_ = nullptr;
     CLI::App* shaders_ = nullptr;
     CLI::App* bench_ = nullptr;
     CLI::App* sheet_ = nullptr;

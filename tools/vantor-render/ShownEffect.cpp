@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "OptionValues.h"
+#include "StickerPlacementOption.h"
 #include "ToolStage.h"
 #include "app/ZizivEzereView.h"
 #include "app/scenes/EffectScene.h"
@@ -22,6 +23,14 @@ std::shared_ptr<Frame> frameNamed(const ToolStage& stage, const std::string& spe
     return Frame::createFrameFromString(spec);
 }
 
+bool placeStickers(const ToolStage& stage, EffectMods& mods, const std::vector<StickerPlacementOption>& stickers,
+                   std::string& problem) {
+    platform::GLLock lock(*stage.context());
+    for (const StickerPlacementOption& sticker : stickers)
+        if (!placeSticker(mods, sticker, problem)) return false;
+    return true;
+}
+
 } // namespace
 
 int showChosenEffect(ToolStage& stage, const EffectName& choice, const SceneLayers& layers,
@@ -34,10 +43,21 @@ int showChosenEffect(ToolStage& stage, const EffectName& choice, const SceneLaye
     if (!layers.frame.empty() && !(frame = frameNamed(stage, layers.frame)))
         return fail("no frame " + layers.frame + " (a frame's restore key or a spec such as 'VignetteFrame(3)')",
                     exitUsage);
-    stage.makeGrid({effect});
+    std::shared_ptr<Effect> second;
+    if (layers.second) {
+        if (!(second = stage.makeEffect(layers.second->entry, problem))) return fail(problem);
+        if (layers.second->child && !chooseChild(*second, *layers.second->child, problem))
+            return fail("--second: " + problem, exitUsage);
+    }
+    // The grid holds its effects; the scene's adjustments hold the second effect only weakly.
+    stage.makeGrid(second ? std::vector{effect, second} : std::vector{effect});
     stage.openEffect(effect);
     auto scene = stage.effectScene();
-    if (scene->effectMods()) applyAdjustments(*scene->effectMods(), layers.adjustments);
+    if (const auto& mods = scene->effectMods()) {
+        applyAdjustments(*mods, layers.adjustments);
+        mods->setSecondEffect(second);
+        if (!placeStickers(stage, *mods, layers.stickers, problem)) return fail(problem, exitUsage);
+    }
     scene->setFrame(frame);
     if (shown) *shown = effect;
     return exitOk;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "InputScript.h"
+#include "StickerPlacementOption.h"
 #include "app/LaunchEffect.h"
 
 // What the command line asks of each command, checked against the ranges the system uses before
@@ -26,6 +27,8 @@ struct Adjustment {
 struct SceneLayers {
     std::vector<Adjustment> adjustments;
     std::string frame; // a frame's restore key or spec string, e.g. "VignetteFrame(3)"
+    std::vector<StickerPlacementOption> stickers;
+    std::optional<EffectName> second; // the layered second effect
 };
 
 enum class MenuView { None, Grid, Strip };
@@ -90,6 +93,7 @@ struct SheetOptions {
     int columns = 8;
     PixelSize cell{160, 90};
     double time = 1;
+    bool stickers = false; // the sticker kinds' menu icons instead of effects
 };
 
 enum class StoreKind { Images, Backgrounds, Stickers };

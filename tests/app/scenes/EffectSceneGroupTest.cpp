@@ -98,4 +98,18 @@ TEST_F(EffectSceneGroupTest, LeavingHidesTheStripOverTheGrid) {
     EXPECT_TRUE(scene->multiMenu()->scrollView()->isHidden());
 }
 
+// A painting look asks the scene that shows it for its strip of controls when tapped: the strip
+// hidden by an earlier tap comes back.
+TEST_F(EffectSceneGroupTest, AnEffectAskingForItsControlsShowsTheStrip) {
+    scene->loadEffect(group, grid, nullptr);
+    view->setScene(scene);
+    scene->transitionDone();
+    const auto strip = scene->multiMenu();
+    strip->setUIHidden(true);
+    ASSERT_TRUE(strip->UIdisabled());
+    EffectSceneServices::current()->disableTopButtons(*group->currentEffect());
+    EXPECT_FALSE(strip->UIdisabled());
+    EXPECT_FALSE(strip->scrollView()->isHidden());
+}
+
 } // namespace

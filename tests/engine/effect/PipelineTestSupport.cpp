@@ -54,6 +54,8 @@ void prepareEffect(Effect& effect, platform::Size size, bool fullScreen) {
     effect.setEffectMods(std::make_shared<EffectMods>());
 }
 
-void PipelineGLTest::prepare(Effect& effect, const RenderTarget& target) {
+void prepareFullScreen(Effect& effect, const RenderTarget& target) {
     prepareEffect(effect, {static_cast<float>(target.width()), static_cast<float>(target.height())});
 }
+
+void PipelineGLTest::prepare(Effect& effect, const RenderTarget& target) { prepareFullScreen(effect, target); }

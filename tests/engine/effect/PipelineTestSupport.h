@@ -40,6 +40,9 @@ public:
     std::vector<DrawRecord> draws;
 };
 
+// A set-up effect of the target's size, full screen, with fresh adjustments.
+void prepareFullScreen(Effect& effect, const RenderTarget& target);
+
 // Pipeline tests: a source picture on unit 0 drawn into a target through the pipeline.
 class PipelineGLTest : public HeadlessGLTest {
 protected:

@@ -21,6 +21,8 @@ public:
     bool motion = false;
     float averageBrightness = 0.25f;
     bool phone = false;
+    // Height / width of the pictures the view makes; 0 keeps every size as asked.
+    float pictureAspectRatio = 0;
     // The source's CPU copy: width x height pixels, bottom row first; none while empty.
     int pictureWidth = 0, pictureHeight = 0;
     std::vector<SourcePixel> picture;
@@ -46,6 +48,11 @@ public:
     int flipVertical() const override { return flipV; }
     float viewHeight() const override { return height; }
     platform::Rect effectRectForTouches() const override { return touchRect; }
+    platform::Size sizeWithCorrectAspect(platform::Size size, bool) const override {
+        if (!(pictureAspectRatio > 0)) return size;
+        if (size.width * pictureAspectRatio <= size.height) return {size.width, size.width * pictureAspectRatio};
+        return {size.height / pictureAspectRatio, size.height};
+    }
     bool gotSourceData() const override { return !picture.empty(); }
     // Addressed as a source addresses its copy: truncated, wrapped once, else the first pixel.
     std::optional<SourcePixel> sourcePixelAt(float x, float y) const override {

@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <vector>
 
 #include "engine/effect/EffectMods.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureFile.h"
+#include "platform/gl/GLLock.h"
 #include "platform/media/BundleResources.h"
 #include "platform/media/ImageCodec.h"
+#include "platform/runloop/SerialQueue.h"
 #include "tests/engine/effect/PipelineTestSupport.h"
 #include "tests/platform/media/TestPictures.h"
 #include "tests/support/ManualClockScope.h"
@@ -87,4 +90,17 @@ TEST_F(RenderPassServicesTest, APassIsDrawnAgainOnceTheTexturesItAskedForHaveLoa
         for (unsigned name : names) drawnWithTexture.push_back(name != 0);
         EXPECT_EQ(drawnWithTexture, c.drawnWithTexture);
     }
+}
+
+// The test holds the GL lock, as the tool's session does while its services go: a load on the
+// texture queue, which uploads under that lock, must still have run by the time they are gone.
+TEST_F(RenderPassServicesTest, LoadsAskedForFinishBeforeTheServicesGo) {
+    auto uploaded = std::make_shared<std::atomic<bool>>(false);
+    TextureCache::textureQueue().async([context = sharedContext(), uploaded] {
+        platform::GLLock gl(*context);
+        *uploaded = true;
+    });
+    services.reset();
+    EXPECT_TRUE(*uploaded);
+    services = std::make_unique<RenderPassServices>(sharedContext());
 }

@@ -84,3 +84,14 @@ TEST(GeometryText, PointTextRoundTripsAndRejectsJunk) {
     for (const char* junk : {"", "{1}", "1, 2", "{1, 2", "{a, b}", "{1,, 2}"})
         EXPECT_EQ(pointFromString(junk), Point{}) << junk;
 }
+
+TEST(GeometryText, AffineTransformTextRoundTripsAndReadsJunkAsIdentity) {
+    const AffineTransform turned = AffineTransform::makeRotation(0.5236f).scaled(1.5f, 1.5f);
+    EXPECT_EQ(affineTransformFromString(stringFromAffineTransform(turned)), turned);
+    EXPECT_EQ(stringFromAffineTransform({1, 0.5f, -0.25f, 2, 10, -3}), "[1, 0.5, -0.25, 2, 10, -3]");
+    EXPECT_EQ(affineTransformFromString("[1,0.5,-0.25,2,10,-3]"), (AffineTransform{1, 0.5f, -0.25f, 2, 10, -3}));
+    for (const char* junk : {"", "[1, 0, 0, 1, 0]", "[1, 0, 0, 1, 0, 0, 0]", "{1, 0, 0, 1, 0, 0}", "[1, 0, 0, 1, 0, 0",
+                             "[a, 0, 0, 1, 0, 0]", "[nan, 0, 0, 1, 0, 0]", "[1, inf, 0, 1, 0, 0]", "[1, 0, 0, 1, 0, 0] x",
+                             "[2,, 0, 1, 0, 0]"})
+        EXPECT_EQ(affineTransformFromString(junk), AffineTransform::identity()) << junk;
+}

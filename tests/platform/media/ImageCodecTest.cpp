@@ -227,22 +227,6 @@ TEST(ImageCodec, BrokenDataGivesAClearError)
     }
 }
 
-// A progressive JPEG with its last scan repeated: each copy is a few bytes that send the decoder
-// over the whole picture again.
-std::vector<std::uint8_t> withLastScanRepeated(const std::vector<std::uint8_t>& jpeg, int copies)
-{
-    // A start-of-scan marker never occurs inside entropy-coded data (0xFF is stuffed there).
-    std::size_t sos = jpeg.size() - 2;
-    while (sos > 0 && !(jpeg[sos] == 0xFF && jpeg[sos + 1] == 0xDA))
-        --sos;
-    const std::vector<std::uint8_t> scan(jpeg.begin() + static_cast<std::ptrdiff_t>(sos), jpeg.end() - 2);
-    std::vector<std::uint8_t> bomb(jpeg.begin(), jpeg.end() - 2);
-    for (int i = 0; i < copies; ++i)
-        bomb.insert(bomb.end(), scan.begin(), scan.end());
-    bomb.insert(bomb.end(), {0xFF, 0xD9});
-    return bomb;
-}
-
 // The mean difference of the colour channels over the rows [top, bottom) of two pictures of one size.
 double meanDifference(const Image& a, const Image& b, int top, int bottom)
 {
@@ -270,7 +254,7 @@ TEST(ImageCodec, ProgressiveJpegWithEndlessScansIsRefused)
     for (const Case c : {Case{0, true}, Case{90, true}, Case{91, false}, Case{20000, false}}) {
         SCOPED_TRACE(c.copies);
         std::string error;
-        const auto decoded = ImageCodec::decode(withLastScanRepeated(progressive, c.copies), {}, &error);
+        const auto decoded = ImageCodec::decode(testpictures::withLastScanRepeated(progressive, c.copies), {}, &error);
         ASSERT_EQ(decoded.has_value(), c.decodes) << error;
         if (decoded)
             EXPECT_LT(meanDifference(*decoded, picture, 0, picture.height), 8.0);

@@ -86,4 +86,18 @@ std::vector<std::uint8_t> encodeProgressiveJpeg(const platform::Image& image, fl
     return bytes;
 }
 
+std::vector<std::uint8_t> withLastScanRepeated(const std::vector<std::uint8_t>& jpeg, int copies)
+{
+    // A start-of-scan marker never occurs inside entropy-coded data (0xFF is stuffed there).
+    std::size_t sos = jpeg.size() - 2;
+    while (sos > 0 && !(jpeg[sos] == 0xFF && jpeg[sos + 1] == 0xDA))
+        --sos;
+    const std::vector<std::uint8_t> scan(jpeg.begin() + static_cast<std::ptrdiff_t>(sos), jpeg.end() - 2);
+    std::vector<std::uint8_t> bomb(jpeg.begin(), jpeg.end() - 2);
+    for (int i = 0; i < copies; ++i)
+        bomb.insert(bomb.end(), scan.begin(), scan.end());
+    bomb.insert(bomb.end(), {0xFF, 0xD9});
+    return bomb;
+}
+
 } // namespace testpictures

@@ -74,4 +74,8 @@ std::vector<std::uint8_t> encodeGif(int width, int height, const std::vector<std
 // A progressive JPEG of the picture (libjpeg's simple progression: ten scans for colour); quality 0 .. 1.
 std::vector<std::uint8_t> encodeProgressiveJpeg(const platform::Image& image, float quality);
 
+// A progressive JPEG with its last scan repeated: each copy is a few bytes that send the decoder
+// over the whole picture again.
+std::vector<std::uint8_t> withLastScanRepeated(const std::vector<std::uint8_t>& jpeg, int copies);
+
 } // namespace testpictures

@@ -55,22 +55,24 @@ public:
 class PassingScrollView : public ScrollView {
 public:
     using ScrollView::ScrollView;
-    std::shared_ptr<View> target;
+    // Weak, as the menu's scroll view holds the GL view: the target may be an ancestor, which
+    // holds this view.
+    std::weak_ptr<View> target;
 
     void touchesBegan(const std::vector<Touch>& t, const UIEvent& e) override {
-        if (!isDragging() && target) target->touchesBegan(t, e);
+        if (auto view = target.lock(); view && !isDragging()) view->touchesBegan(t, e);
         ScrollView::touchesBegan(t, e);
     }
     void touchesMoved(const std::vector<Touch>& t, const UIEvent& e) override {
-        if (!isDragging() && target) target->touchesMoved(t, e);
+        if (auto view = target.lock(); view && !isDragging()) view->touchesMoved(t, e);
         ScrollView::touchesMoved(t, e);
     }
     void touchesEnded(const std::vector<Touch>& t, const UIEvent& e) override {
-        if (!isDragging() && target) target->touchesEnded(t, e);
+        if (auto view = target.lock(); view && !isDragging()) view->touchesEnded(t, e);
         ScrollView::touchesEnded(t, e);
     }
     void touchesCancelled(const std::vector<Touch>& t, const UIEvent& e) override {
-        if (target) target->touchesCancelled(t, e);
+        if (auto view = target.lock()) view->touchesCancelled(t, e);
         ScrollView::touchesCancelled(t, e);
     }
 };
