@@ -57,13 +57,7 @@ static void BM_FramePass_1280x720(benchmark::State& state) {
         reference.readPixels();
     };
     PassPairs pairs;
-    for (auto _ : state) {
-        const double seconds = pairs.timeFinished(framePass);
-        state.PauseTiming();
-        pairs.add(seconds, pairs.timeFinished(referencePass));
-        state.ResumeTiming();
-    }
-    pairs.fill(framePass, referencePass);
+    timePairs(state, pairs, framePass, referencePass);
     reportPairs(state, pairs, 1.5);
 
     source->flushTexture();

@@ -108,13 +108,7 @@ static void BM_MenuGridPass_1280x720(benchmark::State& state) {
         source->processSampleBuffer(frame, false);
     };
     PassPairs pairs;
-    for (auto _ : state) {
-        const double seconds = pairs.timeFinished(gridPass);
-        state.PauseTiming();
-        pairs.add(seconds, pairs.timeFinished(plainPass));
-        state.ResumeTiming();
-    }
-    pairs.fill(gridPass, plainPass);
+    timePairs(state, pairs, gridPass, plainPass);
     reportPairs(state, pairs, 2);
 
     view->setScene(nullptr);

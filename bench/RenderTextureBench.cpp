@@ -122,13 +122,7 @@ void TexturedQuadPassIntoRenderTexture(benchmark::State& state) {
     };
     const auto intoPlainFramebuffer = [&] { plain.draw(pass); };
     PassPairs pairs;
-    for (auto _ : state) {
-        const double seconds = pairs.timeFinished(intoRenderTexture);
-        state.PauseTiming();
-        pairs.add(seconds, pairs.timeFinished(intoPlainFramebuffer));
-        state.ResumeTiming();
-    }
-    pairs.fill(intoRenderTexture, intoPlainFramebuffer);
+    timePairs(state, pairs, intoRenderTexture, intoPlainFramebuffer);
     reportPairs(state, pairs, 1.2);
     target.flush();
 }

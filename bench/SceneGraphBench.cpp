@@ -180,13 +180,7 @@ static void BM_SceneGraphScene_1280x720(benchmark::State& state)
         drawScene();
         const auto drawReference = [&] { reference.draw(); };
         PassPairs pairs;
-        for (auto _ : state) {
-            const double seconds = pairs.timeFinished(drawScene);
-            state.PauseTiming();
-            pairs.add(seconds, pairs.timeFinished(drawReference));
-            state.ResumeTiming();
-        }
-        pairs.fill(drawScene, drawReference);
+        timePairs(state, pairs, drawScene, drawReference);
         reportPairs(state, pairs, 2);
     }
     effect.reset();

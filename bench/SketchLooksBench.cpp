@@ -110,13 +110,7 @@ void benchmarkSketchLook(benchmark::State& state, const SketchLook& look) {
     drawLook();
     const auto drawReference = [&] { reference.draw(); };
     PassPairs pairs;
-    for (auto _ : state) {
-        const double seconds = pairs.timeFinished(drawLook);
-        state.PauseTiming();
-        pairs.add(seconds, pairs.timeFinished(drawReference));
-        state.ResumeTiming();
-    }
-    pairs.fill(drawLook, drawReference);
+    timePairs(state, pairs, drawLook, drawReference);
     reportPairs(state, pairs, look.limit);
     for (GLuint index = 0; index < 8; ++index) glDisableVertexAttribArray(index);
     EffectEnvironment::setCurrent(nullptr);

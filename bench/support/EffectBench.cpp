@@ -54,13 +54,7 @@ void benchmarkEffectPass(benchmark::State& state, const std::function<std::share
     // The row's time is the effect's alone; the reference's turns are left out of it.
     PassPairs pairs;
     const auto drawReference = [&] { reference.draw(); };
-    for (auto _ : state) {
-        const double seconds = pairs.timeFinished(drawEffect);
-        state.PauseTiming();
-        pairs.add(seconds, pairs.timeFinished(drawReference));
-        state.ResumeTiming();
-    }
-    pairs.fill(drawEffect, drawReference);
+    timePairs(state, pairs, drawEffect, drawReference);
     reportPairs(state, pairs, options.budget);
     for (GLuint index = 0; index < 8; ++index) glDisableVertexAttribArray(index);
     glDisable(GL_DEPTH_TEST);

@@ -14,3 +14,14 @@ void reportPairs(benchmark::State& state, const PassPairs& pairs, double target)
     state.counters["reference_ms"] = summary.referenceSeconds * 1000;
     if (target > 0) state.counters["target"] = target;
 }
+
+void timePairs(benchmark::State& state, PassPairs& pairs, const std::function<void()>& measured,
+               const std::function<void()>& reference) {
+    for (auto _ : state) {
+        const double seconds = pairs.timeFinished(measured);
+        state.PauseTiming();
+        pairs.add(seconds, pairs.timeFinished(reference));
+        state.ResumeTiming();
+    }
+    pairs.fill(measured, reference);
+}
