@@ -13,8 +13,6 @@
 #include "effects/shape/warps/GrowShrinkColorEffect.h"
 #include "effects/shape/warps/GrowShrinkDisplacementEffect.h"
 #include "effects/shape/warps/GrowShrinkEffect.h"
-#include "engine/effect/MultiEffect.h"
-#include "platform/foundation/ClassRegistry.h"
 
 namespace {
 
@@ -52,23 +50,11 @@ NestedShapeSettings* nestedSettings(const std::string& className) {
 }
 
 void benchmarkWarp(benchmark::State& state, const Row& row) {
-    const auto& registry = platform::ClassRegistry::shared();
-    const bool group = registry.respondsToClassOperation(row.className, multiEffectListOperationName) &&
-                       !registry.respondsToClassOperation(row.className, notMultiEffectOperationName);
     EffectPassOptions options;
-    options.setUp = !group;
     NestedShapeSettings* settings = nestedSettings(row.className);
     options.depth = settings != nullptr;
     if (settings) options.beforePass = [settings, rings = row.rings] { settings->count = rings; };
-    benchmarkEffectPass(
-        state,
-        [&]() -> std::shared_ptr<Effect> {
-            if (!group) return registry.createAs<Effect>(row.className);
-            auto multi = std::make_shared<MultiEffect>();
-            multi->setupWithArg(row.className);
-            return multi;
-        },
-        options);
+    benchmarkClassPass(state, row.className, options);
     if (settings) settings->count = 3;
 }
 

@@ -6,7 +6,9 @@
 #include "bench/support/PairCounters.h"
 #include "bench/support/PassPairs.h"
 #include "engine/effect/Effect.h"
+#include "engine/effect/MultiEffect.h"
 #include "engine/render/Shader.h"
+#include "platform/foundation/ClassRegistry.h"
 
 void benchmarkEffectPass(benchmark::State& state, const std::function<std::shared_ptr<Effect>()>& make,
                          const EffectPassOptions& options) {
@@ -60,4 +62,20 @@ void benchmarkEffectPass(benchmark::State& state, const std::function<std::share
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     if (depth) glDeleteRenderbuffers(1, &depth);
+}
+
+void benchmarkClassPass(benchmark::State& state, const std::string& className, EffectPassOptions options) {
+    const auto& registry = platform::ClassRegistry::shared();
+    const bool group = registry.respondsToClassOperation(className, multiEffectListOperationName) &&
+                       !registry.respondsToClassOperation(className, notMultiEffectOperationName);
+    options.setUp = !group;
+    benchmarkEffectPass(
+        state,
+        [&]() -> std::shared_ptr<Effect> {
+            if (!group) return registry.createAs<Effect>(className);
+            auto multi = std::make_shared<MultiEffect>();
+            multi->setupWithArg(className);
+            return multi;
+        },
+        options);
 }

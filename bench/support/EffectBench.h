@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace benchmark {
 class State;
@@ -32,3 +33,7 @@ struct EffectPassOptions {
 // `make` answers the effect to draw (nullptr skips the row).
 void benchmarkEffectPass(benchmark::State& state, const std::function<std::shared_ptr<Effect>()>& make,
                          const EffectPassOptions& options);
+
+// The class drawn as the effect list shows it: alone, or as its variant group (showing the first
+// variant, already set up, whatever `options.setUp` says).
+void benchmarkClassPass(benchmark::State& state, const std::string& className, EffectPassOptions options);

@@ -109,6 +109,13 @@ std::size_t RunLoop::refreshDisplayLinks(double now) {
 
 void RunLoop::run() {
     for (;;) {
+        // Counted before the pass, so that a wake-up arriving while it runs (a manual clock
+        // reaching a timer, say) ends the wait that follows instead of being missed.
+        std::uint64_t seen;
+        {
+            std::lock_guard lock(mutex_);
+            seen = wakeCount_;
+        }
         runOnce();
         {
             std::lock_guard lock(mutex_);
@@ -117,7 +124,7 @@ void RunLoop::run() {
                 return;
             }
         }
-        waitForWork();
+        waitForWork(seen);
     }
 }
 
@@ -137,12 +144,11 @@ double RunLoop::nextDeadline() const {
     return deadline;
 }
 
-void RunLoop::waitForWork() {
+void RunLoop::waitForWork(std::uint64_t seen) {
     const auto clock = Clock::currentShared();
     std::unique_lock lock(mutex_);
     if (!tasks_.empty() || stopRequested_ || refreshPending_) return;
     const double deadline = nextDeadline();
-    const std::uint64_t seen = wakeCount_;
     const auto woken = [&] { return wakeCount_ != seen; };
     if (!clock->advancesOnItsOwn() || deadline == never) {
         wakeUp_.wait(lock, woken);

@@ -61,7 +61,8 @@ private:
     std::size_t fireTimers(double now);
     std::size_t refreshDisplayLinks(double now);
     double nextDeadline() const;  // absolute clock time, or +infinity
-    void waitForWork();
+    // Waits for work unless a wake-up came after `seen` was counted.
+    void waitForWork(std::uint64_t seen);
 
     const std::thread::id owner_;
     mutable std::mutex mutex_;

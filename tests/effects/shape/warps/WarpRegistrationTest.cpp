@@ -48,6 +48,22 @@ const WarpClass warpClasses[] = {
     {"StretchDimensionEffect", "PlainEffect", 6, 0x4002, false},
     {"FundamentalModeEffect", "PlainEffect", 9, 0x24002, false},
     {"CirclesEffect", "PlainEffect", 0, 0x14012, true},
+    {"WavyEffect", "StandardEffect", 14, 0x24002, false},
+    {"MythbustersEffect", "StandardEffect", 0, 0x4002, false},
+    {"RippleEffect", "StandardEffect", 0, 0x24002, false},
+    {"RainEffect", "StandardEffect", 0, 0x24002, false},
+    {"GlassTileEffect", "DirectionsEffect", 0, 0x400a, false},
+    {"SphereEffect", "DirectionsEffect", 0, 0x14020, true},
+    {"TorvikEffect", "StandardEffect", 0, 0x22, false},
+    {"PolarPixelateEffect", "FilterEffect", 0, 0x24002, false},
+    {"DeformEffect", "DirectionsEffect", 0, 0x24082, false},
+    {"TwangEffect", "StandardEffect", 0, 0x34002, true},
+    {"DistortEffect", "DeformEffect", 0, std::nullopt, true},
+    {"VerticalDeformEffect", "StandardEffect", 0, std::nullopt, false},
+    {"TunnelEffect", "DirectionsEffect", 0, 0x24020, true},
+    {"Tunnel2Effect", "TunnelEffect", 4, 0x24020, true},
+    {"MarbleRollEffect", "StandardEffect", 0, 0x30020, true},
+    {"BlackHoleEffect", "StandardEffect", 0, 0x34002, true},
 };
 
 bool listed(const std::string& name) {
