@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "bench/support/BenchHome.h"
 #include "bench/support/GLBench.h"
 #include "bench/support/PairCounters.h"
 #include "bench/support/PassPairs.h"
@@ -50,29 +51,6 @@ platform::Image benchPicture() {
         }
     return image;
 }
-
-// The album and the library in a folder of the benchmark's own, removed at the end.
-class BenchHome {
-public:
-    BenchHome() : path_(fs::temp_directory_path() / ("vantor-bench-pictures-" + std::to_string(::getpid()))) {
-        fs::create_directories(path_);
-        ::setenv("VANTOR_HOME", path_.c_str(), 1);
-        PhotoAlbum::resetForTesting();
-    }
-    ~BenchHome() {
-        PhotoAlbum::resetForTesting();
-        ::unsetenv("VANTOR_HOME");
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    void empty() const {
-        std::error_code error;
-        for (const char* folder : {"Documents", "Pictures"}) fs::remove_all(path_ / folder, error);
-    }
-
-private:
-    fs::path path_;
-};
 
 class FullHdSource : public Source {
 public:
@@ -136,7 +114,7 @@ double secondsOf(const std::function<void()>& work) {
 // The picture queue's work against libjpeg-turbo alone, in turn: "ratio" is the files' time over
 // the bare compression's (target 1.5).
 void PictureFilesWithExifAndThumbnail1080p(benchmark::State& state) {
-    BenchHome home;
+    BenchHome home("pictures");
     const platform::Image picture = benchPicture();
     const platform::ImageProperties metadata = PictureWriter::pictureMetadata({}, kWidth, kHeight);
     const platform::Size thumbnail = thumbnailSizeForImageSize({kWidth, kHeight}, {292, 292});

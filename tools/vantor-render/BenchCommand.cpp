@@ -55,7 +55,7 @@ Measured measureInTurn(ToolStage& stage, const std::shared_ptr<Scene>& effect, c
 
 int benchCommand(const BenchOptions& options) {
     std::string problem;
-    const auto pictures = readPicturesOrTestCard(options.in, problem);
+    const auto pictures = readPicturesOrTestCard(options.in, problem, options.size);
     if (!pictures) return fail(problem);
     ToolStage::Setup setup;
     setup.size = options.size;
