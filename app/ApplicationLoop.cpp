@@ -6,8 +6,11 @@
 #include "app/ZizivEzereAppDelegate.h"
 #include "app/ZizivEzereView.h"
 #include "app/ZizivEzereViewController.h"
+#include "app/scenes/EffectScene.h"
+#include "app/scenes/MenuScene.h"
 #include "capture/sources/ImageSource.h"
 #include "capture/sources/SourceHandler.h"
+#include "engine/render/TextureCache.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/gl/DrawableLayer.h"
 #include "platform/gl/GLContext.h"
@@ -27,7 +30,9 @@
 #include <SDL2/SDL.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -163,7 +168,21 @@ private:
             std::fflush(stdout);
             announcedReady_ = true;
         }
+        announceGridOnce(presented);
         return options_.frameLimit >= 0 && presented >= options_.frameLimit;
+    }
+
+    // The grid of live effects is on screen once a pass has been presented after it was installed.
+    void announceGridOnce(std::int64_t presented) {
+        if (announcedGrid_ || !controller_->pbview()) return;
+        if (!gridInstalledAt_) {
+            if (std::dynamic_pointer_cast<MenuScene>(controller_->pbview()->scene())) gridInstalledAt_ = presented;
+            return;
+        }
+        if (presented <= *gridInstalledAt_) return;
+        std::printf("vantor: grid\n");
+        std::fflush(stdout);
+        announcedGrid_ = true;
     }
 
     void terminate() {
@@ -175,8 +194,10 @@ private:
             std::fprintf(stderr, "vantor: the recording was still being written after %.0f s; quitting without it\n",
                          recordingFinishLimit);
         delegate_->applicationWillTerminate();
-        // No pass may still be running when the views and the context go.
+        // No pass may still be running when the views and the context go, nor a texture load,
+        // which would run on into the process's exit.
         SourceHandler::theHandler()->dispatchQueue().drain();
+        TextureCache::textureQueue().drain();
         const auto presented = controller_->pbview() ? controller_->pbview()->presentedPassCount() : 0;
         platform::ViewAnimator::shared().discardAll();
         window_->setRenderer(nullptr);
@@ -196,6 +217,8 @@ private:
     std::shared_ptr<platform::UIRenderer> renderer_;
     platform::TouchInput touchInput_;
     bool announcedReady_ = false;
+    bool announcedGrid_ = false;
+    std::optional<std::int64_t> gridInstalledAt_;
     std::optional<LaunchEffect> launchEffect_;
     std::optional<platform::ViewTreeDump> viewDump_;
 };

@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/GLBench.h"
+#include "bench/support/PairCounters.h"
+#include "bench/support/PassPairs.h"
 #include "engine/effect/Effect.h"
 #include "engine/effect/MultiEffect.h"
 #include "engine/render/Shader.h"
@@ -69,7 +71,12 @@ void benchmarkEffectPass(benchmark::State& state, const std::function<std::share
         effect->advanceTime(1.0f / 60, ++frame);
         effect->draw();
     };
-    benchmarkPassAgainstReference(state, reference, drawEffect, options.budget);
+    drawEffect();
+    // The row's time is the effect's alone; the reference's turns are left out of it.
+    PassPairs pairs;
+    const auto drawReference = [&] { reference.draw(); };
+    timePairs(state, pairs, drawEffect, drawReference);
+    reportPairs(state, pairs, options.budget);
     for (GLuint index = 0; index < 8; ++index) glDisableVertexAttribArray(index);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
