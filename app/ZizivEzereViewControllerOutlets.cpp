@@ -105,6 +105,10 @@ void ZizivEzereViewController::makeOutlets() {
     o.loadingLabel->setTextAlignment(platform::TextAlignment::Center);
     o.loadingLabel->setTextColor(platform::Color::white());
     o.mainView->addSubview(o.loadingLabel);
+    o.loadingBar = std::make_shared<platform::View>(Rect::make(screen.width() / 4, screen.height() * 3 / 4 + 44, 0, 4));
+    o.loadingBar->setAutoresizingMask(Autoresizing::FlexibleMargins);
+    o.loadingBar->setBackgroundColor(platform::Color::white());
+    o.mainView->addSubview(o.loadingBar);
     o.recordingLabel = std::make_shared<platform::Label>(Rect::make(0, 0, 160, 30));
     o.recordingLabel->setTextColor(platform::Color::rgba(1, 0.25f, 0.2f));
     o.recordingLabel->setFont("Helvetica Neue", 20);
