@@ -205,6 +205,20 @@ class EffectArea:
                 round(fwidth * self.width), round(fheight * self.height))
 
 
+# The dump of the Vantor that use_app started last, for conditions that have no process at hand.
+current_dump = None
+
+
+def current_effect_area():
+    """The open effect's area in that dump now, or None while it says none."""
+    try:
+        with open(current_dump) as dump:
+            line = json.load(dump).get('state', {}).get('effect area', '')
+    except (OSError, ValueError, TypeError):
+        return None
+    return EffectArea(*map(float, line.split())) if line else None
+
+
 def effect_area(proc, deadline: float) -> EffectArea:
     """The open effect's area from the dump Vantor writes (use_app starts it with one)."""
     while time.monotonic() < deadline and proc.poll() is None:
@@ -265,8 +279,9 @@ def use_app(app: str, out_dir: str, env: dict, name: str, scenario, arguments=()
     condition, shows, file_name = first_screen or (grid_shown, 'the effect grid', 'grid.png')
     dump_path = os.path.join(env['VANTOR_HOME'], 'views.json')
     proc = subprocess.Popen([app, '--dump-views', dump_path, *arguments], env=env, stdout=subprocess.PIPE)
-    # Where effect_area reads the effect's rectangle.
-    proc.dump_path = dump_path
+    # Where effect_area and current_effect_area read the effect's rectangle.
+    global current_dump
+    proc.dump_path = current_dump = dump_path
     deadline = time.monotonic() + TIMEOUT
     if not wait_for_ready(proc, deadline):
         return fail(proc, name, 'vantor never said it was ready')
