@@ -220,14 +220,18 @@ def current_effect_area():
 
 
 def effect_area(proc, deadline: float) -> EffectArea:
-    """The open effect's area from the dump Vantor writes (use_app starts it with one)."""
+    """The open effect's area from the dump Vantor writes (use_app starts it with one), once it has
+    kept still for longer than a panel's slide: an opened effect's area may still be growing."""
+    last, since = None, None
     while time.monotonic() < deadline and proc.poll() is None:
         try:
             with open(proc.dump_path) as dump:
                 line = json.load(dump).get('state', {}).get('effect area', '')
         except (OSError, ValueError):
             continue
-        if line:
+        if not line or line != last:
+            last, since = line, time.monotonic()
+        elif time.monotonic() - since > SETTLE_SECONDS:
             return EffectArea(*map(float, line.split()))
     raise CheckFailed('the view-tree dump never said where the effect draws')
 
