@@ -41,6 +41,7 @@ const TileClass tileClasses[] = {
     {"BlitSpinEffect", "StandardEffect", 0, 0x2400a, false},
     {"BlitFlipEffect", "StandardEffect", 0, 0x2400a, false},
     {"SplitReverseEffect", "StandardEffect", 0, std::nullopt, false},
+    {"TileMosaicEffect", "StandardEffect", 0, 0x400a, false},
 };
 
 bool listed(const std::string& name) {
