@@ -95,6 +95,7 @@ TEST_F(SheetCommandTest, EveryCellButThePlainPicturesDiffersFromIt) {
     // touched; the tool's still picture gives them no copy yet.
     // Effects that need motion show a still picture as it is (the grid leaves them out over one),
     // and painting changes the picture only where it is touched.
+    // The censor pixelates only its ellipse, a small part of the picture.
     // The rubber sheet lies flat in the one frame a cell draws, and shakes come at random moments.
     // Every loaded effect's clock runs while the cells before it draw, so a look that swings
     // through the plain picture (the outer swirl's turn) is caught at a moment that moves as
@@ -103,7 +104,8 @@ TEST_F(SheetCommandTest, EveryCellButThePlainPicturesDiffersFromIt) {
                                                        "ChromaKeyEffect", "MovingSwirlEffect",
                                                        "MotionBlurEffect", "MotionDetectorEffect", "TimeLapseEffect",
                                                        "WangChungEffect", "FlixelEffect", "PaintEffect",
-                                                       "DeformEffect", "MythbustersEffect", "OuterSwirlEffect"};
+                                                       "DeformEffect", "MythbustersEffect", "OuterSwirlEffect",
+                                                       "PixelCensorEffect"};
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i == std::size_t(plainAt) || waitingForTheSource.count(names[i])) continue;
         EXPECT_GT(meanDifference(cell(*sheet, int(i)), plain), 3.0) << names[i] << " looks like the plain photo";

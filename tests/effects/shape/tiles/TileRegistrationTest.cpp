@@ -42,6 +42,7 @@ const TileClass tileClasses[] = {
     {"BlitFlipEffect", "StandardEffect", 0, 0x2400a, false},
     {"SplitReverseEffect", "StandardEffect", 0, std::nullopt, false},
     {"TileMosaicEffect", "StandardEffect", 0, 0x400a, false},
+    {"PuzzleMosaicEffect", "StandardEffect", 0, std::nullopt, false},
 };
 
 bool listed(const std::string& name) {
