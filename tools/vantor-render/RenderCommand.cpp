@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "ClearColorBackground.h"
 #include "Commands.h"
 #include "InputPlayer.h"
 #include "OptionValues.h"
@@ -16,8 +17,11 @@
 #include "app/scenes/EffectScene.h"
 #include "app/scenes/MenuScene.h"
 #include "app/scenes/PreviewMenu.h"
+#include "capture/sources/Source.h"
+#include "engine/effect/EffectMods.h"
 #include "engine/effect/MultiEffect.h"
 #include "engine/effect/PreviewItem.h"
+#include "engine/render/Numeric.h"
 #include "platform/media/Image.h"
 
 namespace {
@@ -59,6 +63,10 @@ public:
     // own item empty, so another variant is shown while the chosen one is drawn as its item.
     bool prepare(std::optional<int> child, std::string& problem) {
         if (view_ == MenuView::Grid) {
+            // A cell draws its effect small and out of reach of touches, as after leaving the
+            // effect scene: games go back to playing by themselves there.
+            effect_->setFullScreen(false);
+            effect_->returnToMenu();
             stage_.showGrid();
             return true;
         }
@@ -99,6 +107,19 @@ private:
     std::shared_ptr<Effect> effect_;
     std::shared_ptr<PreviewItem> item_;
 };
+
+// Faces given in pixels of the first picture from its top left, as the source holds them: in its
+// own pixels, counted from the bottom for a still picture (its rows are stored bottom first).
+std::vector<platform::Rect> sourceFaces(const std::vector<FaceBox>& faces, const platform::Image& picture,
+                                        const Source& source) {
+    const float sx = float(source.sourceWidth()) / float(std::max(picture.uprightWidth(), 1));
+    const float sy = float(source.sourceHeight()) / float(std::max(picture.uprightHeight(), 1));
+    std::vector<platform::Rect> found;
+    for (const FaceBox& face : faces)
+        found.push_back(platform::Rect::make(face.x * sx, (float(picture.uprightHeight()) - face.y - face.height) * sy,
+                                             face.width * sx, face.height * sy));
+    return found;
+}
 
 class RenderRun {
 public:
@@ -153,7 +174,7 @@ private:
 
 int renderCommand(const RenderOptions& options) {
     std::string problem;
-    const auto pictures = readPicturesOrTestCard(options.in, problem);
+    const auto pictures = readPicturesOrTestCard(options.in, problem, options.size.value_or(PixelSize{256, 256}));
     if (!pictures) return fail(problem);
     const platform::Image& first = pictures->front();
     ToolStage::Setup setup;
@@ -162,8 +183,19 @@ int renderCommand(const RenderOptions& options) {
     setup.seed = options.seed;
     ToolStage stage;
     if (!stage.open(setup, problem)) return fail(problem);
+    // From the seed itself, whatever setting up the stage drew: a seeded game deals the same
+    // however the application's start-up changes.
+    randomSeed(setup.seed);
     std::shared_ptr<Effect> effect;
-    if (const int status = showChosenEffect(stage, options.effect, options.layers, &effect); status != exitOk)
+    BackgroundLayer background;
+    if (const int status = background.show(stage, options, &effect); status != exitOk)
         return status;
+    if (!options.faces.empty()) stage.source()->setFaceFeatures(sourceFaces(options.faces, first, *stage.source()));
+    // The scene's adjustments hold their background weakly.
+    std::shared_ptr<Background> behind;
+    if (options.clear) {
+        behind = std::make_shared<ClearColorBackground>(*options.clear);
+        stage.effectScene()->effectMods()->setBackground(behind);
+    }
     return RenderRun(options, stage).run(effect);
 }
