@@ -1,14 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <optional>
-#include <string>
-
-#include "app/scenes/EffectRegistry.h"
-#include "app/scenes/LoadEffectsScene.h"
-#include "engine/effect/MultiEffect.h"
-#include "platform/foundation/ClassRegistry.h"
-#include "tests/support/WarpFixture.h"
+#include "tests/support/RegistrationFixture.h"
 
 // Every cell, wall and mosaic class as the effect list and the tool make it by name: its base,
 // whether it is a group and of how many variants, its flags; and that every variant draws at
@@ -16,15 +8,7 @@
 
 namespace {
 
-struct TileClass {
-    const char* name;
-    const char* base;
-    int variants;                       // 0: a single effect
-    std::optional<std::int32_t> flags;  // none: not in the effect list, made by name only
-    bool leavesGaps;                    // shows what lies behind in part of the area, by design
-};
-
-const TileClass tileClasses[] = {
+const RegisteredClass tileClasses[] = {
     {"PixelateEffect", "DirectionsEffect", 5, 0xa, false},
     {"PixelateHorizontalEffect", "PixelateEffect", 4, 0xa, false},
     {"MosaicEffect", "DirectionsEffect", 0, 0xa, false},
@@ -45,57 +29,14 @@ const TileClass tileClasses[] = {
     {"PuzzleMosaicEffect", "StandardEffect", 0, std::nullopt, false},
 };
 
-bool listed(const std::string& name) {
-    for (int i = 0; effectRegistry[i]; ++i)
-        if (name == effectRegistry[i]) return true;
-    return false;
-}
-
-class TileRegistrationTest : public WarpTest {};
+class TileRegistrationTest : public RegistrationTest {};
 
 TEST_F(TileRegistrationTest, EveryClassIsFoundByNameAsTheEffectListMakesIt) {
-    auto& registry = platform::ClassRegistry::shared();
-    for (const TileClass& c : tileClasses) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(registry.superclassOf(c.name), c.base);
-        EXPECT_EQ(LoadEffectsScene::resolveClassName(c.name), c.name);
-        EXPECT_EQ(listed(c.name), c.flags.has_value());
-        EXPECT_EQ(LoadEffectsScene::flagsForName(c.name), c.flags);
-        ASSERT_EQ(LoadEffectsScene::isGroupClass(c.name), c.variants > 0);
-        if (c.variants > 0) {
-            EXPECT_EQ(makeGroup(c.name, landscape)->effects().size(), std::size_t(c.variants));
-        }
-    }
+    expectFoundByName(tileClasses);
 }
 
 TEST_F(TileRegistrationTest, EveryVariantDrawsAtEverySize) {
-    auto& registry = platform::ClassRegistry::shared();
-    for (const TileClass& c : tileClasses) {
-        EffectList variants;
-        std::shared_ptr<MultiEffect> group;
-        if (c.variants > 0) {
-            group = makeGroup(c.name, landscape);
-            variants = group->effects();
-        } else {
-            auto effect = registry.createAs<Effect>(c.name);
-            ASSERT_TRUE(effect) << c.name;
-            effect->createShader();
-            effect->setup();
-            variants = {effect};
-        }
-        for (std::size_t i = 0; i < variants.size(); ++i) {
-            if (group) group->setCurrentEffect(variants[i]);
-            Effect& drawn = group ? static_cast<Effect&>(*group) : *variants[i];
-            for (const DrawCondition& condition : drawConditions()) {
-                SCOPED_TRACE(testing::Message() << c.name << " variant " << i << ", " << condition.name);
-                const DrawnFrame frame = drawUnder(drawn, condition, 0.7f);
-                ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-                if (!c.leavesGaps) {
-                    EXPECT_TRUE(frame.drawnEverywhere());
-                }
-            }
-        }
-    }
+    expectEveryVariantDraws(tileClasses);
 }
 
 } // namespace
