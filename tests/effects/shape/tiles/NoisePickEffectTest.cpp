@@ -7,11 +7,11 @@
 #include <optional>
 #include <vector>
 
-#include "effects/shape/tiles/DisplacementEncoding.h"
 #include "effects/shape/tiles/NoisePickEffect.h"
 #include "engine/effect/PictureCoordinates.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
+#include "tests/effects/shape/tiles/MapReadback.h"
 #include "tests/support/WarpFixture.h"
 
 // The random-walk map: the identity it starts from and returns to, how far one step moves a
@@ -23,27 +23,6 @@ namespace {
 using platform::Point;
 
 float fractOf(float v) { return v - std::floor(v); }
-
-// The picture coordinates the map's texels name, row by row.
-std::vector<Point> readMap(RenderTexture& map) {
-    const int w = static_cast<int>(map.size().width), h = static_cast<int>(map.size().height);
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4));
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    glBindFramebuffer(GL_FRAMEBUFFER, map.fb());
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
-    std::vector<Point> points;
-    for (std::size_t i = 0; i < rgba.size(); i += 4)
-        points.push_back(displacement::decodeCoordinate({rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]}));
-    return points;
-}
-
-// The distance between two coordinates in 10-bit units, across the seam where 1023 and 0 meet.
-float wrappedUnits(float a, float b) {
-    const float d = std::fabs(fractOf(a) - fractOf(b)) * 1023;
-    return std::min(d, 1023 - d);
-}
 
 class NoisePickEffectTest : public WarpTest {
 protected:
