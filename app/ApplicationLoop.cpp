@@ -8,6 +8,7 @@
 #include "app/scenes/EffectScene.h"
 #include "capture/sources/ImageSource.h"
 #include "capture/sources/SourceHandler.h"
+#include "engine/render/TextureCache.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/gl/DrawableLayer.h"
 #include "platform/gl/GLContext.h"
@@ -171,8 +172,10 @@ private:
             std::fprintf(stderr, "vantor: the recording was still being written after %.0f s; quitting without it\n",
                          recordingFinishLimit);
         delegate_->applicationWillTerminate();
-        // No pass may still be running when the views and the context go.
+        // No pass may still be running when the views and the context go, nor a texture load,
+        // which would run on into the process's exit.
         SourceHandler::theHandler()->dispatchQueue().drain();
+        TextureCache::textureQueue().drain();
         const auto presented = controller_->pbview() ? controller_->pbview()->presentedPassCount() : 0;
         platform::ViewAnimator::shared().discardAll();
         window_->setRenderer(nullptr);

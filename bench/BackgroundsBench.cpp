@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchHome.h"
 #include "bench/support/EffectBench.h"
 #include "bench/support/GLBench.h"
 #include "effects/shape/warps/KaleidoscopeEffect.h"
@@ -30,25 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float width = 1280, height = 720;
-
-// A home of the benchmark's own for the user picture, removed at the end of the run.
-class BenchHome {
-public:
-    BenchHome() : path_(fs::temp_directory_path() / ("vantor-bench-backgrounds-" + std::to_string(::getpid()))) {
-        fs::create_directories(path_);
-        ::setenv("VANTOR_HOME", path_.c_str(), 1);
-        PhotoPickerDB::resetSharedStoresForTesting();
-    }
-    ~BenchHome() {
-        PhotoPickerDB::resetSharedStoresForTesting();
-        ::unsetenv("VANTOR_HOME");
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-
-private:
-    fs::path path_;
-};
 
 platform::Image userPicture() {
     platform::Image image = platform::Image::blank(1600, 1200);
@@ -96,7 +78,7 @@ void benchmarkKind(benchmark::State& state, const Kind& kind) {
         state.SkipWithError("the textured-quad pass cannot be built");
         return;
     }
-    BenchHome home;
+    BenchHome home("backgrounds");
     RenderPassServices services(benchGLContext());
     Shader::loadSharedShaders();
     Background::resetForTesting();

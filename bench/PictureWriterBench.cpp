@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "bench/support/BenchHome.h"
 #include "bench/support/GLBench.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
@@ -47,29 +48,6 @@ platform::Image benchPicture() {
     return image;
 }
 
-// The album and the library in a folder of the benchmark's own, removed at the end.
-class BenchHome {
-public:
-    BenchHome() : path_(fs::temp_directory_path() / ("vantor-bench-pictures-" + std::to_string(::getpid()))) {
-        fs::create_directories(path_);
-        ::setenv("VANTOR_HOME", path_.c_str(), 1);
-        PhotoAlbum::resetForTesting();
-    }
-    ~BenchHome() {
-        PhotoAlbum::resetForTesting();
-        ::unsetenv("VANTOR_HOME");
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    void empty() const {
-        std::error_code error;
-        for (const char* folder : {"Documents", "Pictures"}) fs::remove_all(path_ / folder, error);
-    }
-
-private:
-    fs::path path_;
-};
-
 class FullHdSource : public Source {
 public:
     FullHdSource() { setSourceSize(kWidth, kHeight); }
@@ -99,7 +77,7 @@ void PictureReadBack1080p(benchmark::State& state) {
 BENCHMARK(PictureReadBack1080p)->Unit(benchmark::kMillisecond);
 
 void PictureFilesWithExifAndThumbnail1080p(benchmark::State& state) {
-    BenchHome home;
+    BenchHome home("pictures");
     const platform::Image picture = benchPicture();
     const platform::ImageProperties metadata = PictureWriter::pictureMetadata({}, kWidth, kHeight);
     const platform::Size thumbnail = thumbnailSizeForImageSize({kWidth, kHeight}, {292, 292});

@@ -16,6 +16,7 @@
 
 #include "app/ZizivEzereView.h"
 #include "app/scenes/Scene.h"
+#include "bench/support/BenchHome.h"
 #include "bench/support/GLBench.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
@@ -85,13 +86,6 @@ void paint(platform::PixelBuffer& pixels, int index) {
 class RecordingRig {
 public:
     explicit RecordingRig(benchmark::State& state) {
-        // The movie is written and thrown away in a home of its own, never the user's album.
-        char folder[] = "/tmp/vantor-bench-XXXXXX";
-        if (mkdtemp(folder)) {
-            home_ = folder;
-            setenv("VANTOR_HOME", folder, 1);
-            PhotoAlbum::resetForTesting();
-        }
         auto effect = normalEffect();
         if (!effect) {
             state.SkipWithError("NormalEffect cannot be made");
@@ -128,9 +122,6 @@ public:
         view_->setVideoWriter(nullptr);
         SourceHandler::theHandler()->setMainSource(nullptr);
         view_->deleteFramebuffer();
-        std::error_code ignored;
-        if (!home_.empty()) std::filesystem::remove_all(home_, ignored);
-        PhotoAlbum::resetForTesting();
     }
 
     explicit operator bool() const { return ok_; }
@@ -147,7 +138,9 @@ public:
 
 private:
     bool ok_ = false;
-    std::filesystem::path home_;
+    // The movie is written and thrown away in a home of its own, never the user's album; made
+    // before the rest of the rig and removed after it.
+    BenchHome home_{"recording"};
     std::shared_ptr<ZizivEzereView> view_ = std::make_shared<ZizivEzereView>();
     std::shared_ptr<Source> source_ = std::make_shared<Source>();
     std::shared_ptr<KZVideoWriter> writer_ = std::make_shared<KZVideoWriter>();

@@ -550,6 +550,46 @@ void EffectScene::dragDoneWithDx(float dx, float dy) {
     underGLLock(glView, [&] { effect->dragDoneWithDx(dx / size.width, dy / size.height); });
 }
 
+// The spread's change counts in widths of the view, as every effect's zoom does.
+void EffectScene::rotateBy(float radians, float zoom) {
+    auto glView = view();
+    if (!effect_ || !glView || glView->bounds().width() <= 0) return;
+    auto effect = effect_;
+    const float z = zoom / glView->bounds().width();
+    underGLLock(glView, [&] {
+        effect->rotateBy(radians, z);
+        effect->realEffect().zoomForZoom(z);
+    });
+}
+
+void EffectScene::zoomByX(float dx, float dy) {
+    auto glView = view();
+    if (!effect_ || !glView || glView->bounds().width() <= 0 || glView->bounds().height() <= 0) return;
+    auto effect = effect_;
+    const platform::Size size = glView->bounds().size;
+    underGLLock(glView, [&] { effect->realEffect().zoomByX(dx / size.width, dy / size.height); });
+}
+
+bool EffectScene::wantMultiTouch() const { return effect_ && effect_->wantMultiTouch(); }
+
+void EffectScene::touch(const platform::Touch& touch, platform::Point point) {
+    if (!effect_) return;
+    auto effect = effect_;
+    underGLLock(view(), [&] { effect->touch(touch, effect->mapPoint(point)); });
+}
+
+void EffectScene::touchMoved(const platform::Touch& touch, platform::Point point) {
+    if (!effect_) return;
+    auto effect = effect_;
+    underGLLock(view(), [&] { effect->touchMoved(touch, effect->mapPoint(point)); });
+}
+
+void EffectScene::touchDone(const platform::Touch& touch) {
+    if (!effect_) return;
+    auto effect = effect_;
+    underGLLock(view(), [&] { effect->touchDone(touch); });
+}
+
 void EffectScene::tappedFullScrollView(platform::GestureRecognizer& recognizer) {
     auto glView = view();
     if (recognizer.state() != platform::GestureState::Ended || !glView) return;

@@ -82,6 +82,13 @@ public:
     void tapUpAtPoint(platform::Point point) override;
     void dragToPoint(platform::Point point) override;
     void dragDoneWithDx(float dx, float dy) override;
+    // Two fingers and raw touches go to the shown effect only: the strips scroll by themselves.
+    void rotateBy(float radians, float zoom) override;
+    void zoomByX(float dx, float dy) override;
+    bool wantMultiTouch() const override;
+    void touch(const platform::Touch& touch, platform::Point point) override;
+    void touchMoved(const platform::Touch& touch, platform::Point point) override;
+    void touchDone(const platform::Touch& touch) override;
     void tappedFullScrollView(platform::GestureRecognizer& recognizer);
 
     // EffectSceneServices

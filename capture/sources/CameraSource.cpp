@@ -589,7 +589,6 @@ void CameraSource::captureOutput(platform::CaptureOutput&, std::shared_ptr<platf
         setVideoPresentationTime(sound && sound->hasAudioTime() ? sound->audioTime()
                                                                 : sampleBuffer->presentationTime());
         lastCameraFrame_ = now();
-        countDeliveredFrame();
         auto handler = SourceHandler::theHandler();
         // Ticks that arrive while this frame is processed are dropped; the frame goes on regardless.
         const bool tookSemaphore = handler->displaySemaphore().tryWait();
@@ -597,6 +596,8 @@ void CameraSource::captureOutput(platform::CaptureOutput&, std::shared_ptr<platf
             platform::GLLock lock(*view->context());
             processVideoSampleBuffer(sampleBuffer, false);
         }
+        // Counted once drawn, as a movie's frames are: whoever waits for N frames then sees the Nth.
+        countDeliveredFrame();
         if (tookSemaphore) handler->displaySemaphore().signal();
         return;
     }

@@ -20,6 +20,8 @@ public:
         pending_ = true;
     }
     bool pending() const { return pending_; }
+    // The waiting tap is dropped, as when a double tap starts over before a draw has read it.
+    void cancel() { pending_ = false; }
     // Taps a random colourful point, when the source has its CPU copy.
     void autoRun(StandardEffect& effect);
     // In a menu cell, an automatic tap once every autoRunSeconds of the effect's time.

@@ -75,6 +75,8 @@ void TapColorEffect::loadAttribs() {
 
 void TapColorEffect::tapAtPoint(platform::Point point) {
     if (tapCount() == 2) {
+        // The double tap's first tap may still wait for a draw; it must not recolour afterwards.
+        tap_.cancel();
         resetHueMap();
         return;
     }

@@ -4,11 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <latch>
-#include <thread>
 
 #include "engine/effect/EffectMods.h"
 #include "engine/layers/Background.h"
@@ -20,7 +17,7 @@
 #include "platform/media/ImageCodec.h"
 #include "tests/engine/layers/BackgroundGLTest.h"
 #include "tests/platform/media/TestPictures.h"
-#include "tests/support/ReleasedGLLock.h"
+#include "tests/support/DrawWhileChanging.h"
 
 namespace fs = std::filesystem;
 
@@ -215,38 +212,21 @@ TEST_F(UserBackgroundPicture, APictureThatDoesNotDecodeDrawsNothingAndCanBeDelet
 // deletes them: the registry hands out snapshots, so neither side sees a list being changed.
 TEST_F(UserBackgroundPicture, ThumbnailsDrawOnARenderThreadWhileUserBackgroundsComeAndGo) {
     Background::backgrounds();
-    std::atomic<bool> done{false};
-    std::atomic<int> passes{0};
-    std::latch started(1);
-    std::thread render([&] {
-        bool first = true;
-        while (!done || passes < 3) {
-            {
-                platform::GLLock lock(context());
-                RenderTarget target(40, 30);
-                for (const auto& background : Background::backgrounds())
-                    if (background->userDefined()) drawAs(Drawer::StripThumbnail, *background, target);
-                EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-            }
-            ++passes;
-            if (first) started.count_down();
-            first = false;
+    const auto drawThumbnails = [&] {
+        RenderTarget target(40, 30);
+        for (const auto& background : Background::backgrounds())
+            if (background->userDefined()) drawAs(Drawer::StripThumbnail, *background, target);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    };
+    const auto addThreeAndRemoveThem = [&] {
+        std::vector<std::shared_ptr<Background>> added;
+        for (int i = 0; i < 3; ++i) added.push_back(addUserBackgroundPicture(testpictures::quadrants(30, 20), nullptr));
+        for (auto& background : added) {
+            EXPECT_NE(background, nullptr);
+            if (background) background->remove();
         }
-    });
-    {
-        ReleasedGLLock released(context());
-        started.wait();
-        for (int round = 0; round < 3; ++round) {
-            std::vector<std::shared_ptr<Background>> added;
-            for (int i = 0; i < 3; ++i) added.push_back(addUserBackgroundPicture(testpictures::quadrants(30, 20), nullptr));
-            for (auto& background : added) {
-                EXPECT_NE(background, nullptr);
-                if (background) background->remove();
-            }
-        }
-        done = true;
-        render.join();
-    }
+    };
+    drawWhileChanging(context(), drawThumbnails, addThreeAndRemoveThem);
     EXPECT_EQ(Background::backgrounds().size(), 74u);
     EXPECT_TRUE(store()->files().empty());
 }

@@ -4,11 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <latch>
-#include <thread>
 
 #include "engine/layers/UserImageStickerClass.h"
 #include "library/PhotoPickerDB.h"
@@ -16,7 +13,7 @@
 #include "platform/media/ImageCodec.h"
 #include "tests/engine/layers/StickerGLTest.h"
 #include "tests/platform/media/TestPictures.h"
-#include "tests/support/ReleasedGLLock.h"
+#include "tests/support/DrawWhileChanging.h"
 
 namespace fs = std::filesystem;
 
@@ -128,38 +125,21 @@ TEST_F(UserStickerPicture, PlacedThenDeletedWithItsFiles) {
 // the registry hands out snapshots, so neither side sees a list being changed.
 TEST_F(UserStickerPicture, IconsDrawOnARenderThreadWhileUserKindsComeAndGo) {
     const auto builtIn = StickerClass::stickerClasses().size();
-    std::atomic<bool> done{false};
-    std::atomic<int> passes{0};
-    std::latch started(1);
-    std::thread render([&] {
-        bool first = true;
-        while (!done || passes < 3) {
-            {
-                platform::GLLock lock(context());
-                RenderTarget target(40, 40);
-                for (const auto& kind : StickerClass::stickerClasses())
-                    if (kind->userDefined()) kind->drawIconInView(view, 40, 40, 0);
-                EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-            }
-            ++passes;
-            if (first) started.count_down();
-            first = false;
+    const auto drawIcons = [&] {
+        RenderTarget target(40, 40);
+        for (const auto& kind : StickerClass::stickerClasses())
+            if (kind->userDefined()) kind->drawIconInView(view, 40, 40, 0);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    };
+    const auto addThreeAndRemoveThem = [&] {
+        std::vector<std::shared_ptr<StickerClass>> added;
+        for (int i = 0; i < 3; ++i) added.push_back(addUserStickerPicture(testpictures::quadrants(30, 20), nullptr));
+        for (auto& kind : added) {
+            EXPECT_NE(kind, nullptr);
+            if (kind) kind->remove();
         }
-    });
-    {
-        ReleasedGLLock released(context());
-        started.wait();
-        for (int round = 0; round < 3; ++round) {
-            std::vector<std::shared_ptr<StickerClass>> added;
-            for (int i = 0; i < 3; ++i) added.push_back(addUserStickerPicture(testpictures::quadrants(30, 20), nullptr));
-            for (auto& kind : added) {
-                EXPECT_NE(kind, nullptr);
-                if (kind) kind->remove();
-            }
-        }
-        done = true;
-        render.join();
-    }
+    };
+    drawWhileChanging(context(), drawIcons, addThreeAndRemoveThem);
     EXPECT_EQ(StickerClass::stickerClasses().size(), builtIn);
     EXPECT_TRUE(store()->files().empty());
 }

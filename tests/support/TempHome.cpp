@@ -7,17 +7,13 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <stdexcept>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 TempHome::TempHome() {
-    std::string pattern = (fs::temp_directory_path() / "vantor-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("TempHome: cannot make a temporary folder");
-    path_ = pattern;
     if (const char* old = std::getenv("VANTOR_HOME")) previous_ = old;
-    ::setenv("VANTOR_HOME", path_.c_str(), 1);
+    ::setenv("VANTOR_HOME", path().c_str(), 1);
     resetServices();
 }
 
@@ -27,8 +23,6 @@ TempHome::~TempHome() {
         ::setenv("VANTOR_HOME", previous_->c_str(), 1);
     else
         ::unsetenv("VANTOR_HOME");
-    std::error_code error;
-    fs::remove_all(path_, error);
 }
 
 void TempHome::resetServices() {

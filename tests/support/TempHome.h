@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ScratchFolder.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,12 +18,12 @@ public:
     TempHome(const TempHome&) = delete;
     TempHome& operator=(const TempHome&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return folder_.path(); }
 
     static void resetServices();
 
 private:
-    std::filesystem::path path_;
+    ScratchFolder folder_{"vantor-test"};
     std::optional<std::string> previous_;
 };
 

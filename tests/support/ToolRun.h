@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 // What a run of the vantor-render tool (or another command) left: its exit status (-1 when it did not exit normally or
 // could not be started) and what it wrote to the captured stream(s).
@@ -25,3 +28,7 @@ ToolRun runCommand(const std::string& command, ToolErrors errors);
 // NAME=value words for the tool alone. A missing tool is a run that failed (status -1, the output
 // says so), never a test that quietly passes.
 ToolRun runVantorRender(const std::string& arguments, ToolErrors errors, const std::string& environment = "");
+
+// Runs `run(0)` to `run(count - 1)`, at most `atOnce` of them at the same time (each tool run is a
+// process of its own; too many at once only make them slower), and answers their results in order.
+std::vector<ToolRun> runEach(std::size_t count, std::size_t atOnce, const std::function<ToolRun(std::size_t)>& run);

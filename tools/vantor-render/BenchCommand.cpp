@@ -35,7 +35,7 @@ Measured measureShownEffect(ToolStage& stage, int frames) {
 
 int benchCommand(const BenchOptions& options) {
     std::string problem;
-    const auto pictures = readPicturesOrTestCard(options.in, problem);
+    const auto pictures = readPicturesOrTestCard(options.in, problem, options.size);
     if (!pictures) return fail(problem);
     ToolStage::Setup setup;
     setup.size = options.size;

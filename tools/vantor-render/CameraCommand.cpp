@@ -10,6 +10,7 @@
 #include "ToolStage.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
+#include "platform/gl/GLLock.h"
 #include "platform/media/Image.h"
 
 namespace {
@@ -39,6 +40,16 @@ int waitForFrames(ToolStage& stage, int frames) {
     return drawn;
 }
 
+// What the view presented last, read while the camera still runs: the GL lock keeps any pass out
+// meanwhile. Stopping first would not do: a frame the camera has already taken in, or a display
+// tick already queued, is drawn after the stop as the waiting picture. Empty when the latest pass
+// showed that picture.
+platform::Image cameraPicture(const ToolStage& stage) {
+    platform::GLLock lock(*stage.context());
+    if (!stage.source() || stage.source()->fillerFrame()) return {};
+    return stage.presented();
+}
+
 } // namespace
 
 int cameraCommand(const CameraOptions& options) {
@@ -58,13 +69,12 @@ int cameraCommand(const CameraOptions& options) {
     Source::takeDeliveredFrameCount();
     stage.startSource();
     const int drawn = waitForFrames(stage, options.frames);
-    // Stopped, no later pass replaces the picture.
-    stage.stopSource();
     if (drawn < options.frames)
         return fail("the camera delivered " + std::to_string(drawn) + " of " + std::to_string(options.frames) +
                     " frames");
-    const platform::Image picture = stage.presented();
-    if (picture.isEmpty()) return fail("nothing was presented");
+    const platform::Image picture = cameraPicture(stage);
+    stage.stopSource();
+    if (picture.isEmpty()) return fail("no camera picture was presented");
     if (!writeOutputPicture(picture, options.out, problem)) return fail(problem);
     return exitOk;
 }

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <limits>
 
+#include "BackgroundRoutes.h"
 #include "Commands.h"
 #include "InputScript.h"
 #include "OptionValues.h"
@@ -141,6 +142,20 @@ void addIn(CLI::App& command, Files& files, const std::string& what, const std::
     command.add_option("--in", files, what)->type_name(kinds)->check(CLI::ExistingFile.description(""));
 }
 
+// The same for commands that also draw over the coordinate picture.
+void addPicturesIn(CLI::App& command, std::vector<std::filesystem::path>& files, const std::string& what) {
+    command
+        .add_option("--in", files,
+                    what + "; '" + coordinatesName +
+                        "' for a picture whose red and green give its own u and v, at the view's size (256x256 "
+                        "when no size is given)")
+        ->type_name(std::string("PICTURE|") + coordinatesName)
+        ->check(check([](const std::string& text) -> std::string {
+            if (text == coordinatesName) return {};
+            return CLI::ExistingFile(text);
+        }));
+}
+
 void addEffect(CLI::App& command, EffectName& choice, const std::string& what) {
     addParsed(command, "--effect", parseEffectName, [&choice](EffectName name) { choice = std::move(name); },
               help(what + ": an entry of the effect list (vantor-render list), Name(argument) for one with an "
@@ -240,6 +255,7 @@ public:
         defineSheet();
         defineStore();
         defineGLInfo();
+        backgrounds_.define(*render_, *list_, *sheet_, renderOptions_, sheetOptions_);
         // One command a call: a later word that names another command is no command of its own.
         app_.require_subcommand(0, 1);
         for (CLI::App* command : app_.get_subcommands({})) command->allow_extras();
@@ -271,6 +287,9 @@ public:
             return usage(innerCommand, (extras.front().starts_with("-") ? "unknown option " : "unexpected argument ") +
                                            extras.front());
         if (const std::string problem = crossCheck(command); !problem.empty()) return usage(innerCommand, problem);
+        if (const std::string problem = backgrounds_.check(innerCommand); !problem.empty())
+            return usage(innerCommand, problem);
+        if (const auto status = backgrounds_.dispatch(innerCommand)) return *status;
         return dispatch(command);
     }
 
@@ -279,8 +298,8 @@ private:
         render_ = app_.add_subcommand("render", "draw an effect over pictures through the effect scene into a PNG or JPEG");
         CLI::App& c = *render_;
         addEffect(c, renderOptions_.effect, "the effect");
-        addIn(c, renderOptions_.in, "a picture to draw over; given several times, the frames show them in turn (default a test "
-                     "card)", "PICTURE");
+        addPicturesIn(c, renderOptions_.in,
+                      "a picture to draw over; given several times, the frames show them in turn (default a test card)");
         c.add_option("--out", renderOptions_.out, "the picture to write, PNG or JPEG by its extension")
             ->type_name("FILE.png|FILE.jpg")
             ->required()
@@ -314,6 +333,16 @@ private:
             ->default_str("grid")
             ->check(oneOf({"grid", "strip"}));
         addInputs(c, renderOptions_.inputs);
+        addRepeatable(
+            c, "--face", parseFaceBox, [this](FaceBox face) { renderOptions_.faces.push_back(face); },
+            "a face in the picture, as a face finder would report it: pixels from its top left (repeatable; "
+            "effects that follow faces take the first)")
+            ->type_name("X,Y,W,H");
+        addParsed(
+            c, "--clear", parseClearColor, [this](ClearColor colour) { renderOptions_.clear = colour; },
+            help("the colour behind the effect, which shows where it leaves gaps", "each 0 to 1",
+                 "the black background"))
+            ->type_name("R,G,B,A");
         addLayers(c, renderOptions_.layers);
         c.footer("\nInput events (--input, --script):\n" + inputGrammarHelp() + adjustmentsFooter() +
                  "\nExample: vantor-render render --effect ColorMapEffectRedGroup:2 --in in.jpg --time 1 "
@@ -384,6 +413,8 @@ private:
 
     void defineList() {
         list_ = app_.add_subcommand("list", "list the effect list: index, name, a group's children, whether it loads, flags by name");
+        list_->add_flag("--all", listOptions_.all,
+                        "also the effect classes that no entry names (index -), which only this tool draws, by name");
     }
 
     void defineListStickers() {
@@ -403,7 +434,7 @@ private:
         bench_ = app_.add_subcommand("bench", "time an effect's pass against the plain textured quad's");
         CLI::App& c = *bench_;
         addEffect(c, benchOptions_.effect, "the effect");
-        addIn(c, benchOptions_.in, help("a picture to draw over (repeatable)", "", "a test card"), "PICTURE");
+        addPicturesIn(c, benchOptions_.in, help("a picture to draw over (repeatable)", "", "a test card"));
         addSize(c, benchOptions_.size, 1, "the view's size in pixels", "1280x720");
         c.add_option("--frames", benchOptions_.frames, help("timed passes of each", range(1, 100000), "100"))
             ->type_name("N")
@@ -524,7 +555,7 @@ private:
         if (command == camera_) return cameraCommand(cameraOptions_);
         if (command == picture_) return pictureCommand(pictureOptions_);
         if (command == record_) return recordCommand(recordOptions_);
-        if (command == list_) return listCommand();
+        if (command == list_) return listCommand(listOptions_);
         if (command == shaders_) return shadersCommand(shadersOptions_);
         if (command == bench_) return benchCommand(benchOptions_);
         if (command == sheet_) return sheetCommand(sheetOptions_);
@@ -560,10 +591,12 @@ private:
     PictureOptions pictureOptions_;
     RecordOptions recordOptions_;
     std::string recordSound_;
+    ListOptions listOptions_;
     ShadersOptions shadersOptions_;
     BenchOptions benchOptions_;
     SheetOptions sheetOptions_;
     StoreOptions storeOptions_;
+    BackgroundRoutes backgrounds_;
 };
 
 } // namespace

@@ -19,7 +19,7 @@ int renderCommand(const RenderOptions& options);
 int cameraCommand(const CameraOptions& options);
 int pictureCommand(const PictureOptions& options);
 int recordCommand(const RecordOptions& options);
-int listCommand();
+int listCommand(const ListOptions& options);
 int shadersCommand(const ShadersOptions& options);
 int benchCommand(const BenchOptions& options);
 int sheetCommand(const SheetOptions& options);

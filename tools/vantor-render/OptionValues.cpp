@@ -25,6 +25,21 @@ void set(EffectMods& mods, float value) {
 
 void setBlurType(EffectMods& mods, float value) { mods.setBlurType(std::int32_t(value)); }
 
+// Exactly `count` finite numbers between commas; nothing when the text holds anything else.
+std::optional<std::vector<float>> commaNumbers(std::string_view text, std::size_t count) {
+    std::vector<float> numbers;
+    while (numbers.size() < count) {
+        const auto comma = text.find(',');
+        const auto number = parseNumber<float>(text.substr(0, comma));
+        if (!number || !std::isfinite(*number)) return std::nullopt;
+        numbers.push_back(*number);
+        if (comma == std::string_view::npos) break;
+        text = text.substr(comma + 1);
+    }
+    if (numbers.size() != count || text.find(',') != std::string_view::npos) return std::nullopt;
+    return numbers;
+}
+
 } // namespace
 
 std::size_t largestPicturePixels() { return platform::defaultImagePixelLimit; }
@@ -51,6 +66,28 @@ std::optional<PixelSize> parsePixelSize(std::string_view text, int smallest, std
         return PixelSize{width, height};
     }
     return std::nullopt;
+}
+
+std::optional<FaceBox> parseFaceBox(std::string_view text, std::string& problem) {
+    const auto n = commaNumbers(text, 4);
+    if (!n) {
+        problem = std::string(text) + " is not X,Y,W,H (four numbers, such as 100,80,120,150)";
+        return std::nullopt;
+    }
+    if (!((*n)[2] > 0 && (*n)[3] > 0)) {
+        problem = "the width and height of " + std::string(text) + " must be above 0";
+        return std::nullopt;
+    }
+    return FaceBox{(*n)[0], (*n)[1], (*n)[2], (*n)[3]};
+}
+
+std::optional<ClearColor> parseClearColor(std::string_view text, std::string& problem) {
+    const auto n = commaNumbers(text, 4);
+    if (!n || std::any_of(n->begin(), n->end(), [](float c) { return c < 0 || c > 1; })) {
+        problem = std::string(text) + " is not R,G,B,A (four numbers from 0 to 1, such as 1,0,1,1)";
+        return std::nullopt;
+    }
+    return ClearColor{(*n)[0], (*n)[1], (*n)[2], (*n)[3]};
 }
 
 const std::vector<AdjustmentRange>& adjustmentRanges() {

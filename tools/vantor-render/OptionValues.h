@@ -21,6 +21,11 @@ std::size_t largestPicturePixels();
 // "WxH", each side from `smallest` to largestSide, at most largestPicturePixels pixels.
 std::optional<PixelSize> parsePixelSize(std::string_view text, int smallest, std::string& problem);
 
+// "X,Y,W,H": a face in picture pixels, the sides above 0.
+std::optional<FaceBox> parseFaceBox(std::string_view text, std::string& problem);
+// "R,G,B,A", each from 0 to 1.
+std::optional<ClearColor> parseClearColor(std::string_view text, std::string& problem);
+
 // One adjustment of the effect scene and the range it has in the adjustment panel.
 struct AdjustmentRange {
     const char* key;

@@ -16,9 +16,13 @@ std::optional<platform::Image> readPictureFile(const std::string& path, std::str
 }
 
 std::optional<std::vector<platform::Image>> readPicturesOrTestCard(const std::vector<std::filesystem::path>& paths,
-                                                                    std::string& problem) {
+                                                                    std::string& problem, PixelSize coordinatesSize) {
     std::vector<platform::Image> pictures;
     for (const auto& path : paths) {
+        if (path == coordinatesName) {
+            pictures.push_back(coordinatePicture(coordinatesSize));
+            continue;
+        }
         auto picture = readPictureFile(path.string(), problem);
         if (!picture) return std::nullopt;
         pictures.push_back(std::move(*picture));
@@ -45,4 +49,17 @@ platform::Image testCard() {
             p[3] = 255;
         }
     return card;
+}
+
+platform::Image coordinatePicture(PixelSize size) {
+    platform::Image picture = platform::Image::blank(size.width, size.height);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            std::uint8_t* p = picture.pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(x * 256 / picture.width);
+            p[1] = static_cast<std::uint8_t>((picture.height - 1 - y) * 256 / picture.height);
+            p[2] = 255;
+            p[3] = 255;
+        }
+    return picture;
 }

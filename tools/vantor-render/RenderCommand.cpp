@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "ClearColorBackground.h"
 #include "Commands.h"
 #include "InputPlayer.h"
 #include "OptionValues.h"
@@ -16,6 +17,8 @@
 #include "app/scenes/EffectScene.h"
 #include "app/scenes/MenuScene.h"
 #include "app/scenes/PreviewMenu.h"
+#include "capture/sources/Source.h"
+#include "engine/effect/EffectMods.h"
 #include "engine/effect/MultiEffect.h"
 #include "engine/effect/PreviewItem.h"
 #include "platform/media/Image.h"
@@ -100,6 +103,19 @@ private:
     std::shared_ptr<PreviewItem> item_;
 };
 
+// Faces given in pixels of the first picture from its top left, as the source holds them: in its
+// own pixels, counted from the bottom for a still picture (its rows are stored bottom first).
+std::vector<platform::Rect> sourceFaces(const std::vector<FaceBox>& faces, const platform::Image& picture,
+                                        const Source& source) {
+    const float sx = float(source.sourceWidth()) / float(std::max(picture.uprightWidth(), 1));
+    const float sy = float(source.sourceHeight()) / float(std::max(picture.uprightHeight(), 1));
+    std::vector<platform::Rect> found;
+    for (const FaceBox& face : faces)
+        found.push_back(platform::Rect::make(face.x * sx, (float(picture.uprightHeight()) - face.y - face.height) * sy,
+                                             face.width * sx, face.height * sy));
+    return found;
+}
+
 class RenderRun {
 public:
     RenderRun(const RenderOptions& options, ToolStage& stage) : options_(options), stage_(stage) {}
@@ -153,7 +169,7 @@ private:
 
 int renderCommand(const RenderOptions& options) {
     std::string problem;
-    const auto pictures = readPicturesOrTestCard(options.in, problem);
+    const auto pictures = readPicturesOrTestCard(options.in, problem, options.size.value_or(PixelSize{256, 256}));
     if (!pictures) return fail(problem);
     const platform::Image& first = pictures->front();
     ToolStage::Setup setup;
@@ -163,7 +179,15 @@ int renderCommand(const RenderOptions& options) {
     ToolStage stage;
     if (!stage.open(setup, problem)) return fail(problem);
     std::shared_ptr<Effect> effect;
-    if (const int status = showChosenEffect(stage, options.effect, options.layers, &effect); status != exitOk)
+    BackgroundLayer background;
+    if (const int status = background.show(stage, options, &effect); status != exitOk)
         return status;
+    if (!options.faces.empty()) stage.source()->setFaceFeatures(sourceFaces(options.faces, first, *stage.source()));
+    // The scene's adjustments hold their background weakly.
+    std::shared_ptr<Background> behind;
+    if (options.clear) {
+        behind = std::make_shared<ClearColorBackground>(*options.clear);
+        stage.effectScene()->effectMods()->setBackground(behind);
+    }
     return RenderRun(options, stage).run(effect);
 }

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <set>
 
+#include "BackgroundCommands.h"
 #include "Commands.h"
 #include "ContactSheet.h"
 #include "OutputPicture.h"
@@ -70,6 +71,7 @@ int sheetCommand(const SheetOptions& options) {
                                                  problem);
     if (!pictures) return fail(problem);
     if (options.stickers) return stickerSheetCommand(options, *pictures);
+    if (options.backgrounds) return backgroundSheetCommand(options, *pictures);
     ToolStage::Setup setup;
     setup.size = options.cell;
     setup.pictures = *pictures;

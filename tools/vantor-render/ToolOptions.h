@@ -12,6 +12,14 @@
 // What the command line asks of each command, checked against the ranges the system uses before
 // any command runs (CommandLine).
 
+// --background of `render`: what is drawn behind the effect, or alone when no --effect is given;
+// with --menu, as its item of the background strip (the view is that item).
+struct BackgroundChoice {
+    std::string spec; // a restore key or spec string; empty: the effect's own background
+    bool alone = false;
+    bool thumbnail = false;
+};
+
 struct PixelSize {
     int width = 0;
     int height = 0;
@@ -33,10 +41,21 @@ struct SceneLayers {
 
 enum class MenuView { None, Grid, Strip };
 
+// A face as a face finder reports it, in pixels of the picture with the origin at its top left.
+struct FaceBox {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
+// A colour with alpha, each 0 to 1.
+struct ClearColor {
+    float red = 0, green = 0, blue = 0, alpha = 1;
+};
+
 struct RenderOptions {
     EffectName effect{"NormalEffect", {}};
     std::vector<std::filesystem::path> in;
     std::filesystem::path out;
+    BackgroundChoice background;
     std::optional<PixelSize> size; // default: the first picture's
     std::optional<int> frames;
     std::optional<double> time;
@@ -45,6 +64,8 @@ struct RenderOptions {
     MenuView menu = MenuView::None;
     std::vector<InputEvent> inputs; // scheduled
     SceneLayers layers;
+    std::vector<FaceBox> faces;      // the source's faces, as a face finder would report them
+    std::optional<ClearColor> clear; // what shows where the effect leaves gaps; else the black background
 };
 
 enum class CameraKind { Synthetic, V4L2 };
@@ -94,6 +115,7 @@ struct SheetOptions {
     PixelSize cell{160, 90};
     double time = 1;
     bool stickers = false; // the sticker kinds' menu icons instead of effects
+    bool backgrounds = false; // the backgrounds' strip thumbnails instead of effects
 };
 
 enum class StoreKind { Images, Backgrounds, Stickers };
@@ -101,6 +123,10 @@ enum class StoreKind { Images, Backgrounds, Stickers };
 struct StoreOptions {
     StoreKind kind = StoreKind::Images;
     std::filesystem::path file;
+};
+
+struct ListOptions {
+    bool all = false; // also the effect classes that no entry names
 };
 
 struct ShadersOptions {

@@ -192,7 +192,11 @@ void ToolStage::openEffect(const std::shared_ptr<Effect>& effect) {
 }
 
 void ToolStage::showGrid() {
-    if (grid_) view_->setScene(grid_);
+    if (!grid_) return;
+    // The grid's cells are effects that are not open, as after the menu button: a look that shows
+    // itself off in its cell (a chroma key keying its own corner) does so only there.
+    if (auto scene = effectScene(); scene && scene->shownEffect()) scene->shownEffect()->setFullScreen(false);
+    view_->setScene(grid_);
 }
 
 void ToolStage::startSource() {

@@ -76,7 +76,7 @@ public:
     // Shows the effect full screen in the effect scene, as the grid shows a cell's effect at the end
     // of its opening transition. Needs the grid.
     void openEffect(const std::shared_ptr<Effect>& effect);
-    // Makes the grid the GL view's scene.
+    // Makes the grid the GL view's scene, the shown effect one of its cells (no longer open).
     void showGrid();
 
     // The source starts (its display link, or its capture session).

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "app/scenes/DirectionsLabel.h"
 #include "app/scenes/EffectScene.h"
 #include "app/scenes/MenuScene.h"
@@ -36,6 +40,32 @@ public:
         glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
     }
+};
+
+// Logs the two-finger and raw-touch calls that reach it; its own points are twice the scene's.
+class TouchLogEffect : public SolidEffect {
+public:
+    explicit TouchLogEffect(bool wantsTouches) : wantsTouches_(wantsTouches) {}
+
+    platform::Point mapPoint(platform::Point point) override { return {point.x * 2, point.y * 2}; }
+    void rotateBy(float rotation, float zoom) override { log("rotateBy", rotation, zoom); }
+    void zoomByX(float x, float y) override { log("zoomByX", x, y); }
+    void zoomForZoom(float value) override { log("zoomForZoom", value, 0); }
+    bool wantMultiTouch() override { return wantsTouches_; }
+    void touch(const platform::Touch&, platform::Point point) override { log("touch", point.x, point.y); }
+    void touchMoved(const platform::Touch&, platform::Point point) override { log("touchMoved", point.x, point.y); }
+    void touchDone(const platform::Touch&) override { calls.push_back("touchDone"); }
+
+    std::vector<std::string> calls;
+
+private:
+    void log(const char* what, float a, float b) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%s %.3f %.3f", what, a, b);
+        calls.push_back(line);
+    }
+
+    bool wantsTouches_;
 };
 
 constexpr float W = 200, H = 100;
@@ -214,6 +244,45 @@ TEST_F(EffectSceneTest, CrosshairsShowAfterAFocusAndEndAfterNineTenthsOfASecond)
     scene->setT(1.95f);
     scene->draw();
     EXPECT_EQ(scene->focusTimer(), 0);
+}
+
+// The wheel's pinch and turn and a second finger reach the shown effect as the view reports them,
+// the spread in widths of the view; raw touches only reach an effect that asks for them, at its
+// own points.
+TEST_F(EffectSceneTest, TwoFingersAndRawTouchesReachTheShownEffect) {
+    view->setEffectRectForTouches(platform::Rect::make(0, 0, W, H));
+    for (const bool wantsTouches : {true, false}) {
+        SCOPED_TRACE(wantsTouches ? "wants raw touches" : "wants none");
+        auto effect = std::make_shared<TouchLogEffect>(wantsTouches);
+        grid = MenuScene::create({effect}, view, host, false);
+        scene = grid->effectScene();
+        scene->loadEffect(effect, grid, nullptr);
+        view->setScene(scene);
+        scene->transitionDone();
+
+        // A pinch by 1.1 stands for a finger spread 10 points from one 100 points away, along the
+        // diagonal; a turn changes the angle only.
+        view->handleGesture({platform::GestureKind::Pinch, 1.1f, {100, 50}});
+        view->handleGesture({platform::GestureKind::Rotation, 0.5f, {100, 50}});
+        EXPECT_EQ(effect->calls, (std::vector<std::string>{"rotateBy 0.000 0.050", "zoomForZoom 0.050 0.000",
+                                                           "zoomByX 0.035 0.071", "rotateBy 0.500 0.000",
+                                                           "zoomForZoom 0.000 0.000", "zoomByX 0.000 0.000"}));
+        effect->calls.clear();
+
+        const auto finger = [](platform::TouchPhase phase, platform::Point at) {
+            platform::Touch touch;
+            touch.identity = 7;
+            touch.phase = phase;
+            touch.location = touch.previousLocation = at;
+            return platform::TouchEvent{phase, {touch}};
+        };
+        view->handleTouchEvent(finger(platform::TouchPhase::Began, {10, 20}));
+        view->handleTouchEvent(finger(platform::TouchPhase::Moved, {30, 20}));
+        view->handleTouchEvent(finger(platform::TouchPhase::Ended, {30, 20}));
+        // View points have their origin at the top left, scene points at the bottom left.
+        const std::vector<std::string> raw = {"touch 20.000 160.000", "touchMoved 60.000 160.000", "touchDone"};
+        EXPECT_EQ(effect->calls, wantsTouches ? raw : std::vector<std::string>{});
+    }
 }
 
 TEST(DirectionsLabelTest, SecondDismissDoesNothingAndDoneKeepsItHidden) {

@@ -102,6 +102,14 @@ TEST_F(TapColorTest, ATapRecoloursJustThatHueAndADoubleTapRestoresIt) {
     EXPECT_EQ(effect.hueMap(), TapColorEffect::identityHueMap());
     const std::vector<Rgba> restored = row();
     for (int x = 0; x < 4; ++x) EXPECT_LE(largestChange(restored[x], untouched[x]), 1) << x;
+
+    // A double tap quicker than a frame: its first tap has not been drawn when the second comes.
+    effect.setTapCount(1);
+    effect.tapAtPoint({patchX(0), 0});
+    effect.setTapCount(2);
+    effect.tapAtPoint({patchX(0), 0});
+    drawFrame(effect, target);
+    EXPECT_EQ(effect.hueMap(), TapColorEffect::identityHueMap());
 }
 
 TEST_F(TapColorTest, ATapWaitsForAFrameWithTheCpuCopy) {

@@ -223,6 +223,8 @@ TEST_F(SampledPictureEffectsTest, CubismBuildsThePictureFromBlendedSquares) {
     // Red left of the middle, blue right of it.
     setPicture(2, 1, {{255, 0, 0, 255}, {0, 0, 255, 255}});
     RenderTarget target(200, 100);
+    // The squares' angles come from the process-wide generator.
+    randomSeed(6);
     CubismEffect cubism;
     prepare(cubism, target);
     const auto before = cubism.randomNums();
@@ -232,10 +234,14 @@ TEST_F(SampledPictureEffectsTest, CubismBuildsThePictureFromBlendedSquares) {
         expectRgbNear(10, y, {255, 0, 0, 255}, 6);
         expectRgbNear(190, y, {0, 0, 255, 255}, 6);
     }
-    // At the middle, squares of both colours overlap and blend.
+    // At the middle, squares of both colours overlap and blend. How much of each shows depends on
+    // the angles: squares reach 50 pixels from their centres at their corners but only 35 along
+    // their sides, so the nearest of each colour always cover the middle and some farther ones
+    // do at some angles only. At worst three squares of 0.4 alpha follow the last red one that
+    // always covers it, which leaves 0.4 x 0.6^3 of red (22 of 255), whatever the angles.
     const Rgba middle = pixelAt(100, 50);
-    EXPECT_GT(middle.r, 40);
-    EXPECT_GT(middle.b, 40);
+    EXPECT_GT(middle.r, 20);
+    EXPECT_GT(middle.b, 20);
     // Every even angle turns at the rate of the odd entry after it; those rates stay.
     const auto& after = cubism.randomNums();
     for (int k = 0; k + 1 < CubismEffect::randomNumCount; k += 2) {

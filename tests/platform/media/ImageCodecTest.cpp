@@ -10,6 +10,7 @@
 #include "platform/media/ImageCodec.h"
 #include "platform/services/CrashReporter.h"
 #include "tests/platform/media/TestPictures.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TempHome.h"
 
 using platform::DecodeOptions;
@@ -318,8 +319,8 @@ TEST_F(ImageCodecDamage, DamagedPicturesDecodeWithAWarning)
 // The decoder follows the bytes: a PNG stored under a ".gif" or ".jpg" name is still a PNG.
 TEST(ImageCodec, DecoderIsChosenByContentNotName)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("vantor-codec-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const ScratchFolder folder("vantor-codec");
+    const auto& dir = folder.path();
     const Image picture = testpictures::quadrants(4, 4);
     testpictures::write(dir / "thumb.gif", *ImageCodec::encodePng(picture));
     testpictures::write(dir / "picture.png", *ImageCodec::encodeJpeg(picture, 0.9f));
@@ -330,7 +331,6 @@ TEST(ImageCodec, DecoderIsChosenByContentNotName)
     std::string error;
     EXPECT_FALSE(ImageCodec::decodeFile(dir / "missing.png", {}, &error));
     EXPECT_EQ(error.rfind("ImageCodec: cannot read ", 0), 0u) << error;
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -35,31 +35,27 @@ void writePng(const std::filesystem::path& path, const platform::Image& image)
 
 SceneTestBundle::SceneTestBundle()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantor-scene-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-    platform::BundleResources::setFolderForTesting(folder_);
+    platform::BundleResources::setFolderForTesting(folder());
 
     platform::Image atlas = platform::Image::blank(16, 8);
     paint(atlas, 0, 0, 8, 8, red);
     // The 8 x 4 picture turned a quarter clockwise: its left half lands on top.
     paint(atlas, 8, 0, 4, 4, green);
     paint(atlas, 8, 4, 4, 4, blue);
-    writePng(folder_ / "atlas.png", atlas);
+    writePng(folder() / "atlas.png", atlas);
     write("atlas.plist", standardFrameList());
 
     platform::Image tiles = platform::Image::blank(20, 10);
     paint(tiles, 0, 0, 20, 10, magenta);
     paint(tiles, 1, 1, 8, 8, blue);
     paint(tiles, 11, 1, 8, 8, yellow);
-    writePng(folder_ / "tiles.png", tiles);
+    writePng(folder() / "tiles.png", tiles);
     write("map.tmx", standardMap());
 }
 
 SceneTestBundle::~SceneTestBundle()
 {
     platform::BundleResources::setFolderForTesting({});
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
 }
 
 void SceneTestBundle::emptyCaches()
@@ -70,7 +66,7 @@ void SceneTestBundle::emptyCaches()
 
 void SceneTestBundle::write(const std::string& name, const std::string& text) const
 {
-    std::ofstream(folder_ / name, std::ios::binary) << text;
+    std::ofstream(folder() / name, std::ios::binary) << text;
 }
 
 std::string SceneTestBundle::frameList(const std::string& frames, const std::string& metadata)

@@ -5,6 +5,7 @@
 
 #include "platform/scenegraph/SceneGLState.h"
 #include "tests/support/HeadlessGL.h"
+#include "tests/support/ScratchFolder.h"
 
 // A bundle folder of small scene files made for the test, pointed to for its lifetime; the
 // framework's texture and frame caches are emptied at both ends.
@@ -28,7 +29,7 @@ public:
     SceneTestBundle(const SceneTestBundle&) = delete;
     SceneTestBundle& operator=(const SceneTestBundle&) = delete;
 
-    const std::filesystem::path& folder() const { return folder_; }
+    const std::filesystem::path& folder() const { return folder_.path(); }
     void write(const std::string& name, const std::string& text) const;
 
     static std::string frameList(const std::string& frames, const std::string& metadata);
@@ -41,7 +42,7 @@ public:
     static void emptyCaches();
 
 private:
-    std::filesystem::path folder_;
+    ScratchFolder folder_{"vantor-scene"};
 };
 
 // A GL test with the scene bundle; the caches are emptied while the GL lock is still held.

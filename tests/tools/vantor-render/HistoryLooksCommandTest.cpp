@@ -217,3 +217,46 @@ TEST_F(HistoryLooksCommandTest, ATimeLapsePlaysBackTheFramesItTookInOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// The number a state line gives for `key` ("weight=0.2"), NaN when it has none.
+double stateValue(const std::string& line, const std::string& key) {
+    const std::size_t at = line.find(" " + key + "=");
+    return at == std::string::npos ? std::nan("") : std::stod(line.substr(at + key.size() + 2));
+}
+
+// As a user would, with two fingers: spreading them on the trail shortens it (a lighter weight for
+// the newest frame), pinching lengthens it, and the strobe's phases lengthen with a spread; however
+// far the fingers go, the values stay within their limits.
+TEST_F(HistoryLooksCommandTest, PinchesSetTheTrailWeightAndTheStrobeDurationWithinTheirLimits) {
+    struct Case {
+        const char* effect;
+        const char* key;
+        double lowest, highest;
+        int growsWithASpread; // +1 or -1
+    };
+    for (const Case c : {Case{"MotionBlurEffect", "weight", 0.04, 0.25, -1},
+                         Case{"WangChungEffect", "duration", 0.04, 0.25, +1}}) {
+        SCOPED_TRACE(c.effect);
+        std::string printed;
+        render(std::string(" --effect ") + c.effect + " --size " + std::to_string(width) + "x" +
+                   std::to_string(height) + " --time 2 --input '0.1 state' --input '0.2 pinch 1.3' --input '0.3 state'"
+                   " --input '0.4 pinch 0.5' --input '0.5 pinch 0.5' --input '0.6 state'"
+                   " --input '0.7 pinch 3' --input '0.8 pinch 3' --input '0.9 pinch 3' --input '1 state'",
+               c.effect, &printed);
+        const auto lines = stateLines(printed);
+        ASSERT_EQ(lines.size(), 4u) << printed;
+        std::vector<double> values;
+        for (const auto& line : lines) values.push_back(stateValue(line, c.key));
+        for (double value : values) {
+            EXPECT_GE(value, c.lowest - 1e-6);
+            EXPECT_LE(value, c.highest + 1e-6);
+        }
+        EXPECT_GT(c.growsWithASpread * (values[1] - values[0]), 0) << lines[0] << " / " << lines[1];
+        EXPECT_LT(c.growsWithASpread * (values[2] - values[1]), 0) << lines[1] << " / " << lines[2];
+        EXPECT_NEAR(values[3], c.growsWithASpread > 0 ? c.highest : c.lowest, 1e-6) << lines[3];
+    }
+}
+
+} // namespace

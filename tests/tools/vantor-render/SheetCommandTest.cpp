@@ -11,28 +11,17 @@
 #include "tests/platform/media/TestPictures.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ToolRun.h"
+#include "tests/tools/vantor-render/ToolPictures.h"
 
 namespace fs = std::filesystem;
+using toolpictures::landscape;
+using toolpictures::meanDifference;
 
 namespace {
 
 // The sheet's layout, as the command documents it.
 constexpr int gap = 6, labelHeight = 16;
 constexpr int cellWidth = 96, cellHeight = 54, columns = 5;
-
-// Something like a photograph: a sky over a field, a sun, a house and some grain, so that looks,
-// warps and tiles all have colours, edges and flat parts to change.
-platform::Image landscape() {
-    return testpictures::make(320, 180, [](int x, int y) {
-        const double grain = std::sin(x * 12.9898 + y * 78.233) * 43758.5453;
-        const int noise = int((grain - std::floor(grain)) * 24) - 12;
-        auto clamp = [&](int v) { return std::uint8_t(std::max(0, std::min(255, v + noise))); };
-        if (std::hypot(x - 250, y - 40) < 22) return testpictures::Rgba{255, 230, 120, 255};
-        if (x > 60 && x < 140 && y > 80 && y < 140) return testpictures::Rgba{clamp(170), clamp(60), clamp(40), 255};
-        if (y < 100) return testpictures::Rgba{clamp(90 + y), clamp(140 + y), 230, 255};
-        return testpictures::Rgba{clamp(50 + x / 8), clamp(150 - (y - 100)), clamp(40), 255};
-    });
-}
 
 platform::Image cell(const platform::Image& sheet, int index) {
     const int left = gap + index % columns * (cellWidth + gap);
@@ -43,11 +32,19 @@ platform::Image cell(const platform::Image& sheet, int index) {
     return part;
 }
 
-double meanDifference(const platform::Image& a, const platform::Image& b) {
-    double sum = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i)
-        if (i % 4 != 3) sum += std::abs(int(a.pixels[i]) - int(b.pixels[i]));
-    return sum / (double(a.pixels.size()) * 3 / 4);
+// The mean difference of the 8 x 8 block of the cell that changed most (blocks overlap by half).
+double mostChangedBlock(const platform::Image& a, const platform::Image& b) {
+    constexpr int side = 8;
+    double most = 0;
+    for (int top = 0; top + side <= a.height; top += side / 2)
+        for (int left = 0; left + side <= a.width; left += side / 2) {
+            double sum = 0;
+            for (int y = top; y < top + side; ++y)
+                for (int x = left; x < left + side; ++x)
+                    for (int c = 0; c < 3; ++c) sum += std::abs(int(a.pixel(x, y)[c]) - int(b.pixel(x, y)[c]));
+            most = std::max(most, sum / (side * side * 3));
+        }
+    return most;
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -91,22 +88,24 @@ TEST_F(SheetCommandTest, EveryCellButThePlainPicturesDiffersFromIt) {
         for (int x = 0; x < cellWidth; ++x)
             std::copy_n(big.pixel(x * big.width / cellWidth, y * big.height / cellHeight), 4, small.pixel(x, y));
     EXPECT_LT(meanDifference(plain, small), 12.0) << "the plain cell is not the photo";
-    // Effects that change the picture only once they have sampled the source's CPU copy or been
-    // touched; the tool's still picture gives them no copy yet.
+    // What shows the plain photo at 1 s by its nature: the strobe begins a plain half of its period
+    // every 0.2 s, and the chroma key keys pure green until a tap picks a colour (the photo has none).
     // Effects that need motion show a still picture as it is (the grid leaves them out over one),
     // and painting changes the picture only where it is touched.
     // The rubber sheet lies flat in the one frame a cell draws, and shakes come at random moments.
     // Every loaded effect's clock runs while the cells before it draw, so a look that swings
     // through the plain picture (the outer swirl's turn) is caught at a moment that moves as
     // effects join the list.
-    const std::set<std::string> waitingForTheSource = {"StrobeEffect", "HideEffect", "SparkleEffect",
-                                                       "ChromaKeyEffect", "MovingSwirlEffect",
-                                                       "MotionBlurEffect", "MotionDetectorEffect", "TimeLapseEffect",
-                                                       "WangChungEffect", "FlixelEffect", "PaintEffect",
-                                                       "DeformEffect", "MythbustersEffect", "OuterSwirlEffect"};
+    const std::set<std::string> plainAtOneSecond = {
+        "StrobeEffect",    "ChromaKeyEffect", "MotionBlurEffect", "MotionDetectorEffect", "TimeLapseEffect",
+        "WangChungEffect", "FlixelEffect",    "PaintEffect",      "DeformEffect",         "MythbustersEffect",
+        "OuterSwirlEffect"};
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i == std::size_t(plainAt) || waitingForTheSource.count(names[i])) continue;
-        EXPECT_GT(meanDifference(cell(*sheet, int(i)), plain), 3.0) << names[i] << " looks like the plain photo";
+        if (i == std::size_t(plainAt) || plainAtOneSecond.count(names[i])) continue;
+        const platform::Image look = cell(*sheet, int(i));
+        // A disc that hides, a sparkle or a small swirl changes one spot of the picture only.
+        EXPECT_TRUE(meanDifference(look, plain) > 3.0 || mostChangedBlock(look, plain) > 20.0)
+            << names[i] << " looks like the plain photo";
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/media/capture/V4L2Camera.h"
 #include "platform/media/capture/V4L2CaptureDevice.h"
 #include "tests/support/FakeWebcams.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +21,11 @@ bool machineHasVideoNodes() { return !V4L2Camera::deviceNodes("/dev").empty(); }
 
 class ScratchDirectory {
 public:
-    ScratchDirectory()
-        : path_(std::filesystem::temp_directory_path() /
-                ("vantor-v4l2-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-    {
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDirectory() { std::filesystem::remove_all(path_); }
-    void touch(const std::string& name) { std::ofstream(path_ / name) << "not a device"; }
-    std::string path() const { return path_.string(); }
+    void touch(const std::string& name) { std::ofstream(folder_.path() / name) << "not a device"; }
+    std::string path() const { return folder_.path().string(); }
 
 private:
-    std::filesystem::path path_;
+    ScratchFolder folder_{"vantor-v4l2"};
 };
 
 } // namespace
