@@ -7,6 +7,7 @@
 
 #include "effects/shape/tiles/FractalFormulas.h"
 #include "effects/shape/tiles/MapBinding.h"
+#include "effects/time/StateLine.h"
 #include "engine/effect/MultiEffect.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
@@ -185,4 +186,14 @@ bool FractalEffect::dragging() const {
 platform::Size FractalEffect::textureSize() const {
     std::lock_guard lock(lock_);
     return textureSize_;
+}
+
+std::string FractalEffect::stateDescription() const {
+    std::lock_guard lock(lock_);
+    return stateLine({{"centerX", center_.x},
+                      {"centerY", center_.y},
+                      {"zoom", zoom_},
+                      {"rotation", rotation_},
+                      {"dragging", dragging_ ? 1 : 0},
+                      {"builds", builds_}});
 }

@@ -40,6 +40,8 @@ public:
     void dragDoneWithDx(float dx, float dy) override;
     bool supportsHighResolution(bool /*high*/) override { return false; }
     bool needInterFrames() override { return tdirx_ != 0 || tdiry_ != 0; }
+    // The plane's centre, zoom and turn, whether a drag is on and how many maps were built.
+    std::string stateDescription() const override;
 
     static EffectList multiEffectList(const std::string& receiver);
     static void setupGroup(const std::string& receiver, MultiEffect& parent);
