@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/TempHome.h"
 #include "tests/support/ToolRun.h"
+#include "tests/tools/vantor-render/StateValues.h"
 
 // The displacement-map effects from the tool: the fractal's state line, every class drawn by name,
 // and bad input refused with a clear message and no picture.
@@ -15,17 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<double> stateValues(const std::string& output, const std::string& key) {
-    std::vector<double> values;
-    std::istringstream lines(output);
-    const std::regex pattern(" " + key + "=(-?[0-9.e+-]+)");
-    for (std::string line; std::getline(lines, line);) {
-        std::smatch match;
-        if (line.rfind("state ", 0) == 0 && std::regex_search(line, match, pattern)) values.push_back(std::stod(match[1]));
-    }
-    return values;
-}
 
 class DisplacementMapInputTest : public TempHomeTest {
 protected:
