@@ -95,6 +95,7 @@ public:
     std::shared_ptr<platform::ScrollView> fullScrollView(Effect& effect) override;
     void setupForNewEffect(Effect& effect) override;
     void dismissDirections(Effect& effect) override;
+    void disableUI(Effect& /*effect*/) override { disableUI(); }
     void disableTopButtons(Effect& effect) override;
 
     const std::shared_ptr<Effect>& shownEffect() const { return effect_; }

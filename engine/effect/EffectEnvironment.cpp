@@ -129,6 +129,8 @@ int EffectEnvironment::statusBarOrientation() const {
 
 bool EffectEnvironment::isPhone() const { return platform::isPhone(); }
 
+bool EffectEnvironment::isTallScreen() const { return platform::isTallScreen(); }
+
 bool EffectEnvironment::drawingIntoDestFrameBuffer() const {
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);

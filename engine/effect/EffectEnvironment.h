@@ -91,6 +91,8 @@ public:
     virtual int statusBarOrientation() const;
     // Whether the device is a phone rather than a tablet (platform::isPhone; a desktop never is).
     virtual bool isPhone() const;
+    // Whether the screen's long side exceeds 1.7 times its short side (platform::isTallScreen).
+    virtual bool isTallScreen() const;
 
     // True when `GL_FRAMEBUFFER_BINDING` is destFrameBuffer (needs the GL lock).
     bool drawingIntoDestFrameBuffer() const;

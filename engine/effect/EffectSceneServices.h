@@ -23,6 +23,9 @@ public:
     // Lays the scene's menus out again for the effect it shows.
     virtual void setupForNewEffect(Effect& /*effect*/) {}
     virtual void dismissDirections(Effect& /*effect*/) {}
+    // Hides the scene's flash-and-camera bar, animated; games ask at every touch-down so that the
+    // bar never covers the board.
+    virtual void disableUI(Effect& /*effect*/) {}
     // An effect that paints on the picture was tapped: the scene shows its strip of controls.
     virtual void disableTopButtons(Effect& /*effect*/) {}
 };

@@ -21,6 +21,7 @@
 #include "engine/effect/EffectMods.h"
 #include "engine/effect/MultiEffect.h"
 #include "engine/effect/PreviewItem.h"
+#include "engine/render/Numeric.h"
 #include "platform/media/Image.h"
 
 namespace {
@@ -62,6 +63,10 @@ public:
     // own item empty, so another variant is shown while the chosen one is drawn as its item.
     bool prepare(std::optional<int> child, std::string& problem) {
         if (view_ == MenuView::Grid) {
+            // A cell draws its effect small and out of reach of touches, as after leaving the
+            // effect scene: games go back to playing by themselves there.
+            effect_->setFullScreen(false);
+            effect_->returnToMenu();
             stage_.showGrid();
             return true;
         }
@@ -178,6 +183,9 @@ int renderCommand(const RenderOptions& options) {
     setup.seed = options.seed;
     ToolStage stage;
     if (!stage.open(setup, problem)) return fail(problem);
+    // From the seed itself, whatever setting up the stage drew: a seeded game deals the same
+    // however the application's start-up changes.
+    randomSeed(setup.seed);
     std::shared_ptr<Effect> effect;
     BackgroundLayer background;
     if (const int status = background.show(stage, options, &effect); status != exitOk)

@@ -2,6 +2,7 @@
 // the effect scene over one picture, each into a cell of one contact sheet with its name below.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <set>
 
@@ -17,6 +18,7 @@
 #include "app/scenes/LoadEffectsScene.h"
 #include "engine/effect/Effect.h"
 #include "engine/effect/MultiEffect.h"
+#include "engine/render/Numeric.h"
 #include "platform/media/Image.h"
 
 namespace {
@@ -62,6 +64,13 @@ platform::Image drawCell(ToolStage& stage, const Cell& cell, double seconds) {
     return picture;
 }
 
+// The tool's seed mixed with the cell's label (FNV-1a), the same in every run and build.
+unsigned cellSeed(unsigned seed, const std::string& label) {
+    std::uint32_t hash = 2166136261u ^ seed;
+    for (const unsigned char c : label) hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
 } // namespace
 
 int sheetCommand(const SheetOptions& options) {
@@ -96,6 +105,8 @@ int sheetCommand(const SheetOptions& options) {
     stage.startSource();
     ContactSheet sheet(int(cells.size()), options.columns, options.cell);
     for (std::size_t i = 0; i < cells.size(); ++i) {
+        // Every cell draws from a seed of its own, so that it looks the same whatever comes before it.
+        randomSeed(cellSeed(setup.seed, cells[i].label));
         sheet.place(int(i), drawCell(stage, cells[i], options.time), cells[i].label);
         std::cout << cells[i].label << "\n";
     }

@@ -8,6 +8,7 @@
 #include "ToolStage.h"
 #include "app/ZizivEzereView.h"
 #include "app/scenes/EffectScene.h"
+#include "app/scenes/MenuScene.h"
 #include "engine/effect/Effect.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/effect/MultiEffect.h"
@@ -68,7 +69,18 @@ std::string stateLine(const ToolStage& stage, double time) {
     // Milliseconds are as fine as a frame gets.
     std::string line = "state t=" + formatNumber(std::round(time * 1000) / 1000);
     auto effectScene = std::dynamic_pointer_cast<EffectScene>(scene);
-    if (!effectScene || !effectScene->shownEffect()) return line + " scene=" + (scene ? scene->className() : "none");
+    if (!effectScene || !effectScene->shownEffect()) {
+        line += " scene=" + (scene ? scene->className() : std::string("none"));
+        // A game goes on in its grid cell: the first cell's effect that has a state of its own says it.
+        if (auto grid = std::dynamic_pointer_cast<MenuScene>(scene))
+            for (const auto& cell : grid->effectViews()) {
+                const std::string own = cell->effect ? cell->effect->realEffect().stateDescription() : "";
+                if (own.empty()) continue;
+                line += " effect=" + cell->effect->uniqueName() + " " + own;
+                break;
+            }
+        return line;
+    }
     const auto& effect = effectScene->shownEffect();
     line += " effect=" + effect->uniqueName();
     if (auto* group = dynamic_cast<MultiEffect*>(effect.get()))

@@ -1,0 +1,397 @@
+// The board games played from the tool as a new user would: a seeded script of taps and drags, the
+// state line before and after the move, and shots before and after that change where the move was
+// and nowhere else.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/media/ImageCodec.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/ToolRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The view: the shorter side spans -1..1 effect units, 100 pixels each.
+constexpr int viewWidth = 320, viewHeight = 200;
+constexpr float pixelsPerUnit = 100;
+
+struct PixelRect {
+    int left, top, right, bottom; // right and bottom excluded
+
+    bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+// The square of half side `half` about an effect point, in view pixels.
+PixelRect squareAbout(float x, float y, float half) {
+    const auto px = [](float ex) { return int(std::lround(viewWidth / 2.0f + ex * pixelsPerUnit)); };
+    const auto py = [](float ey) { return int(std::lround(viewHeight / 2.0f - ey * pixelsPerUnit)); };
+    return {px(x - half), py(y + half), px(x + half), py(y - half)};
+}
+
+using StateLine = std::map<std::string, std::string>;
+
+std::vector<StateLine> stateLines(const std::string& output) {
+    std::vector<StateLine> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("state ", 0) != 0) continue;
+        StateLine fields;
+        std::istringstream words(line.substr(6));
+        for (std::string word; words >> word;)
+            if (const auto eq = word.find('='); eq != std::string::npos) fields[word.substr(0, eq)] = word.substr(eq + 1);
+        lines.push_back(fields);
+    }
+    return lines;
+}
+
+std::vector<float> numbers(const std::string& list) {
+    std::vector<float> values;
+    std::istringstream in(list);
+    for (std::string item; std::getline(in, item, ',');) values.push_back(std::stof(item));
+    return values;
+}
+
+// Mean difference of the red, green and blue channels over the pixels `where` picks.
+double meanDifference(const platform::Image& a, const platform::Image& b, const std::function<bool(int, int)>& where) {
+    double sum = 0;
+    long count = 0;
+    for (int y = 0; y < a.height && y < b.height; ++y)
+        for (int x = 0; x < a.width && x < b.width; ++x) {
+            if (!where(x, y)) continue;
+            for (int c = 0; c < 3; ++c) sum += std::abs(int(a.pixel(x, y)[c]) - int(b.pixel(x, y)[c]));
+            ++count;
+        }
+    return count ? sum / double(count * 3) : 0;
+}
+
+double meanDifference(const platform::Image& a, const platform::Image& b, const PixelRect& r) {
+    return meanDifference(a, b, [&](int x, int y) { return r.contains(x, y); });
+}
+
+// Each rectangle changed where its cell's value changed, and only there; the rest of the view too
+// is unchanged.
+void expectChangedWhereTheBoardChanged(const platform::Image& before, const platform::Image& after,
+                                       const std::vector<float>& boardBefore, const std::vector<float>& boardAfter,
+                                       const std::vector<PixelRect>& cells) {
+    ASSERT_EQ(boardBefore.size(), cells.size());
+    ASSERT_EQ(boardAfter.size(), cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const double difference = meanDifference(before, after, cells[i]);
+        if (boardBefore[i] != boardAfter[i]) {
+            EXPECT_GT(difference, 8) << "cell " << i << " should have changed";
+        } else {
+            EXPECT_LT(difference, 1.5) << "cell " << i << " should be as it was";
+        }
+    }
+}
+
+struct Play {
+    ToolRun run;
+    std::vector<StateLine> states;
+    std::optional<platform::Image> before, after;
+};
+
+class GameScriptsTest : public TempHomeTest {
+protected:
+    void SetUp() override {
+        if (!fs::exists(vantorRenderPath())) GTEST_SKIP() << "vantor-render is not built";
+        writePng(in, [](int x, int y, std::uint8_t* p) {
+            p[0] = std::uint8_t(x * 5);
+            p[1] = std::uint8_t(y * 8);
+            p[2] = std::uint8_t((x / 4 + y / 4) % 2 * 200);
+        });
+    }
+
+    void writePng(const fs::path& file, const std::function<void(int, int, std::uint8_t*)>& colour) const {
+        platform::Image picture = platform::Image::blank(48, 32);
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                colour(x, y, picture.pixel(x, y));
+                picture.pixel(x, y)[3] = 255;
+            }
+        const auto png = platform::ImageCodec::encodePng(picture);
+        ASSERT_TRUE(png);
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+    }
+
+    // Plays the game with a script in which "BEFORE" and "AFTER" name the two shots.
+    Play play(const std::string& game, std::string script, double seconds, unsigned seed = 1) {
+        for (const auto& [word, file] : {std::pair{std::string("BEFORE"), before}, {std::string("AFTER"), after}})
+            for (auto at = script.find(word); at != std::string::npos; at = script.find(word))
+                script.replace(at, word.size(), file.string());
+        std::ofstream(scriptFile) << script;
+        Play result;
+        result.run = runVantorRender("render --effect " + game + " --size " + std::to_string(viewWidth) + "x" +
+                                         std::to_string(viewHeight) + " --seed " + std::to_string(seed) +
+                                         " --time " + std::to_string(seconds) + " --script '" + scriptFile.string() +
+                                         "' --in '" + in.string() + "' --out '" + out.string() + "'",
+                                     ToolErrors::Discarded);
+        result.states = stateLines(result.run.output);
+        result.before = platform::ImageCodec::decodeFile(before);
+        result.after = platform::ImageCodec::decodeFile(after);
+        return result;
+    }
+
+    const fs::path in = homePath() / "in.png";
+    const fs::path out = homePath() / "out.png";
+    const fs::path before = homePath() / "before.png";
+    const fs::path after = homePath() / "after.png";
+    const fs::path scriptFile = homePath() / "moves.txt";
+};
+
+#define ASSERT_PLAYED(played, lines)                                                                                   \
+    ASSERT_EQ((played).run.status, 0) << (played).run.output;                                                         \
+    ASSERT_EQ((played).states.size(), std::size_t(lines)) << (played).run.output;                                      \
+    ASSERT_TRUE((played).before && (played).after)
+
+// A tap while the cards are dealt hands the game to the player; a tap on the top left card turns it,
+// and only that card's cell changes.
+TEST_F(GameScriptsTest, MemoryCardsTurnTheTappedCard) {
+    const Play played = play("ConcentrationEffect",
+                             "0.5 tap 160 100\n3 state\n3 shot BEFORE\n3.1 tap 40 20\n3.6 state\n3.6 shot AFTER\n", 4, 3);
+    ASSERT_PLAYED(played, 2);
+    EXPECT_EQ(played.states[0].at("state"), "0");
+    EXPECT_EQ(played.states[0].at("autoplay"), "no");
+    EXPECT_EQ(played.states[1].at("state"), "2") << "the first card waits face up";
+    // Column 0 of the top row: 4 columns, 5 rows, row 0 at the bottom.
+    EXPECT_EQ(played.states[1].at("choice1"), "16");
+    const PixelRect card{0, 0, viewWidth / 4, viewHeight / 5};
+    EXPECT_GT(meanDifference(*played.before, *played.after, card), 8);
+    EXPECT_LT(meanDifference(*played.before, *played.after, [&](int x, int y) { return !card.contains(x, y); }), 1.5);
+}
+
+// A seed whose doubling game starts with its two tiles in one row, and that row (0 at the bottom).
+std::pair<unsigned, int> seedWithTwoTilesInARow(const std::function<Play(unsigned)>& start) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        const Play started = start(seed);
+        if (started.states.size() != 1) break;
+        const std::vector<float> board = numbers(started.states[0].at("board"));
+        for (int row = 0; row < 4; ++row)
+            if (std::count(board.begin() + 4 * row, board.begin() + 4 * row + 4, 2.0f) == 2) return {seed, row};
+    }
+    return {0, -1};
+}
+
+// A swipe to the left merges the two starting tiles of a row into its first cell and adds a tile.
+TEST_F(GameScriptsTest, DoublingTilesMergeOnASwipe) {
+    const auto [seed, row] = seedWithTwoTilesInARow(
+        [&](unsigned s) { return play("Two048Effect", "0.9 state\n0.9 shot BEFORE\n0.9 shot AFTER\n", 1, s); });
+    ASSERT_GT(seed, 0u) << "no seed starts with two tiles in a row";
+    const Play played = play("Two048Effect", "0.9 state\n0.9 shot BEFORE\n1 drag 200 100 100 100 0.1\n1.5 state\n1.5 shot AFTER\n",
+                             1.6, seed);
+    ASSERT_PLAYED(played, 2);
+    const std::vector<float> board = numbers(played.states[1].at("board"));
+    EXPECT_EQ(board[std::size_t(4 * row)], 4) << played.states[1].at("board");
+    EXPECT_EQ(std::count(board.begin(), board.end(), 2.0f), 1) << "a new tile";
+    std::vector<PixelRect> cells;
+    for (int cell = 0; cell < 16; ++cell)
+        cells.push_back(squareAbout(0.5f * float(cell % 4) - 0.75f, 0.5f * float(cell / 4) - 0.75f, 0.2f));
+    expectChangedWhereTheBoardChanged(*played.before, *played.after, numbers(played.states[0].at("board")), board, cells);
+}
+
+// A tap stops the shuffle; the tile next to the gap dragged across slides into it.
+TEST_F(GameScriptsTest, SlidingTileGoesIntoTheGap) {
+    // A seed that leaves the gap above the bottom row, whose left end lies under the group's
+    // strip of variants: a finger lifted over the strip picks a variant.
+    const std::string stop = "0.5 tap 5 5\n1 state\n1 shot BEFORE\n";
+    Play stopped;
+    unsigned seed = 1;
+    for (; seed <= 40; ++seed) {
+        stopped = play("FifteenEffect", stop + "1 shot AFTER\n", 1.1, seed);
+        ASSERT_PLAYED(stopped, 1);
+        EXPECT_EQ(stopped.states[0].at("shuffling"), "no");
+        if (std::stoi(stopped.states[0].at("gap")) >= 4) break;
+    }
+    // The puzzle square fills the view: slot column + 4 row, row 0 at the bottom.
+    const int w = viewWidth / 4, h = viewHeight / 4;
+    const auto centre = [&](int slot) { return std::pair{slot % 4 * w + w / 2, viewHeight - (slot / 4) * h - h / 2}; };
+    const int gap = std::stoi(stopped.states[0].at("gap"));
+    // The tile above the gap, or beside it in the top row.
+    const int tile = gap < 12 ? gap + 4 : (gap % 4 > 0 ? gap - 1 : gap + 1);
+    const auto [fromX, fromY] = centre(tile);
+    const auto [toX, toY] = centre(gap);
+    const std::string move = "1.1 drag " + std::to_string(fromX) + " " + std::to_string(fromY) + " " +
+                             std::to_string(toX) + " " + std::to_string(toY) + " 0.3\n";
+    const Play played = play("FifteenEffect", stop + move + "2 state\n2 shot AFTER\n", 2.1, seed);
+    ASSERT_PLAYED(played, 2);
+    EXPECT_EQ(played.states[1].at("gap"), std::to_string(tile));
+    const std::vector<float> slotsBefore = numbers(played.states[0].at("slots"));
+    const std::vector<float> slotsAfter = numbers(played.states[1].at("slots"));
+    EXPECT_EQ(slotsAfter[std::size_t(gap)], slotsBefore[std::size_t(tile)]);
+    std::vector<PixelRect> slots;
+    for (int slot = 0; slot < 16; ++slot) {
+        const int left = slot % 4 * w, top = viewHeight - (slot / 4 + 1) * h;
+        slots.push_back({left + w / 8, top + h / 8, left + w * 7 / 8, top + h * 7 / 8});
+    }
+    expectChangedWhereTheBoardChanged(*played.before, *played.after, slotsBefore, slotsAfter, slots);
+}
+
+// The outer ring, holding the gap, dragged a quarter turn about the centre: the gap changes sector,
+// the outer ring's picture turns and the inner rings and the rest of the view stay.
+TEST_F(GameScriptsTest, RadialRingTurnsAQuarter) {
+    const Play played = play("RadialFifteenEffect",
+                             "0.5 tap 160 100\n1 state\n1 shot BEFORE\n1.1 drag 100 40 100 160 0.3\n3 state\n3 shot AFTER\n", 3.1);
+    ASSERT_PLAYED(played, 2);
+    EXPECT_EQ(played.states[0].at("gap"), "11") << "ring 2, the last quarter";
+    EXPECT_EQ(played.states[1].at("gap"), "8") << "ring 2, the first quarter";
+    EXPECT_EQ(played.states[1].at("offsets"), "0,0,0") << "at rest on a quarter";
+    const auto radius = [](int x, int y) {
+        return std::hypot(float(x) - viewWidth / 2.0f, float(y) - viewHeight / 2.0f) / pixelsPerUnit;
+    };
+    const double outerRing = meanDifference(*played.before, *played.after, [&](int x, int y) {
+        return radius(x, y) > 0.75f && radius(x, y) < 0.95f;
+    });
+    const double rest = meanDifference(*played.before, *played.after, [&](int x, int y) {
+        return radius(x, y) < 0.65f || radius(x, y) > 1.05f;
+    });
+    EXPECT_GT(outerRing, 8);
+    EXPECT_LT(rest, 1.5);
+}
+
+// The puzzle spans +-0.8 of the half extents (1.6, 1) in 5 columns and 6 rows (row 0 at the
+// bottom); translations are listed column by column, two numbers a piece.
+constexpr int jigsawColumns = 5, jigsawRows = 6;
+constexpr float jigsawCellWidth = 1.6f * 1.6f / jigsawColumns, jigsawCellHeight = 1.6f / jigsawRows;
+
+struct JigsawPiece {
+    float homeX, homeY, x, y; // its home middle and where its middle lies now
+};
+
+std::vector<JigsawPiece> jigsawPieces(const std::vector<float>& translations) {
+    std::vector<JigsawPiece> pieces;
+    for (int c = 0; c < jigsawColumns; ++c)
+        for (int r = 0; r < jigsawRows; ++r) {
+            const float homeX = -0.8f * 1.6f + (float(c) + 0.5f) * jigsawCellWidth;
+            const float homeY = -0.8f + (float(r) + 0.5f) * jigsawCellHeight;
+            const std::size_t i = std::size_t(c * jigsawRows + r);
+            pieces.push_back({homeX, homeY, homeX + translations[2 * i], homeY + translations[2 * i + 1]});
+        }
+    return pieces;
+}
+
+// The first piece whose middle no other piece covers and which has a right-hand neighbour.
+std::size_t uncoveredPieceWithARightNeighbour(const std::vector<JigsawPiece>& pieces) {
+    for (std::size_t i = 0; i + jigsawRows < pieces.size(); ++i) {
+        bool covered = false;
+        for (std::size_t j = 0; j < pieces.size(); ++j)
+            covered = covered || (j != i && std::fabs(pieces[j].x - pieces[i].x) < jigsawCellWidth / 2 &&
+                                  std::fabs(pieces[j].y - pieces[i].y) < jigsawCellHeight / 2);
+        if (!covered) return i;
+    }
+    return pieces.size();
+}
+
+// A piece no other covers, dragged to its place beside its right-hand neighbour, snaps: one group
+// fewer, the two with one translation.
+TEST_F(GameScriptsTest, JigsawPiecesSnapTogether) {
+    const Play scattered = play("JigsawPuzzleEffect", "1 state\n1 shot BEFORE\n1 shot AFTER\n", 1.1);
+    ASSERT_PLAYED(scattered, 1);
+    EXPECT_EQ(scattered.states[0].at("groups"), "30");
+    const std::vector<float> translations = numbers(scattered.states[0].at("pieces"));
+    ASSERT_EQ(translations.size(), std::size_t(2 * jigsawColumns * jigsawRows));
+    const std::vector<JigsawPiece> pieces = jigsawPieces(translations);
+    const std::size_t moving = uncoveredPieceWithARightNeighbour(pieces), resting = moving + jigsawRows;
+    ASSERT_LT(moving, pieces.size()) << "every piece is covered";
+    const JigsawPiece& m = pieces[moving];
+    const float toX = m.homeX + translations[2 * resting], toY = m.homeY + translations[2 * resting + 1];
+    char drag[128];
+    std::snprintf(drag, sizeof drag, "1.1 drag %.1f %.1f %.1f %.1f 0.3\n", viewWidth / 2.0f + m.x * pixelsPerUnit,
+                  viewHeight / 2.0f - m.y * pixelsPerUnit, viewWidth / 2.0f + toX * pixelsPerUnit,
+                  viewHeight / 2.0f - toY * pixelsPerUnit);
+    const Play played = play("JigsawPuzzleEffect", std::string("1 state\n1 shot BEFORE\n") + drag + "2 state\n2 shot AFTER\n", 2.1);
+    ASSERT_PLAYED(played, 2);
+    EXPECT_EQ(played.states[0].at("pieces"), scattered.states[0].at("pieces")) << "the seed replays the puzzle";
+    EXPECT_EQ(played.states[1].at("groups"), "29");
+    EXPECT_EQ(played.states[1].at("largest"), "2");
+    const std::vector<float> moved = numbers(played.states[1].at("pieces"));
+    EXPECT_EQ(moved[2 * moving], moved[2 * resting]);
+    EXPECT_EQ(moved[2 * moving + 1], moved[2 * resting + 1]);
+    // The picture changed where the piece went; away from where it was and went, nothing did.
+    const float half = 0.5f * jigsawCellWidth + 0.1f;
+    const PixelRect from = squareAbout(m.x, m.y, half);
+    const PixelRect to = squareAbout(m.homeX + moved[2 * moving], m.homeY + moved[2 * moving + 1], half);
+    EXPECT_GT(meanDifference(*played.before, *played.after, to), 8);
+    EXPECT_LT(meanDifference(*played.before, *played.after,
+                             [&](int x, int y) { return !from.contains(x, y) && !to.contains(x, y); }),
+              1.5);
+}
+
+std::vector<PixelRect> ticTacToeCells() {
+    std::vector<PixelRect> cells;
+    for (int cell = 0; cell < 9; ++cell)
+        cells.push_back(squareAbout(0.7f * float(cell % 3) - 0.7f, 0.7f * float(cell / 3) - 0.7f, 0.18f));
+    return cells;
+}
+
+// A tap on the middle cell marks it; a second later the computer answers in another cell.
+TEST_F(GameScriptsTest, NoughtsAndCrossesAnswerAMark) {
+    const Play played = play("TicTacToeEffect", "0.5 state\n0.5 shot BEFORE\n0.6 tap 160 100\n2 state\n2 shot AFTER\n", 2.1);
+    ASSERT_PLAYED(played, 2);
+    EXPECT_EQ(played.states[0].at("board"), "0,0,0,0,0,0,0,0,0");
+    const std::vector<float> board = numbers(played.states[1].at("board"));
+    EXPECT_EQ(played.states[1].at("state"), "0") << "the player's turn again";
+    EXPECT_EQ(board[4], 1);
+    EXPECT_EQ(std::count(board.begin(), board.end(), 2.0f), 1);
+    expectChangedWhereTheBoardChanged(*played.before, *played.after, numbers(played.states[0].at("board")), board,
+                                      ticTacToeCells());
+}
+
+// With two pictures in the store the computer's marks show one of them, and a tile of 4 the first
+// (a tile of 2 shows the live picture, which counts first while so few are stored).
+TEST_F(GameScriptsTest, StoredPicturesShowOnTheGamesPieces) {
+    const std::array<std::array<int, 3>, 2> colours = {{{220, 30, 30}, {30, 40, 220}}};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const fs::path file = homePath() / ("stored" + std::to_string(i) + ".png");
+        writePng(file, [&](int, int, std::uint8_t* p) {
+            for (int c = 0; c < 3; ++c) p[c] = std::uint8_t(colours[i][std::size_t(c)]);
+        });
+        const ToolRun added = runVantorRender("store add images '" + file.string() + "'", ToolErrors::Captured);
+        ASSERT_EQ(added.status, 0) << added.output;
+    }
+    // How near the mean colour inside the rectangle is to either stored picture.
+    const auto nearestStored = [&](const platform::Image& shot, const PixelRect& r) {
+        double best = 1e9;
+        for (const auto& colour : colours) {
+            double sum = 0;
+            long count = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x, ++count)
+                    for (int c = 0; c < 3; ++c) sum += std::abs(shot.pixel(x, y)[c] - colour[std::size_t(c)]);
+            best = std::min(best, sum / double(count * 3));
+        }
+        return best;
+    };
+
+    const Play marks = play("TicTacToeEffect", "0.5 shot BEFORE\n0.6 tap 160 100\n2 state\n2 shot AFTER\n", 2.1);
+    ASSERT_PLAYED(marks, 1);
+    const std::vector<float> board = numbers(marks.states[0].at("board"));
+    const auto computer = std::find(board.begin(), board.end(), 2.0f) - board.begin();
+    ASSERT_LT(computer, 9);
+    EXPECT_LT(nearestStored(*marks.after, ticTacToeCells()[std::size_t(computer)]), 12);
+    EXPECT_GT(nearestStored(*marks.after, ticTacToeCells()[4]), 40) << "the player's mark is the live picture";
+
+    const auto [seed, row] = seedWithTwoTilesInARow(
+        [&](unsigned s) { return play("Two048Effect", "0.9 state\n0.9 shot BEFORE\n0.9 shot AFTER\n", 1, s); });
+    ASSERT_GT(seed, 0u);
+    const Play tiles = play("Two048Effect", "0.9 shot BEFORE\n1 drag 200 100 100 100 0.1\n1.5 state\n1.5 shot AFTER\n", 1.6, seed);
+    ASSERT_PLAYED(tiles, 1);
+    ASSERT_EQ(numbers(tiles.states[0].at("board"))[std::size_t(4 * row)], 4);
+    const PixelRect merged = squareAbout(-0.75f, 0.5f * float(row) - 0.75f, 0.2f);
+    EXPECT_LT(nearestStored(*tiles.after, merged), 12);
+    EXPECT_GT(nearestStored(*tiles.before, merged), 40) << "a tile of 2 is the live picture";
+}
+
+} // namespace
