@@ -6,6 +6,7 @@
 #include "app/ZizivEzereView.h"
 #include "app/ZizivEzereViewController.h"
 #include "app/scenes/EffectScene.h"
+#include "app/scenes/MenuScene.h"
 #include "capture/sources/ImageSource.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/render/TextureCache.h"
@@ -26,7 +27,9 @@
 #include <SDL2/SDL.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -160,7 +163,21 @@ private:
             std::fflush(stdout);
             announcedReady_ = true;
         }
+        announceGridOnce(presented);
         return options_.frameLimit >= 0 && presented >= options_.frameLimit;
+    }
+
+    // The grid of live effects is on screen once a pass has been presented after it was installed.
+    void announceGridOnce(std::int64_t presented) {
+        if (announcedGrid_ || !controller_->pbview()) return;
+        if (!gridInstalledAt_) {
+            if (std::dynamic_pointer_cast<MenuScene>(controller_->pbview()->scene())) gridInstalledAt_ = presented;
+            return;
+        }
+        if (presented <= *gridInstalledAt_) return;
+        std::printf("vantor: grid\n");
+        std::fflush(stdout);
+        announcedGrid_ = true;
     }
 
     void terminate() {
@@ -194,6 +211,8 @@ private:
     std::shared_ptr<platform::UIRenderer> renderer_;
     platform::TouchInput touchInput_;
     bool announcedReady_ = false;
+    bool announcedGrid_ = false;
+    std::optional<std::int64_t> gridInstalledAt_;
     std::optional<LaunchEffect> launchEffect_;
 };
 

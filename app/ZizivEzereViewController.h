@@ -56,6 +56,8 @@ public:
             favoriteButton, adjustButton, blurButton, vignetteButton, flashButton, cameraSwapButton, imageSourceButton,
             timerButton, cropButton, stickerButton, audioButton, colorChoiceButton;
         std::shared_ptr<platform::Label> timerLabel, recordingLabel, loadingLabel;
+        // Under "Loading…", as wide as the share of the effect list gone through.
+        std::shared_ptr<platform::View> loadingBar;
         std::shared_ptr<platform::PageControl> pageControl;
     };
 
@@ -95,6 +97,7 @@ public:
     float initialMenuScrollX() const { return initialMenuScrollX_; }
     bool hasStateDictionary() const { return stateDictionary_ != nullptr; }
     void effectsLoaded(std::vector<std::shared_ptr<Effect>> effects) override;
+    void effectsLoadingProgress(int done, int entries) override;
 
     // --- frames and lifecycle
     void startAnimation() { startAnimationForce(false); }

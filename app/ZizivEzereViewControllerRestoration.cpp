@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -45,12 +46,23 @@ void ZizivEzereViewController::decodeRestorableStateWithCoder(const platform::Ke
     ::stateRestored = true;
 }
 
+void ZizivEzereViewController::effectsLoadingProgress(int done, int entries) {
+    const auto& bar = outlets_.loadingBar;
+    if (!bar || !bar->superview() || entries <= 0) return;
+    const float width = bar->superview()->bounds().size.width / 2;
+    platform::Rect frame = bar->frame();
+    frame.origin.x = width / 2;
+    frame.size.width = width * static_cast<float>(std::min(done, entries)) / static_cast<float>(entries);
+    bar->setFrame(frame);
+}
+
 void ZizivEzereViewController::effectsLoaded(std::vector<std::shared_ptr<Effect>> effects) {
     platform::CrashReporter::shared().leaveBreadcrumb("effectsLoaded");
     auto& o = outlets_;
-    if (o.loadingLabel) {
-        o.loadingLabel->setHidden(true);
-        o.loadingLabel->removeFromSuperview();
+    for (const auto& loading : {std::shared_ptr<platform::View>(o.loadingLabel), o.loadingBar}) {
+        if (!loading) continue;
+        loading->setHidden(true);
+        loading->removeFromSuperview();
     }
     scenes_ = MainScenes::make(std::move(effects), pbview_);
     if (!scenes_) return;

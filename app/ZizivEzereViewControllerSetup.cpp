@@ -185,6 +185,10 @@ void ZizivEzereViewController::makeOutlets() {
     o.loadingLabel->setTextAlignment(platform::TextAlignment::Center);
     o.loadingLabel->setTextColor(platform::Color::white());
     o.uprightView->addSubview(o.loadingLabel);
+    o.loadingBar = std::make_shared<platform::View>(Rect::make(w / 4, h * 3 / 4 + 44, 0, 4));
+    o.loadingBar->setAutoresizingMask(Autoresizing::FlexibleMargins);
+    o.loadingBar->setBackgroundColor(platform::Color::white());
+    o.uprightView->addSubview(o.loadingBar);
 }
 
 void ZizivEzereViewController::viewDidLoad() {

@@ -12,6 +12,8 @@
 #include "bench/support/BenchHome.h"
 #include "bench/support/EffectBench.h"
 #include "bench/support/GLBench.h"
+#include "bench/support/PairCounters.h"
+#include "bench/support/PassPairs.h"
 #include "effects/shape/warps/KaleidoscopeEffect.h"
 #include "engine/effect/Effect.h"
 #include "engine/layers/Background.h"
@@ -21,8 +23,8 @@
 #include "library/UserBackgroundPicture.h"
 
 // Each kind of background drawn over the full view at 1280 x 720, as the effect scene draws it,
-// against the reference pass of the same size drawn as often in the same run: the counter "ratio"
-// is the background's time over the reference time, and "budget" the ratio it is meant to stay
+// against the reference pass of the same size, in turn: PairCounters' counters, "ratio" the
+// background's time over the reference time and "target" the ratio it is meant to stay
 // within. The effect background (the table's kaleidoscope row) also reports "effect_ratio", its
 // time over its effect drawn alone (meant to stay within 1.1).
 
@@ -117,19 +119,17 @@ void benchmarkKind(benchmark::State& state, const Kind& kind) {
     };
     services.drawWithTexturesLoaded(drawBackground);
     // The passes take turns, so that whatever else loads the machine weighs on all alike.
-    double backgroundSeconds = 0, referenceSeconds = 0, effectSeconds = 0;
-    int passes = 0;
-    for (auto _ : state) {
-        backgroundSeconds += timeGLPass(drawBackground);
-        referenceSeconds += timeGLPass([&] { reference.draw(); });
-        if (effectRow) effectSeconds += timeGLPass(drawEffect);
-        ++passes;
-    }
-    state.counters["ratio"] = referenceSeconds > 0 ? backgroundSeconds / referenceSeconds : 0;
-    if (effectRow)
-        state.counters["effect_ratio"] = effectSeconds > 0 ? backgroundSeconds / effectSeconds : 0;
-    state.counters["reference_ms"] = passes ? referenceSeconds / passes * 1000 : 0;
-    state.counters["budget"] = 2;
+    const auto drawReference = [&] { reference.draw(); };
+    PassPairs pairs, overEffect;
+    const auto timeOneTurn = [&] {
+        const double seconds = pairs.timeFinished(drawBackground);
+        pairs.add(seconds, pairs.timeFinished(drawReference));
+        if (effectRow) overEffect.add(seconds, overEffect.timeFinished(drawEffect));
+    };
+    for (auto _ : state) timeOneTurn();
+    while (pairs.count() < PassPairs::minimumPairs) timeOneTurn();
+    reportPairs(state, pairs, 2);
+    if (effectRow) state.counters["effect_ratio"] = overEffect.summary().ratio;
     for (GLuint index = 0; index < 8; ++index) glDisableVertexAttribArray(index);
     Background::resetForTesting();
     Effect::resetRegistriesForTesting();

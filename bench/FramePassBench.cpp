@@ -6,20 +6,14 @@
 #include "app/ZizivEzereView.h"
 #include "app/scenes/SourcePreviewScene.h"
 #include "bench/support/GLBench.h"
+#include "bench/support/PairCounters.h"
+#include "bench/support/PassPairs.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "platform/media/capture/PixelBuffer.h"
 #include "platform/media/capture/SampleBuffer.h"
 
 namespace {
-
-double secondsOf(const std::function<void()>& work) {
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 std::shared_ptr<platform::SampleBuffer> greyFrame(int width, int height) {
     auto pixels = platform::PixelBuffer::create(platform::PixelFormat::BGRA, width, height);
@@ -33,7 +27,7 @@ std::shared_ptr<platform::SampleBuffer> greyFrame(int width, int height) {
 // One whole headless frame: a 1280 x 720 four-byte frame uploaded by the source, the pass with the
 // source preview scene and the present (which reads the screen back headless). The counter "ratio"
 // is its time over the reference textured-quad pass with read-back of the same size, drawn as often
-// in the same run.
+// in turn.
 static void BM_FramePass_1280x720(benchmark::State& state) {
     GLBenchScope gl(state);
     if (!gl) return;
@@ -57,19 +51,14 @@ static void BM_FramePass_1280x720(benchmark::State& state) {
         state.SkipWithError("the pass did not present");
         return;
     }
-    double passSeconds = 0;
-    int passes = 0;
-    for (auto _ : state) {
-        passSeconds += secondsOf([&] { source->processSampleBuffer(frame, false); });
-        ++passes;
-    }
-    double referenceSeconds = 0;
-    for (int i = 0; i < passes; ++i) referenceSeconds += secondsOf([&] {
+    const auto framePass = [&] { source->processSampleBuffer(frame, false); };
+    const auto referencePass = [&] {
         reference.draw();
         reference.readPixels();
-    });
-    state.counters["ratio"] = referenceSeconds > 0 ? passSeconds / referenceSeconds : 0;
-    state.counters["reference_ms"] = passes ? referenceSeconds / passes * 1000 : 0;
+    };
+    PassPairs pairs;
+    timePairs(state, pairs, framePass, referencePass);
+    reportPairs(state, pairs, 1.5);
 
     source->flushTexture();
     source->setView(nullptr);

@@ -1,13 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "app/ZizivEzereView.h"
 #include "app/scenes/EffectRegistry.h"
@@ -15,6 +8,8 @@
 #include "app/scenes/MenuScene.h"
 #include "app/scenes/SourcePreviewScene.h"
 #include "bench/support/GLBench.h"
+#include "bench/support/PairCounters.h"
+#include "bench/support/PassPairs.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/effect/Effect.h"
@@ -29,14 +24,6 @@ namespace {
 
 constexpr int gridEffects = 16;
 constexpr float width = 1280, height = 720;
-
-double secondsOf(const std::function<void()>& work) {
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 std::shared_ptr<platform::SampleBuffer> patternFrame(int w, int h) {
     auto pixels = platform::PixelBuffer::create(platform::PixelFormat::BGRA, w, h);
@@ -84,7 +71,7 @@ std::vector<std::shared_ptr<Effect>> fixedEffects() {
 
 // One headless frame of the effect grid, 16 live cells of fixed effects at 1280 x 720 with a
 // camera-sized frame uploaded and the screen read back; "ratio" is its time over the same frame
-// drawn by the full-screen plain preview scene in the same run (target: at most 2).
+// drawn by the full-screen plain preview scene, the two in turn (target: at most 2).
 static void BM_MenuGridPass_1280x720(benchmark::State& state) {
     GLBenchScope gl(state);
     if (!gl) return;
@@ -109,18 +96,20 @@ static void BM_MenuGridPass_1280x720(benchmark::State& state) {
     // First passes compile what preloading left: one new program a pass.
     for (int i = 0; i < 2 * gridEffects; ++i) source->processSampleBuffer(frame, false);
 
-    double gridSeconds = 0;
-    int passes = 0;
-    for (auto _ : state) {
-        gridSeconds += secondsOf([&] { source->processSampleBuffer(frame, false); });
-        ++passes;
-    }
     view->setScene(plain);
     source->processSampleBuffer(frame, false);
-    double plainSeconds = 0;
-    for (int i = 0; i < passes; ++i) plainSeconds += secondsOf([&] { source->processSampleBuffer(frame, false); });
-    state.counters["ratio"] = plainSeconds > 0 ? gridSeconds / plainSeconds : 0;
-    state.counters["plain_ms"] = passes ? plainSeconds / passes * 1000 : 0;
+    // The scenes take turns: one view, one source, the same frame.
+    const auto gridPass = [&] {
+        view->setScene(grid);
+        source->processSampleBuffer(frame, false);
+    };
+    const auto plainPass = [&] {
+        view->setScene(plain);
+        source->processSampleBuffer(frame, false);
+    };
+    PassPairs pairs;
+    timePairs(state, pairs, gridPass, plainPass);
+    reportPairs(state, pairs, 2);
 
     view->setScene(nullptr);
     source->flushTexture();
@@ -132,55 +121,3 @@ static void BM_MenuGridPass_1280x720(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuGridPass_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-namespace {
-
-std::filesystem::path applicationBinary() {
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return {};
-    return self.parent_path().parent_path() / "vantor";
-}
-
-} // namespace
-
-// From starting the application (headless, with the synthetic camera) to its readiness line, which
-// it prints once the first camera frame is on screen (target: under 1 s).
-static void BM_LaunchToFirstFrame(benchmark::State& state) {
-    const auto app = applicationBinary();
-    if (app.empty() || !std::filesystem::exists(app)) {
-        state.SkipWithError("the vantor binary is not next to the bench folder");
-        return;
-    }
-    char home[] = "/tmp/vantor-launch-XXXXXX";
-    if (!mkdtemp(home)) {
-        state.SkipWithError("no temporary home");
-        return;
-    }
-    const std::string command =
-        "VANTOR_HEADLESS=1 VANTOR_HOME=" + std::string(home) + " '" + app.string() + "' --frames 1";
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        FILE* output = popen(command.c_str(), "r");
-        if (!output) {
-            state.SkipWithError("the application cannot be started");
-            break;
-        }
-        char line[256];
-        bool ready = false;
-        while (!ready && std::fgets(line, sizeof line, output))
-            ready = std::strncmp(line, "vantor: ready", 13) == 0;
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        while (std::fgets(line, sizeof line, output)) {
-        }
-        pclose(output);
-        if (!ready) {
-            state.SkipWithError("the application never said it was ready");
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
-    state.counters["seconds"] = seconds;
-    std::filesystem::remove_all(home);
-}
-BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

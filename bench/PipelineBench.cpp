@@ -1,30 +1,26 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 
 #include "bench/support/GLBench.h"
+#include "bench/support/PairCounters.h"
+#include "bench/support/PassPairs.h"
 #include "engine/effect/EffectMods.h"
+#include "engine/effect/NormalEffect.h"
 #include "engine/effect/StandardEffect.h"
 #include "engine/render/RenderPassServices.h"
 #include "engine/render/Shader.h"
 
-// The layered pipeline at 1280 x 720 with neutral adjustments, with a colour adjustment and with
+// The layered pipeline over the plain picture at 1280 x 720 with neutral adjustments, with a colour adjustment and with
 // the band blur, against the reference pass and the effect's own draw of the same size, drawn as
-// often in the same run. Counters: "ratio" is pipeline time over reference time, "effect_ratio"
-// pipeline time over the effect drawn alone.
+// in turn in the same loop. Counters: PairCounters' for the pipeline over the reference pass, and
+// "effect_ratio", the median pipeline time over the effect drawn alone.
 
 namespace {
 
-double timePass(const std::function<void()>& draw) {
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    draw();
-    glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void benchmarkPipeline(benchmark::State& state, const std::function<void(EffectMods&)>& adjust) {
+// `effect` is the plain picture (NormalEffect) or a drawn effect standing for any other.
+void benchmarkPipeline(benchmark::State& state, std::shared_ptr<StandardEffect> effect,
+                       const std::function<void(EffectMods&)>& adjust, double target) {
     GLBenchScope gl(state);
     if (!gl) return;
     TexturedQuadPass reference(1280, 720);
@@ -33,7 +29,6 @@ void benchmarkPipeline(benchmark::State& state, const std::function<void(EffectM
         return;
     }
     Shader::loadSharedShaders();
-    auto effect = std::make_shared<StandardEffect>();
     effect->createShader();
     effect->setup();
     effect->setSize({1280, 720});
@@ -59,39 +54,51 @@ void benchmarkPipeline(benchmark::State& state, const std::function<void(EffectM
         effect->draw();
     };
     drawPipeline();
-    double pipelineSeconds = 0;
-    int passes = 0;
+    const auto drawReference = [&] { reference.draw(); };
+    PassPairs pairs, alone;
     for (auto _ : state) {
-        pipelineSeconds += timePass(drawPipeline);
-        ++passes;
+        const double seconds = pairs.timeFinished(drawPipeline);
+        state.PauseTiming();
+        pairs.add(seconds, pairs.timeFinished(drawReference));
+        alone.add(seconds, alone.timeFinished(drawEffect));
+        state.ResumeTiming();
     }
-    double referenceSeconds = 0, effectSeconds = 0;
-    for (int i = 0; i < passes; ++i) {
-        referenceSeconds += timePass([&] { reference.draw(); });
-        effectSeconds += timePass(drawEffect);
-    }
-    state.counters["ratio"] = referenceSeconds > 0 ? pipelineSeconds / referenceSeconds : 0;
-    state.counters["effect_ratio"] = effectSeconds > 0 ? pipelineSeconds / effectSeconds : 0;
-    state.counters["reference_ms"] = passes ? referenceSeconds / passes * 1000 : 0;
+    pairs.fill(drawPipeline, drawReference);
+    reportPairs(state, pairs, target);
+    state.counters["effect_ratio"] = alone.summary().ratio;
     for (GLuint index = 0; index < 8; ++index) glDisableVertexAttribArray(index);
+}
+
+void colourAdjustments(EffectMods& mods) {
+    mods.setBrightness(0.6f);
+    mods.setSaturation(0.7f);
 }
 
 } // namespace
 
 static void BM_Pipeline_Neutral_1280x720(benchmark::State& state) {
-    benchmarkPipeline(state, [](EffectMods&) {});
+    benchmarkPipeline(state, std::make_shared<NormalEffect>(), [](EffectMods&) {}, 1.2);
 }
 BENCHMARK(BM_Pipeline_Neutral_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_Pipeline_ColourStage_1280x720(benchmark::State& state) {
-    benchmarkPipeline(state, [](EffectMods& mods) {
-        mods.setBrightness(0.6f);
-        mods.setSaturation(0.7f);
-    });
+    benchmarkPipeline(state, std::make_shared<NormalEffect>(), colourAdjustments, 2);
 }
 BENCHMARK(BM_Pipeline_ColourStage_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// An effect that draws its own picture needs the colour stage's scratch texture: its draw, then
+// the adjustment of the drawn copy (no target of its own; "effect_ratio" is the stage's cost).
+static void BM_Pipeline_ColourStageOverADrawnEffect_1280x720(benchmark::State& state) {
+    benchmarkPipeline(state, std::make_shared<StandardEffect>(), colourAdjustments, 0);
+}
+BENCHMARK(BM_Pipeline_ColourStageOverADrawnEffect_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 static void BM_Pipeline_BlurStage_1280x720(benchmark::State& state) {
-    benchmarkPipeline(state, [](EffectMods& mods) { mods.setBlurType(1); });
+    benchmarkPipeline(state, std::make_shared<NormalEffect>(), [](EffectMods& mods) { mods.setBlurType(1); }, 3);
 }
 BENCHMARK(BM_Pipeline_BlurStage_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_Pipeline_CircleBlurStage_1280x720(benchmark::State& state) {
+    benchmarkPipeline(state, std::make_shared<NormalEffect>(), [](EffectMods& mods) { mods.setBlurType(2); }, 3);
+}
+BENCHMARK(BM_Pipeline_CircleBlurStage_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();

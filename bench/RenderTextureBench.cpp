@@ -1,6 +1,8 @@
-// A 1280 x 720 pass drawn into a render texture and read back, next to the same
-// textured-quad pass into a plain framebuffer as the baseline of this run.
+// A 1280 x 720 pass drawn into a render texture, and read back, each against the same
+// textured-quad pass into a plain framebuffer, in turn in the same run.
 
+#include "bench/support/PairCounters.h"
+#include "bench/support/PassPairs.h"
 #include "engine/render/RenderTexture.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
@@ -83,60 +85,86 @@ PassSetup& setup() {
     return *instance;
 }
 
-void TexturedQuadPassIntoPlainFramebuffer(benchmark::State& state) {
-    PassSetup& pass = setup();
-    if (!pass.context) return state.SkipWithError("no headless GL context");
-    platform::GLLock lock(*pass.context);
-    const GLuint texture = platform::makeRGBATexture(kWidth, kHeight, nullptr);
+// A framebuffer of its own with a texture, for the plain pass each row compares itself with.
+struct PlainTarget {
+    GLuint texture = platform::makeRGBATexture(kWidth, kHeight, nullptr);
     GLuint framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    glViewport(0, 0, kWidth, kHeight);
-    for (auto _ : state) {
-        pass.drawQuad();
-        glFinish();
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteTextures(1, &texture);
-}
-BENCHMARK(TexturedQuadPassIntoPlainFramebuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+    PlainTarget() {
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    }
+    ~PlainTarget() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(1, &texture);
+    }
+    void draw(const PassSetup& pass) const {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, kWidth, kHeight);
+        pass.drawQuad();
+    }
+};
+
+// The textured quad into a render texture against the same quad into a plain framebuffer, in turn.
 void TexturedQuadPassIntoRenderTexture(benchmark::State& state) {
     PassSetup& pass = setup();
     if (!pass.context) return state.SkipWithError("no headless GL context");
     platform::GLLock lock(*pass.context);
+    const PlainTarget plain;
     RenderTexture target;
     target.setSize({float(kWidth), float(kHeight)});
-    for (auto _ : state) {
+    const auto intoRenderTexture = [&] {
         target.saveAndBind();
         pass.drawQuad();
         target.restore();
-        glFinish();
-    }
+    };
+    const auto intoPlainFramebuffer = [&] { plain.draw(pass); };
+    PassPairs pairs;
+    timePairs(state, pairs, intoRenderTexture, intoPlainFramebuffer);
+    reportPairs(state, pairs, 1.2);
     target.flush();
 }
 BENCHMARK(TexturedQuadPassIntoRenderTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Reading the whole picture back right after it was drawn, as a recorded frame or a headless
+// present reads it, against the plain pass: each read follows a fresh, finished render, so it
+// copies memory the GL has just written rather than the same texture again and again.
 void ReadPixelsOfRenderTexture(benchmark::State& state) {
     PassSetup& pass = setup();
     if (!pass.context) return state.SkipWithError("no headless GL context");
     platform::GLLock lock(*pass.context);
+    const PlainTarget plain;
     RenderTexture target;
     target.setSize({float(kWidth), float(kHeight)});
-    target.saveAndBind();
-    pass.drawQuad();
     std::vector<std::uint8_t> pixels(size_t(kWidth) * kHeight * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    for (auto _ : state) {
+    const auto readBack = [&] {
+        target.saveAndBind();
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        target.restore();
         benchmark::DoNotOptimize(pixels.data());
-    }
-    target.restore();
+    };
+    const auto render = [&] {
+        target.saveAndBind();
+        pass.drawQuad();
+        target.restore();
+    };
+    const auto intoPlainFramebuffer = [&] { plain.draw(pass); };
+    PassPairs pairs;
+    const auto timeOnePair = [&] {
+        pairs.timeFinished(render);
+        const double seconds = pairs.timeFinished(readBack);
+        pairs.add(seconds, pairs.timeFinished(intoPlainFramebuffer));
+        return seconds;
+    };
+    for (auto _ : state) state.SetIterationTime(timeOnePair());
+    while (pairs.count() < PassPairs::minimumPairs) timeOnePair();
+    reportPairs(state, pairs, 0);
     target.flush();
     state.SetBytesProcessed(state.iterations() * int64_t(pixels.size()));
 }
-BENCHMARK(ReadPixelsOfRenderTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadPixelsOfRenderTexture)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

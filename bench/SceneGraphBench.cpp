@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,8 @@
 #include <vector>
 
 #include "bench/support/GLBench.h"
+#include "bench/support/PairCounters.h"
+#include "bench/support/PassPairs.h"
 #include "effects/games/scenegraph/SceneGraphEffect.h"
 #include "platform/media/BundleResources.h"
 #include "platform/media/Image.h"
@@ -145,15 +146,6 @@ public:
     bool complete = false;
 };
 
-double secondsOf(const std::function<void()>& work)
-{
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 } // namespace
 
 static void BM_SceneGraphScene_1280x720(benchmark::State& state)
@@ -186,21 +178,10 @@ static void BM_SceneGraphScene_1280x720(benchmark::State& state)
             effect->draw();
         };
         drawScene();
-        std::vector<double> ratios;
-        double sceneSeconds = 0;
-        for (auto _ : state) {
-            const double scene = secondsOf(drawScene);
-            const double plain = secondsOf([&] { reference.draw(); });
-            sceneSeconds += scene;
-            if (plain > 0)
-                ratios.push_back(scene / plain);
-        }
-        std::sort(ratios.begin(), ratios.end());
-        const double median = ratios.empty() ? 0 : ratios[ratios.size() / 2];
-        state.counters["ratio"] = median;
-        state.counters["target"] = 2;
-        state.counters["scene_ms"] = ratios.empty() ? 0 : sceneSeconds / static_cast<double>(ratios.size()) * 1000;
-        std::printf("SceneGraphScene_1280x720: median ratio %.2f to the plain pass (target: at most 2)\n", median);
+        const auto drawReference = [&] { reference.draw(); };
+        PassPairs pairs;
+        timePairs(state, pairs, drawScene, drawReference);
+        reportPairs(state, pairs, 2);
     }
     effect.reset();
     platform::SceneSpriteFrames::shared().removeSpriteFrames();

@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,6 +7,8 @@
 #include <vector>
 
 #include "bench/support/GLBench.h"
+#include "bench/support/PairCounters.h"
+#include "bench/support/PassPairs.h"
 #include "effects/sketch/CanvasEffect.h"
 #include "effects/sketch/CharcoalEffect.h"
 #include "effects/sketch/ColorEdgeEffect.h"
@@ -29,8 +30,8 @@
 #include "engine/render/TextureFile.h"
 
 // The edge, sketch and print looks at 1280 x 720, each against the plain textured pass of the same
-// size drawn as often in the same run. "ratio" is the look's time over the plain pass's and
-// "limit" the most it should take: 2 for one pass (3 x 3 filters included), 3 for two passes or
+// size the two in turn (PairCounters). "ratio" is the look's time over the plain pass's and
+// "target" the most it should take: 2 for one pass (3 x 3 filters included), 3 for two passes or
 // three point screens, 2.5 for heat vision with its copy, 4 for the screens with their sketch.
 
 namespace {
@@ -77,14 +78,6 @@ const std::vector<SketchLook>& sketchLooks() {
     return table;
 }
 
-double timePass(const std::function<void()>& draw) {
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    draw();
-    glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void benchmarkSketchLook(benchmark::State& state, const SketchLook& look) {
     GLBenchScope gl(state);
     if (!gl) return;
@@ -115,17 +108,10 @@ void benchmarkSketchLook(benchmark::State& state, const SketchLook& look) {
         effect->draw();
     };
     drawLook();
-    double lookSeconds = 0;
-    int passes = 0;
-    for (auto _ : state) {
-        lookSeconds += timePass(drawLook);
-        ++passes;
-    }
-    double referenceSeconds = 0;
-    for (int i = 0; i < passes; ++i) referenceSeconds += timePass([&] { reference.draw(); });
-    state.counters["ratio"] = referenceSeconds > 0 ? lookSeconds / referenceSeconds : 0;
-    state.counters["limit"] = look.limit;
-    state.counters["reference_ms"] = passes ? referenceSeconds / passes * 1000 : 0;
+    const auto drawReference = [&] { reference.draw(); };
+    PassPairs pairs;
+    timePairs(state, pairs, drawLook, drawReference);
+    reportPairs(state, pairs, look.limit);
     for (GLuint index = 0; index < 8; ++index) glDisableVertexAttribArray(index);
     EffectEnvironment::setCurrent(nullptr);
     cache->flush(true);

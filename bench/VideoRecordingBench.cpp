@@ -3,21 +3,30 @@
 // it and the movie writer reads it back and appends it. BM_VideoRecording720p_Sustained runs the
 // passes as fast as they go (the "fps" counter: frames the writer takes per second; it must stay
 // above 30); BM_VideoRecording720p30_RealTime feeds 60 s of synthetic input at 30 frames a second
-// and counts "dropped": passes drawn for the movie that the writer did not append (target: 0).
+// and counts "dropped": passes drawn for the movie that the writer did not append, and "ratio", the
+// frames in the movie over the frames offered (target: at least 0.99).
+// BM_VideoRecording720p_AgainstFfmpeg compares the recording's wall time with the ffmpeg command
+// line's on the same frames.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include "app/ZizivEzereView.h"
 #include "app/scenes/Scene.h"
 #include "bench/support/BenchHome.h"
 #include "bench/support/GLBench.h"
+#include "bench/support/PairCounters.h"
+#include "bench/support/PassPairs.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/writers/KZVideoWriter.h"
@@ -135,6 +144,16 @@ public:
 
     std::int64_t recordedPasses() const { return view_->recordedFrameCount(); }
     KZVideoWriter& writer() { return *writer_; }
+    const std::vector<std::shared_ptr<platform::PixelBuffer>>& frames() const { return frames_; }
+
+    // Stops the recording and turns the main run loop until the movie is finished.
+    void finish() {
+        writer_->stopRecording();
+        while (!writer_->isDone()) {
+            platform::RunLoop::main().runOnce();
+            std::this_thread::yield();
+        }
+    }
 
 private:
     bool ok_ = false;
@@ -147,7 +166,72 @@ private:
     std::vector<std::shared_ptr<platform::PixelBuffer>> frames_;
 };
 
+constexpr int kComparedFrames = 150;
+
+// The ffmpeg command line encoding the rig's frames with the writer's x264 settings into a movie,
+// the frames piped to it as raw pixels; its wall time, or a negative number when it fails.
+double ffmpegSeconds(const std::vector<std::shared_ptr<platform::PixelBuffer>>& frames, const std::string& movie) {
+    const std::string command =
+        "ffmpeg -loglevel error -y -f rawvideo -pix_fmt bgra -s " + std::to_string(kWidth) + "x" +
+        std::to_string(kHeight) + " -r 30 -i - -an -c:v libx264 -preset veryfast -tune zerolatency -b:v " +
+        std::to_string(std::int64_t(KZVideoWriter::averageBitRate(kWidth, kHeight))) +
+        " -g 60 -bf 0 -pix_fmt yuv420p -f mov '" + movie + "'";
+    const auto start = std::chrono::steady_clock::now();
+    FILE* input = popen(command.c_str(), "w");
+    if (!input) return -1;
+    bool written = true;
+    for (int index = 0; index < kComparedFrames && written; ++index) {
+        const platform::PixelBuffer& frame = *frames[std::size_t(index) % frames.size()];
+        for (int y = 0; y < kHeight && written; ++y)
+            written = std::fwrite(frame.baseAddress(0) + std::size_t(y) * frame.bytesPerRow(0), 1, kWidth * 4u,
+                                  input) == kWidth * 4u;
+    }
+    const int status = pclose(input);
+    if (!written || status != 0) return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 } // namespace
+
+// The same 150 frames recorded through the whole pass (the writer waiting for its encoder, so
+// every frame is encoded) and encoded by the ffmpeg command line with the same x264 settings, in
+// turn: "ratio" is the recording's wall time over ffmpeg's (target 1.2).
+static void BM_VideoRecording720p_AgainstFfmpeg(benchmark::State& state) {
+    GLBenchScope gl(state);
+    if (!gl) return;
+    if (std::system("ffmpeg -loglevel quiet -version > /dev/null 2>&1") != 0) {
+        state.SkipWithError("no ffmpeg command line (scripts/setup-deps installs it)");
+        return;
+    }
+    PassPairs pairs;
+    for (auto _ : state) {
+        double recording = 0;
+        std::string movie;
+        {
+            RecordingRig rig(state);
+            if (!rig) return;
+            rig.writer().setRealTime(false);
+            const auto start = std::chrono::steady_clock::now();
+            for (int index = 0; index < kComparedFrames; ++index) rig.pass(index);
+            rig.finish();
+            recording = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            movie = (std::filesystem::temp_directory_path() / ("vantor-bench-ffmpeg-" + std::to_string(::getpid()) + ".mov")).string();
+            const double yardstick = ffmpegSeconds(rig.frames(), movie);
+            std::error_code ignored;
+            std::filesystem::remove(movie, ignored);
+            if (yardstick <= 0) {
+                state.SkipWithError("the ffmpeg command line failed");
+                return;
+            }
+            if (rig.writer().appendedFrameCount() != kComparedFrames) state.SkipWithError("frames were lost");
+            pairs.add(recording, yardstick);
+        }
+        state.SetIterationTime(recording);
+    }
+    reportPairs(state, pairs, 1.2);
+    state.counters["fps"] = pairs.summary().measuredSeconds > 0 ? kComparedFrames / pairs.summary().measuredSeconds : 0;
+}
+BENCHMARK(BM_VideoRecording720p_AgainstFfmpeg)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 static void BM_VideoRecording720p_Sustained(benchmark::State& state) {
     GLBenchScope gl(state);
@@ -179,5 +263,7 @@ static void BM_VideoRecording720p30_RealTime(benchmark::State& state) {
     state.counters["recorded"] = recorded;
     state.counters["appended"] = double(rig.writer().appendedFrameCount());
     state.counters["dropped"] = recorded - double(rig.writer().appendedFrameCount());
+    state.counters["ratio"] = double(rig.writer().appendedFrameCount()) / kFrames;
+    state.counters["target"] = 0.99;
 }
 BENCHMARK(BM_VideoRecording720p30_RealTime)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);

@@ -19,7 +19,9 @@ before the step (or the case's first screen, or a colour):
   as-full  as much of it as before shows black, within noise (dots that move but stay);
   bands    the count of times the red falls back along the region's middle row (the copies a
            nesting warp shows of the coordinate picture) differs from the count before;
-  bands-back  that count is the case's first one again.
+  bands-back  that count is the case's first one again;
+  a function  called with (what, region, before, first, shot): a check of the case's own, which
+           answers whether the region holds and what it shows.
 
 So each step asserts its outcome where the control acts and that the rest stayed as it was; a step
 whose regions never all hold by the deadline fails the case with what they showed last. Screenshots
@@ -213,6 +215,8 @@ def falls_back(shot, region):
 def holds(expectation, before, first, shot):
     """Whether the region shows what it must; also what it shows, for the message."""
     what, region, kind = expectation[:3]
+    if callable(kind):
+        return kind(what, region, before, first, shot)
     if kind == 'colour':
         wanted = expectation[3]
         shown = mean_colour(shot, region)

@@ -102,6 +102,8 @@ public:
     std::shared_ptr<MenuScene> menu() const { return menu_.lock(); }
     const std::shared_ptr<platform::ScrollView>& fullScrollView() const { return fullScrollView_; }
     const std::shared_ptr<EffectMods>& effectMods() const { return effectMods_; }
+    // Adjustments of this scene's own in place of the shared ones (a scene measured beside another).
+    void setEffectMods(std::shared_ptr<EffectMods> mods) { effectMods_ = std::move(mods); }
     const std::shared_ptr<Frame>& frame() const { return frame_; }
     void setFrame(std::shared_ptr<Frame> frame) { frame_ = std::move(frame); }
     const std::shared_ptr<Favorite>& favorite() const { return favorite_; }

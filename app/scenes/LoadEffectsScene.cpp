@@ -87,9 +87,19 @@ void LoadEffectsScene::draw() {
         glViewport(static_cast<GLint>(3 * bounds.width / 8), static_cast<GLint>(3 * bounds.height / 8),
                    static_cast<GLsizei>(bounds.width / 4), static_cast<GLsizei>(bounds.height / 4));
         const std::string entry = entries_[static_cast<std::size_t>(effectIndex_++)];
-        if (!buildEntry(entry, bounds, contentScale, retina, preloaded)) return;
-        if (platform::Clock::current().now() - start > stepSeconds) return;
+        // An entry whose class does not exist is skipped within the step: it did no work, and a
+        // step of its own would cost a whole frame of the loading screen.
+        if (!buildEntry(entry, bounds, contentScale, retina, preloaded)) continue;
+        if (platform::Clock::current().now() - start > stepSeconds) break;
     }
+    reportProgress();
+}
+
+void LoadEffectsScene::reportProgress() const {
+    std::weak_ptr<EffectsLoadedReceiver> receiver = vc_;
+    platform::dispatchAsyncMain([receiver, done = effectIndex_, entries = static_cast<int>(entries_.size())] {
+        if (auto vc = receiver.lock()) vc->effectsLoadingProgress(done, entries);
+    });
 }
 
 bool LoadEffectsScene::buildEntry(const std::string& entry, platform::Size bounds, float contentScale, bool retina,

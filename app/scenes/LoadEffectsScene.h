@@ -60,6 +60,8 @@ private:
     bool buildEntry(const std::string& entry, platform::Size bounds, float contentScale, bool retina,
                     bool& preloaded);
     void handOver();
+    // After each step, on the main thread.
+    void reportProgress() const;
 
     std::shared_ptr<EffectsLoadedReceiver> vc_;
     std::vector<std::shared_ptr<Effect>> effects_;

@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/GLBench.h"
+#include "bench/support/PairCounters.h"
+#include "bench/support/PassPairs.h"
 #include "engine/effect/Effect.h"
 #include "engine/effect/MultiEffect.h"
 #include "engine/render/Shader.h"
@@ -51,20 +53,11 @@ void benchmarkEffectPass(benchmark::State& state, const std::function<std::share
         effect->draw();
     };
     drawEffect();
-    // The two passes take turns, so that both see the same load on a busy machine; the row's
-    // time is the effect's alone.
-    double effectSeconds = 0, referenceSeconds = 0;
-    int passes = 0;
-    for (auto _ : state) {
-        effectSeconds += timeGLPass(drawEffect);
-        state.PauseTiming();
-        referenceSeconds += timeGLPass([&] { reference.draw(); });
-        state.ResumeTiming();
-        ++passes;
-    }
-    state.counters["ratio"] = referenceSeconds > 0 ? effectSeconds / referenceSeconds : 0;
-    state.counters["reference_ms"] = passes ? referenceSeconds / passes * 1000 : 0;
-    if (options.budget > 0) state.counters["budget"] = options.budget;
+    // The row's time is the effect's alone; the reference's turns are left out of it.
+    PassPairs pairs;
+    const auto drawReference = [&] { reference.draw(); };
+    timePairs(state, pairs, drawEffect, drawReference);
+    reportPairs(state, pairs, options.budget);
     for (GLuint index = 0; index < 8; ++index) glDisableVertexAttribArray(index);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

@@ -1,8 +1,8 @@
 #pragma once
 
 // One effect's full-screen pass against the plain textured-quad pass of the same size, the two
-// drawn in turn in the same run: the counter "ratio" is the effect's time over the reference's,
-// "reference_ms" the reference's time per pass and "budget" the ratio it is meant to stay within.
+// drawn in turn in the same loop and each finished (PassPairs): the counters are PairCounters'
+// ("ratio" the median of at least 50 pairs, "target" the ratio it is meant to stay within).
 //
 //   benchmark::RegisterBenchmark("BM_Look_Thermal_1280x720", [](benchmark::State& state) {
 //       benchmarkEffectPass(state, [] { return std::make_shared<ThermalEffect>(); }, {});
@@ -26,7 +26,7 @@ struct EffectPassOptions {
     // The effect gets its program and set-up here; false when `make` answers one already set up
     // (a variant group built for its class).
     bool setUp = true;
-    // The ratio the effect is meant to stay within, reported as the counter "budget" (0: none).
+    // The ratio the effect is meant to stay within, reported as the counter "target" (0: none).
     double budget = 0;
 };
 

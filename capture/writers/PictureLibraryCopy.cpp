@@ -61,6 +61,20 @@ bool copyBytes(const fs::path& from, const fs::path& to) {
     return ok;
 }
 
+// The bytes into a new file `to`; false with errno on failure.
+bool writeBytes(const std::vector<std::uint8_t>& bytes, const fs::path& to) {
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) return false;
+    bool ok = writeAll(out, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    int code = ok ? 0 : errno;
+    if (::close(out) != 0 && ok) {
+        ok = false;
+        code = errno;
+    }
+    errno = code;
+    return ok;
+}
+
 // Gives the finished copy the first free name; false with errno when none could be given.
 bool renameToFreeName(const fs::path& temporary, const fs::path& library, const fs::path& file,
                       fs::path& target) {
@@ -82,16 +96,28 @@ bool renameToFreeName(const fs::path& temporary, const fs::path& library, const 
     return false;
 }
 
-} // namespace
-
-std::optional<fs::path> copyIntoPhotoLibrary(const fs::path& file, std::error_code& error) {
+// `write` fills a temporary file of the library, which then takes the album file's name or the
+// first free one after it.
+template <class Write>
+std::optional<fs::path> addToPhotoLibrary(const fs::path& file, std::error_code& error, const Write& write) {
     error.clear();
     const fs::path library = platform::Directories::photoLibrary();
     const fs::path temporary = library / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".part");
     fs::path target;
-    if (copyBytes(file, temporary) && renameToFreeName(temporary, library, file, target)) return target;
+    if (write(temporary) && renameToFreeName(temporary, library, file, target)) return target;
     error = std::error_code(errno ? errno : EIO, std::generic_category());
     std::error_code ignored;
     fs::remove(temporary, ignored);
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<fs::path> copyIntoPhotoLibrary(const fs::path& file, std::error_code& error) {
+    return addToPhotoLibrary(file, error, [&](const fs::path& temporary) { return copyBytes(file, temporary); });
+}
+
+std::optional<fs::path> copyIntoPhotoLibrary(const fs::path& file, const std::vector<std::uint8_t>& bytes,
+                                             std::error_code& error) {
+    return addToPhotoLibrary(file, error, [&](const fs::path& temporary) { return writeBytes(bytes, temporary); });
 }

@@ -26,7 +26,6 @@
 #include "platform/media/ExifWriter.h"
 #include "platform/media/Image.h"
 #include "platform/media/ImageCodec.h"
-#include "platform/media/ImageDrawing.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/SerialQueue.h"
 #include "platform/services/CrashReporter.h"
@@ -56,31 +55,31 @@ std::string localTimeText() {
 
 std::string whole(int value) { return std::to_string(value); }
 
-// The means of k x k blocks of the picture, opaque, with k the whole factor the thumbnail is
-// smaller by: the smooth drawing that follows then reads little more than the thumbnail's size.
+// The thumbnail itself: each of its pixels the mean of the picture's block under it, opaque. A
+// block is read on a grid of at most about three by three pixels, so the thumbnail costs a small
+// part of the picture's compression, which runs beside it.
 platform::Image reducedForThumbnail(const platform::Image& picture, int width, int height) {
-    const int k = std::max(1, std::min(picture.width / width, picture.height / height));
-    platform::Image reduced = platform::Image::blank(picture.width / k, picture.height / k);
-    std::vector<std::uint32_t> sums(std::size_t(reduced.width) * 3);
-    const std::uint32_t area = std::uint32_t(k) * std::uint32_t(k);
-    for (int y = 0; y < reduced.height; ++y) {
-        std::fill(sums.begin(), sums.end(), 0);
-        for (int dy = 0; dy < k; ++dy) {
-            const std::uint8_t* p = picture.pixel(0, y * k + dy);
-            for (int x = 0; x < reduced.width; ++x) {
-                std::uint32_t* sum = &sums[std::size_t(x) * 3];
-                for (int dx = 0; dx < k; ++dx, p += 4) {
+    platform::Image reduced = platform::Image::blank(width, height);
+    const auto blockStart = [](int index, int from, int to) { return int(std::int64_t(index) * from / to); };
+    const int stepX = std::max(1, picture.width / width / 3);
+    const int stepY = std::max(1, picture.height / height / 3);
+    for (int v = 0; v < height; ++v) {
+        const int y0 = blockStart(v, picture.height, height);
+        const int y1 = std::max(y0 + 1, blockStart(v + 1, picture.height, height));
+        std::uint8_t* out = reduced.pixel(0, v);
+        for (int u = 0; u < width; ++u, out += 4) {
+            const int x0 = blockStart(u, picture.width, width);
+            const int x1 = std::max(x0 + 1, blockStart(u + 1, picture.width, width));
+            std::uint32_t sum[3] = {}, count = 0;
+            for (int y = y0; y < y1; y += stepY) {
+                const std::uint8_t* p = picture.pixel(x0, y);
+                for (int x = x0; x < x1; x += stepX, p += 4 * stepX, ++count) {
                     sum[0] += p[0];
                     sum[1] += p[1];
                     sum[2] += p[2];
                 }
             }
-        }
-        std::uint8_t* out = reduced.pixel(0, y);
-        for (int x = 0; x < reduced.width; ++x, out += 4) {
-            out[0] = std::uint8_t(sums[std::size_t(x) * 3] / area);
-            out[1] = std::uint8_t(sums[std::size_t(x) * 3 + 1] / area);
-            out[2] = std::uint8_t(sums[std::size_t(x) * 3 + 2] / area);
+            for (int c = 0; c < 3; ++c) out[c] = std::uint8_t(sum[c] / count);
             out[3] = 255;
         }
     }
@@ -103,11 +102,7 @@ bool writeThumbnailFile(const fs::path& path, const std::vector<std::uint8_t>& b
 void writeThumbnail(const platform::Image& picture, platform::Size size, const fs::path& path) {
     const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
     if (w <= 0 || h <= 0 || picture.isEmpty()) return;
-    platform::Image thumbnail;
-    thumbnail.width = thumbnail.codedWidth = w;
-    thumbnail.height = thumbnail.codedHeight = h;
-    thumbnail.pixels = platform::drawImage(reducedForThumbnail(picture, w, h), w, h,
-                                           platform::BitmapLayout::Rgba8Premultiplied);
+    const platform::Image thumbnail = reducedForThumbnail(picture, w, h);
     // A missing thumbnail only means the album shows the picture itself.
     if (auto bytes = platform::ImageCodec::encodeJpeg(thumbnail, PictureWriter::thumbnailQuality))
         writeThumbnailFile(path, *bytes);
@@ -325,28 +320,34 @@ PictureWriter::PictureFiles PictureWriter::writePictureFiles(const platform::Ima
     };
     const fs::path temporary = album.temporaryPath("jpg");
     const fs::path temporaryThumbnail = album.temporaryPath("thumbnail.jpg");
-    // The thumbnail is made beside the picture's encoding; the encoder never reads the alpha bytes.
+    // The thumbnail is made beside the picture's compression and its files, and waited for only
+    // when it takes its place in the album; the encoder never reads the alpha bytes.
     std::thread thumbnailMaker(
         [&picture, thumbnailSize, temporaryThumbnail] { writeThumbnail(picture, thumbnailSize, temporaryThumbnail); });
-    const bool written = platform::writeJpegWithProperties(picture, metadata, jpegQuality, temporary, &files.error);
+    const auto placeThumbnail = [&](const std::optional<fs::path>& file) {
+        thumbnailMaker.join();
+        std::error_code ignored;
+        if (file) fs::rename(temporaryThumbnail, album.thumbnailPathForFile(*file), ignored);
+        if (!file || ignored) fs::remove(temporaryThumbnail, ignored);
+    };
+    const auto bytes = platform::encodeJpegWithProperties(picture, metadata, jpegQuality, &files.error);
+    const bool written = bytes && platform::writeJpegFile(*bytes, temporary, &files.error);
     int code = errno;
-    thumbnailMaker.join();
     std::string why;
     if (written) {
         files.file = album.moveIntoAlbum(temporary, "jpg", &why);
         code = errno;
     }
-    std::error_code ignored;
     if (!files.file) {
+        std::error_code ignored;
         fs::remove(temporary, ignored);
-        fs::remove(temporaryThumbnail, ignored);
+        placeThumbnail(std::nullopt);
         if (written)
             files.error = "PictureWriter: cannot move the picture into the album" + (why.empty() ? "" : ": " + why);
         return failed(code);
     }
-    fs::rename(temporaryThumbnail, album.thumbnailPathForFile(*files.file), ignored);
-    if (ignored) fs::remove(temporaryThumbnail, ignored);
-    if (copyToLibrary) copyIntoPhotoLibrary(*files.file, files.libraryCopyError);
+    if (copyToLibrary) copyIntoPhotoLibrary(*files.file, *bytes, files.libraryCopyError);
+    placeThumbnail(files.file);
     return files;
 }
 

@@ -9,8 +9,10 @@
 // blurred with the distance from its centre; a white guide for a second after each change.
 class CircleBlurEffect : public GaussianBlurEffect {
 public:
-    double blurRadius() override { return 3; }
-    float blurReduction() override { return 2; }
+    // The Gaussian of sigma 3 at half size, taken at quarter size: the same blur in picture pixels,
+    // with a quarter of the reads.
+    double blurRadius() override { return 1.5; }
+    float blurReduction() override { return 4; }
     static std::shared_ptr<CircleBlurEffect> theBlurEffect();
     void setup() override;
     void createCombineShader() override;

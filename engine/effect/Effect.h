@@ -104,6 +104,9 @@ public:
     virtual void zoomForZoom(float /*value*/) {}
     virtual bool allowTapToFocus() { return false; }
     virtual bool drawBehindToolbar() { return true; }
+    // The effect draws its input picture as it is, zoom and pan included, and nothing else: the
+    // colour stage then adjusts the input picture itself instead of a drawn copy of it.
+    virtual bool drawsInputPictureOnly() { return false; }
     virtual std::string description() const { return className(); }
     // What the effect is doing, as one line of key=value pairs for the headless tool's state line;
     // empty for an effect with nothing to tell.
@@ -202,6 +205,8 @@ protected:
     void setDt(float dt) { dt_ = dt; }
 
 private:
+    bool adjustsInputPictureInOnePass(bool background);
+
     float t_ = 0;
     float dt_ = 0;
     float scaleFactor_ = 1;

@@ -99,17 +99,22 @@ void Effect::processWithBackground(bool background, bool adjustments) {
     const bool work = adjustments && !realEffect().isKindOfClass("ColorMapEffect") &&
                       ((global && global->needsColorMap()) || (mods && mods->needsColorMap()));
     if (work) {
-        auto texture = beginStage(*this, drawsIn3D(*this));
-        if (!texture) return;
-        processWithBackground(background);
-        texture->restore();
         auto colourMap = colourStageEffect();
         colourMap->setEffectMods(mods);
         colourMap->copySizeFrom(*this);
-        bindOnUnit3(*texture);
-        colourMap->setSourceTextureUnit(3);
+        std::shared_ptr<RenderTexture> texture;
+        if (adjustsInputPictureInOnePass(background)) {
+            colourMap->setSourceTextureUnit(sourceTextureUnit_);
+        } else {
+            texture = beginStage(*this, drawsIn3D(*this));
+            if (!texture) return;
+            processWithBackground(background);
+            texture->restore();
+            bindOnUnit3(*texture);
+            colourMap->setSourceTextureUnit(3);
+        }
         colourMap->processWithBackground(false, true);
-        RenderTexture::releaseScratchRenderTexture(texture);
+        if (texture) RenderTexture::releaseScratchRenderTexture(texture);
         return;
     }
     realEffect().setEffectMods(mods);
@@ -120,6 +125,15 @@ void Effect::processWithBackground(bool background, bool adjustments) {
     }
     processWithBackground(background);
     glDisable(GL_BLEND);
+}
+
+// The inner stage would draw nothing but the input picture, which the colour-map effect reads as
+// well as a drawn copy of it: no background behind it and no vignette, which the colour-map
+// effect would draw a second time over the adjusted copy.
+bool Effect::adjustsInputPictureInOnePass(bool background) {
+    const std::shared_ptr<EffectMods> mods = effectMods_;
+    const float vignette = mods ? mods->vignetteValue() : 0.0f;
+    return !background && std::fabs(vignette) < vignetteThreshold && realEffect().drawsInputPictureOnly();
 }
 
 void Effect::processWithBackground(bool background) {

@@ -55,12 +55,9 @@ void GaussianBlurEffect::draw() {
         return;
     }
 
-    a->saveAndBind();
-    loadAttribsForShader(*simple);
-    standardDraw();
-    a->restore();
-
-    blurAcrossThenDown(*this, *blur, *a, *b);
+    // The pass across reads the picture itself and reduces it on the way: a separate reducing
+    // pass would cost a whole pass of its own.
+    blurPictureAcrossThenDown(*this, *blur, *a, *b);
 
     Shader& combine = combineShader_ ? *combineShader_ : *simple;
     if (combineShader_)

@@ -10,8 +10,10 @@
 // change. Touches arrive on the main thread under the GL lock.
 class LineBlurEffect : public GaussianBlurEffect {
 public:
-    double blurRadius() override { return 3; }
-    float blurReduction() override { return 2; }
+    // The Gaussian of sigma 3 at half size, taken at quarter size: the same blur in picture pixels,
+    // with a quarter of the reads.
+    double blurRadius() override { return 1.5; }
+    float blurReduction() override { return 4; }
     // The instance whose combine program was made last; none before.
     static std::shared_ptr<LineBlurEffect> theBlurEffect();
     void setup() override;

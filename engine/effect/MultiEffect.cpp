@@ -369,6 +369,26 @@ void MultiEffect::dragDoneWithDx(float dx, float dy) {
     for (const auto& child : touchTargets()) child->dragDoneWithDx(dx, dy);
 }
 
+bool MultiEffect::wantMultiTouch() {
+    const std::shared_ptr<Effect> current = currentEffect();
+    return current && current->wantMultiTouch();
+}
+
+void MultiEffect::touch(const platform::Touch& touch, platform::Point point) {
+    if (const std::shared_ptr<Effect> current = currentEffect()) current->touch(touch, point);
+}
+
+void MultiEffect::touchMoved(const platform::Touch& touch, platform::Point point) {
+    if (const std::shared_ptr<Effect> current = currentEffect()) current->touchMoved(touch, point);
+}
+
+void MultiEffect::touchDone(const platform::Touch& touch) {
+    const std::shared_ptr<Effect> current = currentEffect();
+    for (const auto& child : effects_)
+        if (child != current) child->touchDone(touch);
+    if (current) current->touchDone(touch);
+}
+
 void MultiEffect::flushCache() {
     for (const auto& child : effects_) child->flushCache();
 }

@@ -58,6 +58,13 @@ public:
     // The two-axis spread reaches the shown child only, whatever the touch routing.
     void zoomByX(float x, float y) override;
     void dragDoneWithDx(float dx, float dy) override;
+    // Raw touches follow the shown child, whatever the touch routing: a finger comes down and
+    // moves on the child it sees. A lifted finger reaches every child, so one that was switched
+    // away from while held lets go of it too.
+    bool wantMultiTouch() override;
+    void touch(const platform::Touch& touch, platform::Point point) override;
+    void touchMoved(const platform::Touch& touch, platform::Point point) override;
+    void touchDone(const platform::Touch& touch) override;
     void flushCache() override;
     void returnToMenu() override;
     bool needInterFrames() override;

@@ -6,5 +6,6 @@
 class NormalEffect : public StandardEffect {
 public:
     bool zoomable() override { return true; }
+    bool drawsInputPictureOnly() override { return true; }
     void countEffects() override {}
 };

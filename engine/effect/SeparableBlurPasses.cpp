@@ -8,14 +8,45 @@
 
 namespace {
 
+void linearFiltering() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+// Linear filtering on the texture bound to a unit, and its own filtering back afterwards: the
+// picture the blur reads is read again sharp, texel for texel, by a combine step.
+class LinearFilteringWhileInScope {
+public:
+    explicit LinearFilteringWhileInScope(unsigned unit) : unit_(GL_TEXTURE0 + unit) {
+        glActiveTexture(unit_);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min_);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag_);
+        linearFiltering();
+    }
+    ~LinearFilteringWhileInScope() {
+        glActiveTexture(unit_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag_);
+    }
+    LinearFilteringWhileInScope(const LinearFilteringWhileInScope&) = delete;
+    LinearFilteringWhileInScope& operator=(const LinearFilteringWhileInScope&) = delete;
+
+private:
+    GLenum unit_;
+    GLint min_ = GL_NEAREST, mag_ = GL_NEAREST;
+};
+
+void setStep(Shader& blur, float dx, float dy) {
+    glUniform1f(blur.uniformWithNameQuiet("texelWidthOffset"), dx);
+    glUniform1f(blur.uniformWithNameQuiet("texelHeightOffset"), dy);
+}
+
 void blurPass(StandardEffect& effect, Shader& blur, RenderTexture& from, RenderTexture& into, float dx, float dy) {
     into.saveAndBind();
     effect.loadAttribsForShader(blur);
     effect.readFromRenderTexture(from, blur);
-    glUniform1f(blur.uniformWithNameQuiet("texelWidthOffset"), dx);
-    glUniform1f(blur.uniformWithNameQuiet("texelHeightOffset"), dy);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    setStep(blur, dx, dy);
+    linearFiltering();
     effect.standardDraw();
     into.restore();
 }
@@ -26,5 +57,19 @@ void blurAcrossThenDown(StandardEffect& effect, Shader& blur, RenderTexture& a, 
     const platform::Size reduced = a.size();
     if (!(reduced.width > 0) || !(reduced.height > 0)) return;
     blurPass(effect, blur, a, b, 1 / reduced.width, 0);
+    blurPass(effect, blur, b, a, 0, 1 / reduced.height);
+}
+
+void blurPictureAcrossThenDown(StandardEffect& effect, Shader& blur, RenderTexture& a, RenderTexture& b) {
+    const platform::Size reduced = a.size();
+    if (!(reduced.width > 0) || !(reduced.height > 0)) return;
+    b.saveAndBind();
+    effect.loadAttribsForShader(blur);
+    setStep(blur, 1 / reduced.width, 0);
+    {
+        const LinearFilteringWhileInScope filtering(effect.sourceTextureUnit());
+        effect.standardDraw();
+    }
+    b.restore();
     blurPass(effect, blur, b, a, 0, 1 / reduced.height);
 }

@@ -87,8 +87,9 @@ struct JpegErrors {
 void ignoreMessage(j_common_ptr, int) {}
 
 // Kept free of C++ objects with destructors: the longjmp of an error leaves this frame.
-bool compress(std::FILE* file, const Image& image, int quality, const std::vector<std::uint8_t>& exif,
-              char* message) {
+// Into memory: one write of the finished file afterwards instead of a write per 4 KB of output.
+bool compress(unsigned char** output, unsigned long* size, const Image& image, int quality,
+              const std::vector<std::uint8_t>& exif, char* message) {
     jpeg_compress_struct info;
     JpegErrors errors;
     info.err = jpeg_std_error(&errors.base);
@@ -100,7 +101,7 @@ bool compress(std::FILE* file, const Image& image, int quality, const std::vecto
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
+    jpeg_mem_dest(&info, output, size);
     info.image_width = static_cast<JDIMENSION>(image.width);
     info.image_height = static_cast<JDIMENSION>(image.height);
     info.input_components = 4;
@@ -168,11 +169,29 @@ std::vector<std::uint8_t> makeExifBlock(const ImageProperties& properties) {
     return block;
 }
 
-bool writeJpegWithProperties(const Image& image, const ImageProperties& properties, float quality,
-                             const std::filesystem::path& path, std::string* error) {
+std::optional<std::vector<std::uint8_t>> encodeJpegWithProperties(const Image& image, const ImageProperties& properties,
+                                                                   float quality, std::string* error) {
+    if (image.isEmpty() || image.pixels.size() < image.byteCount()) {
+        fail(error, "ExifWriter: cannot write an empty picture");
+        return std::nullopt;
+    }
+    const int q = std::clamp(static_cast<int>(std::lround(quality * 100.0f)), 1, 100);
+    char message[JMSG_LENGTH_MAX] = {};
+    unsigned char* output = nullptr;
+    unsigned long size = 0;
+    const bool ok = compress(&output, &size, image, q, makeExifBlock(properties), message);
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (ok && output) bytes.emplace(output, output + size);
+    std::free(output);
+    if (!bytes) {
+        message[sizeof message - 1] = 0;
+        fail(error, std::string("ExifWriter: cannot compress the picture: ") + message);
+    }
+    return bytes;
+}
+
+bool writeJpegFile(const std::vector<std::uint8_t>& bytes, const std::filesystem::path& path, std::string* error) {
     errno = 0;
-    if (image.isEmpty() || image.pixels.size() < image.byteCount())
-        return fail(error, "ExifWriter: cannot write an empty picture");
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         const int code = errno;
@@ -180,18 +199,22 @@ bool writeJpegWithProperties(const Image& image, const ImageProperties& properti
         errno = code;
         return false;
     }
-    const int q = std::clamp(static_cast<int>(std::lround(quality * 100.0f)), 1, 100);
-    char message[JMSG_LENGTH_MAX] = {};
-    bool ok = compress(file, image, q, makeExifBlock(properties), message);
-    if (!ok) message[sizeof message - 1] = 0;
-    const bool written = std::ferror(file) == 0;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int code = errno;
     const bool closed = std::fclose(file) == 0;
-    if (ok && written && closed) return true;
-    const int code = errno; // what the failed write or close said, kept past the clean-up
+    if (written && closed) return true;
+    if (written) code = errno; // what the failed close said, kept past the clean-up
     removeWrittenFile(path);
-    fail(error, std::string("ExifWriter: cannot write ") + path.string() + ": " + (ok ? std::strerror(code) : message));
+    fail(error, "ExifWriter: cannot write " + path.string() + ": " + std::strerror(code));
     errno = code;
     return false;
+}
+
+bool writeJpegWithProperties(const Image& image, const ImageProperties& properties, float quality,
+                             const std::filesystem::path& path, std::string* error) {
+    errno = 0;
+    const auto bytes = encodeJpegWithProperties(image, properties, quality, error);
+    return bytes && writeJpegFile(*bytes, path, error);
 }
 
 } // namespace platform

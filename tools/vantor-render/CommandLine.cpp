@@ -436,7 +436,7 @@ private:
         addEffect(c, benchOptions_.effect, "the effect");
         addPicturesIn(c, benchOptions_.in, help("a picture to draw over (repeatable)", "", "a test card"));
         addSize(c, benchOptions_.size, 1, "the view's size in pixels", "1280x720");
-        c.add_option("--frames", benchOptions_.frames, help("timed passes of each", range(1, 100000), "100"))
+        c.add_option("--frames", benchOptions_.frames, help("timed pairs of passes, the effect's and the plain quad's in turn (at least 50 are timed)", range(1, 100000), "100"))
             ->type_name("N")
             ->check(wholeNumber(1, 100000));
         addLayers(c, benchOptions_.layers);

@@ -28,6 +28,9 @@ AVCodecContext* openH264Encoder(const H264EncoderSettings& settings, std::string
     context->bit_rate = std::int64_t(settings.averageBitRate);
     context->gop_size = settings.nominalFrameRate * 2;
     context->max_b_frames = 0;
+    // As many slice threads as x264 finds cores for, as the ffmpeg command line does: one thread
+    // falls behind the camera on a busy machine, and a real-time recording then drops frames.
+    context->thread_count = 0;
     context->color_range = AVCOL_RANGE_MPEG;
     context->colorspace = AVCOL_SPC_SMPTE170M;
     context->color_primaries = AVCOL_PRI_SMPTE170M;

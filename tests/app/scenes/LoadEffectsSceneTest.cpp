@@ -65,7 +65,9 @@ namespace {
 class RecordingReceiver : public EffectsLoadedReceiver {
 public:
     void effectsLoaded(std::vector<std::shared_ptr<Effect>> effects) override { lists.push_back(std::move(effects)); }
+    void effectsLoadingProgress(int done, int entries) override { progress.emplace_back(done, entries); }
     std::vector<std::vector<std::shared_ptr<Effect>>> lists;
+    std::vector<std::pair<int, int>> progress;
 };
 
 class LoadEffectsSceneTest : public HeadlessGLTest {
@@ -147,6 +149,9 @@ TEST_F(LoadEffectsSceneTest, BuildsUntilAThirdOfASecondHasPassedWithOnePreloadAS
     ASSERT_EQ(scene->effects().size(), 4u);
     EXPECT_EQ(probe(scene->effects()[3]).preloads, 1);
     EXPECT_TRUE(receiver->lists.empty());
+    // Each step tells the loading screen how far it has come.
+    platform::RunLoop::main().runOnce();
+    EXPECT_EQ(receiver->progress, (std::vector<std::pair<int, int>>{{3, 4}, {4, 4}}));
 }
 
 TEST_F(LoadEffectsSceneTest, ASlowEffectEndsItsStepAlone) {
@@ -157,20 +162,21 @@ TEST_F(LoadEffectsSceneTest, ASlowEffectEndsItsStepAlone) {
     EXPECT_EQ(scene->effectIndex(), 1);
 }
 
-TEST_F(LoadEffectsSceneTest, AMissingClassIsSkippedForGoodAndTheListHandedOverOnce) {
-    scene->setEntries({"NoSuchEffectAnywhere", "LoaderProbeEffect", "NormalEffect"});
-    scene->draw();
-    EXPECT_TRUE(scene->effects().empty());
-    EXPECT_EQ(scene->effectIndex(), 1);
+// Missing classes cost no step of their own: the step goes on with the next entry.
+TEST_F(LoadEffectsSceneTest, MissingClassesAreSkippedWithinTheStepAndTheListHandedOverOnce) {
+    scene->setEntries({"NoSuchEffectAnywhere", "LoaderProbeEffect", "NoSuchEffectEither", "NoSuchEffectAtAll",
+                       "NormalEffect"});
     scene->draw();
     ASSERT_EQ(scene->effects().size(), 2u);
+    EXPECT_EQ(scene->effectIndex(), 5);
+    EXPECT_EQ(scene->effects()[0]->className(), "LoaderProbeEffect");
     EXPECT_EQ(scene->effects()[1]->className(), "NormalEffect");
     EXPECT_EQ(scene->effects()[1]->flags(), 0);
     EXPECT_FALSE(scene->done());
     // The pass that meets the end builds nothing and only hands over.
     scene->draw();
     EXPECT_TRUE(scene->done());
-    EXPECT_EQ(beforeSteps, 2);
+    EXPECT_EQ(beforeSteps, 1);
     scene->draw();
     platform::RunLoop::main().runOnce();
     ASSERT_EQ(receiver->lists.size(), 1u);

@@ -7,6 +7,7 @@
 #include "engine/effect/EffectMods.h"
 #include "engine/effect/GlobalMods.h"
 #include "engine/effect/LineBlurEffect.h"
+#include "engine/effect/NormalEffect.h"
 #include "engine/effect/PipelineStageEffects.h"
 #include "tests/engine/effect/PipelineTestSupport.h"
 
@@ -45,6 +46,16 @@ std::vector<std::uint8_t> stripes(int width, int height) {
 }
 
 class EffectPipelineTest : public PipelineGLTest {};
+
+// The plain picture, noting each draw.
+class RecordingNormalEffect : public NormalEffect {
+public:
+    void draw() override {
+        recordDraw(*this, draws);
+        NormalEffect::draw();
+    }
+    std::vector<DrawRecord> draws;
+};
 
 TEST_F(EffectPipelineTest, StagesTakeARenderTextureOnlyWithWork) {
     struct Case {
@@ -134,6 +145,53 @@ TEST_F(EffectPipelineTest, ColourAdjustmentsMoveKnownPixels) {
         effect->processWithEmbed(true, false, true, true);
         SCOPED_TRACE(c.what);
         expectPixelNear(8, 8, c.out, c.tolerance);
+    }
+}
+
+// The plain picture is adjusted straight from the input picture, in one pass, into the same
+// picture as a drawn copy adjusted; with a vignette, which the copy would show twice, or a
+// background behind it, it still takes the staged way.
+TEST_F(EffectPipelineTest, ThePlainPictureIsAdjustedInOnePassLikeADrawnCopy) {
+    struct Case {
+        const char* what;
+        float vignette;
+        bool background;
+        bool onePass;
+    };
+    const Case cases[] = {
+        {"brightness alone", 0, false, true},
+        {"with a vignette", 0.5f, false, false},
+        {"with the background", 0, true, false},
+    };
+    RenderTarget target(32, 32);
+    const auto picture = halves(32, 32, {200, 40, 90, 255}, {30, 160, 220, 255});
+    setSource(32, 32, picture);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto adjust = [&](EffectMods& mods) {
+            mods.setBrightness(0.65f);
+            mods.setContrast(0.6f);
+            mods.setVignetteValue(c.vignette);
+        };
+        auto copy = makeEffect(target);
+        adjust(*copy->effectMods());
+        target.bind();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        copy->processWithEmbed(true, c.background, true, true);
+        const std::vector<std::uint8_t> staged = target.readPixels();
+
+        auto plain = makeEffect<RecordingNormalEffect>(target);
+        adjust(*plain->effectMods());
+        target.bind();
+        glClear(GL_COLOR_BUFFER_BIT);
+        plain->processWithEmbed(true, c.background, true, true);
+        EXPECT_EQ(plain->draws.empty(), c.onePass);
+        const std::vector<std::uint8_t> shown = target.readPixels();
+        ASSERT_EQ(shown.size(), staged.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) worst = std::max(worst, std::abs(shown[i] - staged[i]));
+        EXPECT_LE(worst, 2);
     }
 }
 

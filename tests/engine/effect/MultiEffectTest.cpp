@@ -16,6 +16,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/runloop/RunLoop.h"
+#include "platform/runloop/TouchInput.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/engine/effect/TestEffectEnvironment.h"
 #include "tests/support/FakePreviewStrip.h"
@@ -34,6 +35,10 @@ public:
     void tapAtPoint(platform::Point) override { ++taps; }
     void zoomByX(float, float) override { ++spreads; }
     void flushCache() override { ++flushes; }
+    bool wantMultiTouch() override { return wantsFingers; }
+    void touch(const platform::Touch&, platform::Point point) override { fingersDown.push_back(point); }
+    void touchMoved(const platform::Touch&, platform::Point point) override { fingersMoved.push_back(point); }
+    void touchDone(const platform::Touch& touch) override { fingersUp.push_back(touch.identity); }
     void advanceTime(float dt, std::int64_t frame) override {
         if (frame != timeFrame()) ++steps;
         StandardEffect::advanceTime(dt, frame);
@@ -48,6 +53,9 @@ public:
 
     int value;
     int setups = 0, draws = 0, taps = 0, spreads = 0, flushes = 0, steps = 0;
+    bool wantsFingers = false;
+    std::vector<platform::Point> fingersDown, fingersMoved;
+    std::vector<std::uintptr_t> fingersUp;
     std::optional<std::string> attribute;
     std::optional<std::vector<double>> choices;
     bool sketchOn = false;
@@ -220,6 +228,32 @@ TEST_F(MultiEffectTest, DrawTimeAndTouchesReachTheRightChildren) {
     multi->tapAtPoint({0, 0});
     EXPECT_EQ(probe(multi->effects()[0]).taps, 2);
     EXPECT_EQ(probe(multi->effects()[1]).taps, 1);
+}
+
+TEST_F(MultiEffectTest, RawTouchesReachTheShownChildAndALiftedFingerEveryChild) {
+    auto multi = group("FourProbes");
+    EXPECT_FALSE(multi->wantMultiTouch());
+    probe(multi->effects()[0]).wantsFingers = true;
+    EXPECT_TRUE(multi->wantMultiTouch());
+    platform::Touch finger;
+    finger.identity = 7;
+    multi->touch(finger, {0.25f, 0.5f});
+    multi->touchMoved(finger, {0.5f, 0.75f});
+    EXPECT_EQ(probe(multi->effects()[0]).fingersDown, (std::vector<platform::Point>{{0.25f, 0.5f}}));
+    EXPECT_EQ(probe(multi->effects()[0]).fingersMoved, (std::vector<platform::Point>{{0.5f, 0.75f}}));
+    for (std::size_t i = 1; i < multi->effects().size(); ++i) {
+        EXPECT_TRUE(probe(multi->effects()[i]).fingersDown.empty()) << i;
+        EXPECT_TRUE(probe(multi->effects()[i]).fingersMoved.empty()) << i;
+    }
+    // Switched to a child that takes no fingers while the finger is held: the group no longer
+    // wants them, and the lift still reaches the child that holds it.
+    multi->setupMultiMenu(strip);
+    tap(*multi, 2);
+    multi->completedTransitionTo(*multi->items()[2]);
+    EXPECT_FALSE(multi->wantMultiTouch());
+    multi->touchDone(finger);
+    for (const auto& child : multi->effects())
+        EXPECT_EQ(probe(child).fingersUp, std::vector<std::uintptr_t>{7}) << probe(child).value;
 }
 
 TEST_F(MultiEffectTest, ControlChildren) {

@@ -37,4 +37,13 @@ TEST_F(BenchCommandTest, StagedPassesLeaveNoTexturesBehind) {
     EXPECT_EQ(counts[1], counts[2]);
 }
 
+// Any child of a group is measured, and never on fewer pairs than a median needs.
+TEST_F(BenchCommandTest, MeasuresALaterChildOfAGroupOverAtLeastFiftyPairs) {
+    const ToolRun result = runVantorRender("bench --effect ThermalEffect:3 --frames 2 --size 32x24", ToolErrors::Captured);
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("ThermalEffect:3 32x24: "), std::string::npos) << result.output;
+    EXPECT_TRUE(std::regex_search(result.output, std::regex(R"(ratio [0-9.e+-]+ \(min [0-9.e+-]+, max [0-9.e+-]+, 50 pairs\))")))
+        << result.output;
+}
+
 } // namespace

@@ -1,41 +1,31 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/media/ImageCodec.h"
+#include "tests/platform/media/TestPictures.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ToolRun.h"
+#include "tests/tools/vantor-render/StateValues.h"
 
 // The shader, spring and 3D warps from the tool: the scene clock runs the tunnel, taps reach the
-// tunnel and the black hole through the input grammar, every class draws by name, and bad input
-// is refused with a clear message and no picture.
+// tunnel and the black hole and raw fingers the rain and the sheet through the input grammar,
+// every class draws by name, and bad input is refused with a clear message and no picture.
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The value of `key` in each state line of the output, in order.
-std::vector<double> stateValues(const std::string& output, const std::string& key) {
-    std::vector<double> values;
-    std::istringstream lines(output);
-    const std::regex pattern(" " + key + "=(-?[0-9.e+-]+)");
-    for (std::string line; std::getline(lines, line);) {
-        std::smatch match;
-        if (line.rfind("state ", 0) == 0 && std::regex_search(line, match, pattern)) values.push_back(std::stod(match[1]));
-    }
-    return values;
-}
 
 class WarpInputTest : public TempHomeTest {
 protected:
     void SetUp() override {
         if (!fs::exists(vantorRenderPath())) GTEST_SKIP() << "vantor-render is not built";
     }
-    ToolRun render(const std::string& arguments) {
-        return runVantorRender("render --size 96x64 --out '" + out.string() + "' " + arguments, ToolErrors::Captured);
+    ToolRun render(const std::string& arguments, const std::string& size = "96x64") {
+        return runVantorRender("render --size " + size + " --out '" + out.string() + "' " + arguments,
+                               ToolErrors::Captured);
     }
     const fs::path out = homePath() / "out.png";
 };
@@ -59,6 +49,55 @@ TEST_F(WarpInputTest, ATapMovesTheBlackHoleUnderTheFinger) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(stateValues(run.output, "holeX"), std::vector<double>{0.75});
     EXPECT_EQ(stateValues(run.output, "holeY"), std::vector<double>{0.5});
+}
+
+TEST_F(WarpInputTest, EachFingerDownDropsARainRingWhereItLandsAndStopsTheRain) {
+    // Output pixel (60, 60) of 180 × 180 is rain point (-1/3, 1/3), (150, 40) is (2/3, 5/9).
+    const ToolRun run = render("--effect RainEffect --time 0.6 --input '0.1 state' --input '0.3 touch 1 60 60' "
+                               "--input '0.31 state' --input '0.4 up 1' --input '0.4 touch 2 150 40' "
+                               "--input '0.45 state' --input '0.5 up 2'",
+                               "180x180");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(stateValues(run.output, "raining"), (std::vector<double>{1, 0, 0}));
+    const std::vector<double> slots = stateValues(run.output, "next");
+    ASSERT_EQ(slots.size(), 3u) << run.output;
+    EXPECT_EQ(slots[1], slots[0] + 1);
+    EXPECT_EQ(slots[2], slots[1] + 1);
+    const std::vector<double> xs = stateValues(run.output, "lastX"), ys = stateValues(run.output, "lastY");
+    ASSERT_EQ(xs.size(), 3u) << run.output;
+    ASSERT_EQ(ys.size(), 3u) << run.output;
+    EXPECT_NEAR(xs[1], -1.0 / 3, 1e-4);
+    EXPECT_NEAR(ys[1], 1.0 / 3, 1e-4);
+    EXPECT_NEAR(xs[2], 2.0 / 3, 1e-4);
+    EXPECT_NEAR(ys[2], 5.0 / 9, 1e-4);
+}
+
+TEST_F(WarpInputTest, AFingerPullsTheSheetAndLiftedLetsItSpringBack) {
+    // On 180 × 180 the sheet's points lie 20 pixels apart: (60, 60) is one of them. Moved less
+    // than a cell, the held point shows its own place of the coordinate picture under the finger;
+    // let go, the sheet comes to rest showing the picture unchanged there.
+    const fs::path held = homePath() / "held.png";
+    const ToolRun run = render("--effect DeformEffect --in coordinates --time 4 --input '0.05 touch 1 60 60' "
+                               "--input '0.1 move 1 72 70' --input '0.5 state' --input '0.9 shot " +
+                                   held.string() + "' --input '1 up 1' --input '4 state'",
+                               "180x180");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(stateValues(run.output, "fingers"), (std::vector<double>{1, 0}));
+    EXPECT_EQ(stateValues(run.output, "auto"), (std::vector<double>{0, 0}));
+    const auto pulled = platform::ImageCodec::decodeFile(held);
+    const auto rest = platform::ImageCodec::decodeFile(out);
+    ASSERT_TRUE(pulled && rest);
+    // The coordinate picture's red counts the columns, its green the rows from the bottom.
+    auto near = [](testpictures::Rgba shown, int x, int y) {
+        const int red = x * 255 / 179, green = 255 - y * 255 / 179;
+        return std::abs(shown.r - red) <= 4 && std::abs(shown.g - green) <= 4;
+    };
+    const testpictures::Rgba underFinger = testpictures::at(*pulled, 72, 70);
+    EXPECT_TRUE(near(underFinger, 60, 60)) << int(underFinger.r) << "," << int(underFinger.g);
+    const testpictures::Rgba corner = testpictures::at(*pulled, 10, 170);
+    EXPECT_TRUE(near(corner, 10, 170)) << int(corner.r) << "," << int(corner.g);
+    const testpictures::Rgba atRest = testpictures::at(*rest, 72, 70);
+    EXPECT_TRUE(near(atRest, 72, 70)) << int(atRest.r) << "," << int(atRest.g);
 }
 
 TEST_F(WarpInputTest, EveryClassDrawsByNameTheUnlistedToo) {
