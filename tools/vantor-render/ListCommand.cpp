@@ -43,12 +43,9 @@ std::vector<std::string> classesInNoEntry() {
 }
 
 int listCommand(const ListOptions& options) {
-    ToolStage::Setup setup;
-    setup.size = {320, 240};
-    setup.pictures = {testCard()};
     ToolStage stage;
     std::string problem;
-    if (!stage.open(setup, problem)) return fail(problem);
+    if (!stage.openForListing(problem)) return fail(problem);
     const auto entries = stage.makeEffectList();
     std::printf("%5s  %-34s %8s  %-6s  %s\n", "index", "effect", "children", "loaded", "flags");
     std::set<std::string> listed;

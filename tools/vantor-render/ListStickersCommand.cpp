@@ -39,12 +39,9 @@ std::string optionsOf(const StickerClass& kind) {
 } // namespace
 
 int listStickersCommand() {
-    ToolStage::Setup setup;
-    setup.size = {320, 240};
-    setup.pictures = {testCard()};
     ToolStage stage;
     std::string problem;
-    if (!stage.open(setup, problem)) return fail(problem);
+    if (!stage.openForListing(problem)) return fail(problem);
     const auto effects = stage.makeEffectList();
     const auto kinds = StickerClass::stickerClasses();
     std::printf("%5s  %-11s %-23s %5s  %-4s  %-26s  %s\n", "index", "group", "class", "width", "user", "options",

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "PictureFile.h"
 #include "PictureSequenceSource.h"
 #include "app/ZizivEzereView.h"
 #include "app/scenes/EffectScene.h"
@@ -69,6 +70,13 @@ ToolStage::~ToolStage() {
     platform::RunLoop::main().discardPending();
     if (backendInstalled_) platform::CaptureBackend::setCurrent(nullptr);
     if (clock_) platform::Clock::setCurrent(nullptr);
+}
+
+bool ToolStage::openForListing(std::string& problem) {
+    Setup setup;
+    setup.size = {320, 240};
+    setup.pictures = {testCard()};
+    return open(setup, problem);
 }
 
 bool ToolStage::open(const Setup& setup, std::string& problem) {

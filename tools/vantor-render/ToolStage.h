@@ -60,6 +60,8 @@ public:
 
     // False with the reason in `problem`; a size beyond this context's largest texture is one.
     bool open(const Setup& setup, std::string& problem);
+    // A small stage over the test card, for the commands that only list what the registries hold.
+    bool openForListing(std::string& problem);
 
     // Makes an effect exactly as the application's loader makes an entry of its list ("Name" or
     // "Name(argument)"). Nothing with the reason in `problem`.

@@ -337,9 +337,14 @@ void main() {
 {"ResetDisplacement.fsh", R"glsl(
 precision highp float;
 
+// The 640 x 960 map's identity: each texel names its own middle. Scaled by 1023, not 1024, so the
+// last column and row name 1023/1023 less half a texel instead of overflowing to 1.0, which the
+// reading side's wrap turns into the opposite edge. gl_FragCoord is mediump: taken into highp
+// before the product, which overflows half floats beyond column 64.
 void main() {
-    float x = gl_FragCoord.x * 1024.0 / 640.0;
-    float y = gl_FragCoord.y * 1024.0 / 960.0;
+    highp vec2 fragment = gl_FragCoord.xy;
+    float x = fragment.x * 1023.0 / 640.0;
+    float y = fragment.y * 1023.0 / 960.0;
     gl_FragColor = vec4(fract(x / 256.0) * 256.0 / 255.0,
                         fract(y / 256.0) * 256.0 / 255.0,
                         (floor(x / 256.0) + 4.0 * floor(y / 256.0)) / 255.0, 1.0);

@@ -12,6 +12,7 @@
 #include "tests/platform/media/TestPictures.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ToolRun.h"
+#include "tests/tools/vantor-render/StateValues.h"
 
 namespace fs = std::filesystem;
 
@@ -220,12 +221,6 @@ TEST_F(HistoryLooksCommandTest, ATimeLapsePlaysBackTheFramesItTookInOrder) {
 
 namespace {
 
-// The number a state line gives for `key` ("weight=0.2"), NaN when it has none.
-double stateValue(const std::string& line, const std::string& key) {
-    const std::size_t at = line.find(" " + key + "=");
-    return at == std::string::npos ? std::nan("") : std::stod(line.substr(at + key.size() + 2));
-}
-
 // As a user would, with two fingers: spreading them on the trail shortens it (a lighter weight for
 // the newest frame), pinching lengthens it, and the strobe's phases lengthen with a spread; however
 // far the fingers go, the values stay within their limits.
@@ -245,17 +240,15 @@ TEST_F(HistoryLooksCommandTest, PinchesSetTheTrailWeightAndTheStrobeDurationWith
                    " --input '0.4 pinch 0.5' --input '0.5 pinch 0.5' --input '0.6 state'"
                    " --input '0.7 pinch 3' --input '0.8 pinch 3' --input '0.9 pinch 3' --input '1 state'",
                c.effect, &printed);
-        const auto lines = stateLines(printed);
-        ASSERT_EQ(lines.size(), 4u) << printed;
-        std::vector<double> values;
-        for (const auto& line : lines) values.push_back(stateValue(line, c.key));
+        const std::vector<double> values = stateValues(printed, c.key);
+        ASSERT_EQ(values.size(), 4u) << printed;
         for (double value : values) {
             EXPECT_GE(value, c.lowest - 1e-6);
             EXPECT_LE(value, c.highest + 1e-6);
         }
-        EXPECT_GT(c.growsWithASpread * (values[1] - values[0]), 0) << lines[0] << " / " << lines[1];
-        EXPECT_LT(c.growsWithASpread * (values[2] - values[1]), 0) << lines[1] << " / " << lines[2];
-        EXPECT_NEAR(values[3], c.growsWithASpread > 0 ? c.highest : c.lowest, 1e-6) << lines[3];
+        EXPECT_GT(c.growsWithASpread * (values[1] - values[0]), 0) << printed;
+        EXPECT_LT(c.growsWithASpread * (values[2] - values[1]), 0) << printed;
+        EXPECT_NEAR(values[3], c.growsWithASpread > 0 ? c.highest : c.lowest, 1e-6) << printed;
     }
 }
 

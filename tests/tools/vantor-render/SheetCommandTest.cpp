@@ -92,6 +92,7 @@ TEST_F(SheetCommandTest, EveryCellButThePlainPicturesDiffersFromIt) {
     // every 0.2 s, and the chroma key keys pure green until a tap picks a colour (the photo has none).
     // Effects that need motion show a still picture as it is (the grid leaves them out over one),
     // and painting changes the picture only where it is touched.
+    // The censor's ellipse lies on the photo's smooth field, which its coarse cells hardly change.
     // The rubber sheet lies flat in the one frame a cell draws, and shakes come at random moments.
     // Every loaded effect's clock runs while the cells before it draw, so a look that swings
     // through the plain picture (the outer swirl's turn) is caught at a moment that moves as
@@ -99,7 +100,7 @@ TEST_F(SheetCommandTest, EveryCellButThePlainPicturesDiffersFromIt) {
     const std::set<std::string> plainAtOneSecond = {
         "StrobeEffect",    "ChromaKeyEffect", "MotionBlurEffect", "MotionDetectorEffect", "TimeLapseEffect",
         "WangChungEffect", "FlixelEffect",    "PaintEffect",      "DeformEffect",         "MythbustersEffect",
-        "OuterSwirlEffect"};
+        "OuterSwirlEffect", "PixelCensorEffect"};
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i == std::size_t(plainAt) || plainAtOneSecond.count(names[i])) continue;
         const platform::Image look = cell(*sheet, int(i));

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +8,7 @@
 #include "tests/platform/media/TestPictures.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ToolRun.h"
+#include "tests/tools/vantor-render/StateValues.h"
 
 // The shader, spring and 3D warps from the tool: the scene clock runs the tunnel, taps reach the
 // tunnel and the black hole and raw fingers the rain and the sheet through the input grammar,
@@ -18,18 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The value of `key` in each state line of the output, in order.
-std::vector<double> stateValues(const std::string& output, const std::string& key) {
-    std::vector<double> values;
-    std::istringstream lines(output);
-    const std::regex pattern(" " + key + "=(-?[0-9.e+-]+)");
-    for (std::string line; std::getline(lines, line);) {
-        std::smatch match;
-        if (line.rfind("state ", 0) == 0 && std::regex_search(line, match, pattern)) values.push_back(std::stod(match[1]));
-    }
-    return values;
-}
 
 class WarpInputTest : public TempHomeTest {
 protected:

@@ -1,29 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <optional>
-#include <string>
-
-#include "app/scenes/EffectRegistry.h"
 #include "app/scenes/LoadEffectsScene.h"
-#include "engine/effect/MultiEffect.h"
-#include "platform/foundation/ClassRegistry.h"
-#include "tests/support/WarpFixture.h"
+#include "tests/support/RegistrationFixture.h"
 
 // Every warp class as the effect list and the tool make it by name: its base, whether it is a
 // group and of how many variants, its flags; and that every variant draws at every size.
 
 namespace {
 
-struct WarpClass {
-    const char* name;
-    const char* base;
-    int variants;                       // 0: a single effect
-    std::optional<std::int32_t> flags;  // none: not in the effect list, made by name only
-    bool leavesGaps;                    // draws only part of the area, by design
-};
-
-const WarpClass warpClasses[] = {
+const RegisteredClass warpClasses[] = {
     {"SwirlEffect", "PlainEffect", 0, 0x4002, false},
     {"MovingSwirlEffect", "SwirlEffect", 0, 0x2400a, false},
     {"OuterSwirlEffect", "SwirlEffect", 0, 0x24002, false},
@@ -66,59 +51,16 @@ const WarpClass warpClasses[] = {
     {"BlackHoleEffect", "StandardEffect", 0, 0x34002, true},
 };
 
-bool listed(const std::string& name) {
-    for (int i = 0; effectRegistry[i]; ++i)
-        if (name == effectRegistry[i]) return true;
-    return false;
-}
-
-class WarpRegistrationTest : public WarpTest {};
+class WarpRegistrationTest : public RegistrationTest {};
 
 TEST_F(WarpRegistrationTest, EveryWarpIsFoundByNameAsTheEffectListMakesIt) {
-    auto& registry = platform::ClassRegistry::shared();
-    for (const WarpClass& c : warpClasses) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(registry.superclassOf(c.name), c.base);
-        EXPECT_EQ(LoadEffectsScene::resolveClassName(c.name), c.name);
-        EXPECT_EQ(listed(c.name), c.flags.has_value());
-        EXPECT_EQ(LoadEffectsScene::flagsForName(c.name), c.flags);
-        ASSERT_EQ(LoadEffectsScene::isGroupClass(c.name), c.variants > 0);
-        if (c.variants > 0) {
-            EXPECT_EQ(makeGroup(c.name, landscape)->effects().size(), std::size_t(c.variants));
-        }
-    }
+    expectFoundByName(warpClasses);
     // The mirror's thirteenth variant draws alone as itself, not as another mirror group.
     EXPECT_FALSE(LoadEffectsScene::isGroupClass("HorizontalMirrorEffect"));
 }
 
 TEST_F(WarpRegistrationTest, EveryVariantDrawsAtEverySize) {
-    auto& registry = platform::ClassRegistry::shared();
-    for (const WarpClass& c : warpClasses) {
-        EffectList variants;
-        std::shared_ptr<MultiEffect> group;
-        if (c.variants > 0) {
-            group = makeGroup(c.name, landscape);
-            variants = group->effects();
-        } else {
-            auto effect = registry.createAs<Effect>(c.name);
-            ASSERT_TRUE(effect) << c.name;
-            effect->createShader();
-            effect->setup();
-            variants = {effect};
-        }
-        for (std::size_t i = 0; i < variants.size(); ++i) {
-            if (group) group->setCurrentEffect(variants[i]);
-            Effect& drawn = group ? static_cast<Effect&>(*group) : *variants[i];
-            for (const DrawCondition& condition : drawConditions()) {
-                SCOPED_TRACE(testing::Message() << c.name << " variant " << i << ", " << condition.name);
-                const DrawnFrame frame = drawUnder(drawn, condition, 0.7f);
-                ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-                if (!c.leavesGaps) {
-                    EXPECT_TRUE(frame.drawnEverywhere());
-                }
-            }
-        }
-    }
+    expectEveryVariantDraws(warpClasses);
 }
 
 } // namespace
