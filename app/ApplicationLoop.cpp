@@ -1,4 +1,5 @@
 #include "app/ApplicationLoop.h"
+#include "app/EffectAreaStateLines.h"
 
 #include "app/FinishRecordingBeforeQuitting.h"
 #include "app/WindowLifecycleEvents.h"
@@ -14,6 +15,7 @@
 #include "platform/gl/DrawableLayer.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/Window.h"
+#include "platform/runloop/KeyInput.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/SerialQueue.h"
 #include "platform/runloop/Timer.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/UIRenderer.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewAnimator.h"
+#include "platform/ui/ViewTreeDump.h"
 
 #include <SDL2/SDL.h>
 
@@ -52,6 +55,7 @@ public:
     Application(std::shared_ptr<ZizivEzereAppDelegate> delegate, const ApplicationLoop::Options& options)
         : delegate_(std::move(delegate)), options_(options), lifecycle_(*delegate_) {
         if (options_.openEffect) launchEffect_.emplace(*options_.openEffect);
+        if (options_.dumpViewsFile) viewDump_.emplace(*options_.dumpViewsFile);
     }
 
     int run() {
@@ -79,6 +83,7 @@ private:
             window_->setFrame(platform::Screen::main().bounds());
         }
         delegate_->setViewController(controller_);
+        if (viewDump_) addEffectAreaStateLines(controller_);
         delegate_->restoreApplicationState(ZizivEzereAppDelegate::stateFile());
         if (options_.sourcePicture && !useSourcePicture(*options_.sourcePicture)) return false;
         if (!delegate_->didFinishLaunchingWithOptions()) {
@@ -109,6 +114,7 @@ private:
         renderer_ = std::make_shared<platform::UIRenderer>(controller_->context());
         if (controller_->pbview()) renderer_->attach(controller_->pbview()->layer());
         window_->setRenderer(renderer_);
+        window_->setCommitObserver([this](bool changed) { interfaceCommitted(changed); });
         if (!platformWindow_) return;
         touchInput_.setWindowSize(platform::Screen::main().size());
         window_->attachInput(touchInput_);
@@ -116,7 +122,14 @@ private:
     }
 
     void handleEvent(const SDL_Event& event) {
-        if (handleStandInKey(event)) return;
+        if (const auto press = platform::keyPressFrom(event)) {
+            // The pointer hears the modifiers a key press changes: ctrl + wheel pinches, alt + drag
+            // spreads.
+            touchInput_.handleEvent(event);
+            // Only the topmost screen hears keys; one it does not use goes nowhere.
+            window_->sendKey(*press);
+            return;
+        }
         if (event.type != SDL_WINDOWEVENT) {
             touchInput_.handleEvent(event);
             return;
@@ -129,22 +142,14 @@ private:
         lifecycle_.handle(event.window.event);
     }
 
-    // Keys that stand in for bar buttons the main screen does not have yet: Escape leaves the shown
-    // effect (the menu button), R starts or stops a recording of it (the shutter in video mode).
-    bool handleStandInKey(const SDL_Event& event) {
-        if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return false;
-        auto view = controller_->pbview();
-        if (!view) return false;
-        switch (event.key.keysym.sym) {
-        case SDLK_ESCAPE: controller_->menuButtonPressed(); return true;
-        case SDLK_r:
-            if (!std::dynamic_pointer_cast<EffectScene>(view->scene())) return true;
-            // As the shutter, which does nothing while a movie is being saved.
-            if (view->recordingUnfinished()) view->stopRecordingUnderWay();
-            else view->takeVideo();
-            return true;
-        default: return false;
-        }
+    // After each frame of the interface. Stopped frames present nothing, so a screen presented
+    // then (settings, album, pickers) would never show: the last picture is shown again under the
+    // new interface whenever that changed.
+    void interfaceCommitted(bool changed) {
+        // Render passes read the bars' places from a copy: it must follow the bars as they move.
+        controller_->interfaceCommitted();
+        if (changed && !controller_->isAnimating() && controller_->pbview()) controller_->pbview()->presentStill();
+        if (viewDump_) viewDump_->update(*window_, platform::Screen::main().scale());
     }
 
     // One turn of the event timer; answers whether the application should end.
@@ -198,6 +203,7 @@ private:
         window_->setRenderer(nullptr);
         if (controller_->pbview()) controller_->pbview()->layer().setOverlayHook({});
         renderer_.reset();
+        if (viewDump_) removeEffectAreaStateLines();
         platform::RunLoop::main().discardPending();
         std::printf("vantor: %lld frames\n", static_cast<long long>(presented));
     }
@@ -214,6 +220,7 @@ private:
     bool announcedGrid_ = false;
     std::optional<std::int64_t> gridInstalledAt_;
     std::optional<LaunchEffect> launchEffect_;
+    std::optional<platform::ViewTreeDump> viewDump_;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -24,6 +25,8 @@ public:
         std::optional<EffectName> openEffect;
         // The main source in place of the camera, as a picture chosen in the application.
         std::shared_ptr<platform::Image> sourcePicture;
+        // Rewritten with the view tree's dump whenever the tree changes (window checks).
+        std::optional<std::filesystem::path> dumpViewsFile;
     };
 
     // Answers the process's exit status.

@@ -21,4 +21,8 @@ public:
     virtual std::shared_ptr<platform::View> view() = 0;
     virtual void initSubviews(ZizivEzereViewController& controller) = 0;
     virtual void stopTutorial() = 0;
+    // The tutorial over the contracted bars (the main bar's buttons), or over the expanded ones,
+    // starting after a pause.
+    virtual void setTimerForContractedTutorial() {}
+    virtual void setTimerForExpandedTutorial() {}
 };

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/Color.h"
 
 namespace platform {
@@ -14,6 +17,7 @@ class ScrollView;
 class ScrollViewDelegate;
 } // namespace platform
 class Effect;
+class EffectMods;
 class Scene;
 class ZizivEzereView;
 
@@ -42,6 +46,33 @@ public:
     // Whether the current effect takes a background.
     virtual bool backgroundButtonEnabled() const = 0;
     virtual void setColor(platform::Color colour, int index) = 0;
+
+    // What the main screen's tools ask of the shown effect; the answers here are those of an
+    // effect scene that offers none of these menus, colours or favourites.
+    virtual std::int32_t effectFlags() const { return 0; }
+    // The shown effect's adjustments; nullptr when there is none.
+    virtual std::shared_ptr<EffectMods> effectMods() const { return nullptr; }
+    virtual bool needsDepth() const { return false; }
+    virtual void startAnimatedFrameChange() {}
+    virtual void setMultiMenuHidden(bool /*hidden*/) {}
+    virtual void setEmbeddedMenuHidden(bool /*hidden*/) {}
+    virtual void setFrameMenuHidden(bool /*hidden*/) {}
+    virtual void setBackgroundMenuHidden(bool /*hidden*/) {}
+    virtual void setStickerMenuHidden(bool /*hidden*/) {}
+    // The category chosen in the background or sticker menu; -1 when it closed without a choice.
+    virtual void setMenuGroup(int /*index*/) {}
+    virtual void setEditingBlur(bool /*editing*/) {}
+    // The sticker strip's rectangle in GL-view points while it shows.
+    virtual std::optional<platform::Rect> stickerMenuRect() const { return std::nullopt; }
+    virtual bool isFavorite() const { return false; }
+    // Makes the shown effect a favourite or not; true when it became one.
+    virtual bool favoriteButtonPressed() { return false; }
+    // The grid shows the favourites again.
+    virtual void setupFavorites() {}
+    // How many of its colours the shown effect lets the user choose (0, 1 or 2).
+    virtual int colorChoicesAvailable() const { return 0; }
+    virtual platform::Color getColorForIndex(int /*index*/) const { return platform::Color::white(); }
+
     // The menu's state, then the effect scene's while it is shown, into `state`.
     virtual void encodeRestorableState(platform::KeyedArchiver& state, bool effectSceneShown) const = 0;
     // `state` is nullptr when nothing was restored.

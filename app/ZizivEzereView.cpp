@@ -14,6 +14,7 @@
 #include "platform/gl/GLLock.h"
 #include "platform/runloop/Clock.h"
 #include "platform/runloop/RunLoop.h"
+#include "platform/runloop/SerialQueue.h"
 #include "platform/services/CrashReporter.h"
 
 #include <GLES2/gl2.h>
@@ -218,6 +219,19 @@ void ZizivEzereView::presentFrame() {
         ++presentedSinceLine_;
     }
     drawScene_.reset();
+}
+
+void ZizivEzereView::presentStill() {
+    if (!context() || stillPending_.exchange(true)) return;
+    std::weak_ptr<ZizivEzereView> weakSelf = weak_from_this();
+    SourceHandler::theHandler()->dispatchQueue().async([weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        self->stillPending_ = false;
+        if (!self->context() || self->colorRenderbuffer() == 0) return;
+        platform::GLLock lock(*self->context());
+        self->presentFramebuffer();
+    });
 }
 
 bool ZizivEzereView::createPictureFb(bool still) {

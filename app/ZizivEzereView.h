@@ -139,6 +139,10 @@ public:
     int frameNumber() const { return frameNumber_; }
     void setFrameNumber(int frames) { frameNumber_ = frames; }
     std::int64_t presentedPassCount() const { return presentedPasses_; }
+    // While frames are stopped nothing presents, so a screen shown over the picture would never
+    // appear: this shows the last picture again with the interface's latest snapshot over it, on
+    // the render queue. Calls made while one is still waiting there add nothing.
+    void presentStill();
     std::int64_t recordedFrameCount() const { return recordedFrames_; }
     bool sceneSupportsHighResolution() const { return sceneSupportsHighResolution_; }
     // The debug frame-rate line, composed once a second while a label is attached (main thread).
@@ -217,6 +221,7 @@ private:
     std::atomic<bool> sceneSupportsHighResolution_{false};
     std::atomic<bool> scaleFactorChanged_{false};
     std::atomic<bool> needsShutterSound_{false};
+    std::atomic<bool> stillPending_{false};
     std::atomic<bool> drawBehindToolbar_{true};
     RecordingPacing pacing_;
     std::atomic<int> frameNumber_{0};

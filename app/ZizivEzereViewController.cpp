@@ -3,18 +3,29 @@
 #include "app/GLHostView.h"
 #include "app/HelpViewInterface.h"
 #include "app/MainScenes.h"
+#include "app/MenuViewInterface.h"
 #include "app/ZizivEzereView.h"
 #include "app/ZizivEzereViewControllerSettings.h"
 #include "app/scenes/Scene.h"
+#include "app/views/AdjustView.h"
+#include "app/views/FlashAndCamView.h"
+#include "app/views/FloatingView.h"
+#include "app/views/TimerView.h"
+#include "capture/sources/Source.h"
+#include "capture/sources/SourceHandler.h"
+#include "engine/effect/EffectMods.h"
 #include "engine/render/RenderPassServices.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/gl/GLContext.h"
 #include "platform/media/Image.h"
+#include "platform/runloop/RunLoop.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ColorPickerView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/UIImage.h"
 
@@ -36,11 +47,15 @@ bool& setUpRan() {
     return ran;
 }
 
+bool isLandscape(int orientation) { return orientation == 3 || orientation == 4; }
+
 } // namespace
 
 ZizivEzereViewController::ZizivEzereViewController() = default;
 
-ZizivEzereViewController::~ZizivEzereViewController() = default;
+ZizivEzereViewController::~ZizivEzereViewController() {
+    if (popover_) popover_->dismissPopoverAnimated(false);
+}
 
 std::shared_ptr<ZizivEzereViewController> ZizivEzereViewController::theViewController() {
     return publishedController().lock();
@@ -81,6 +96,12 @@ bool ZizivEzereViewController::setUpAlreadyRan() { return setUpRan(); }
 
 bool ZizivEzereViewController::shouldAutorotate() const { return !pbview_ || pbview_->canAutorotate(); }
 
+bool ZizivEzereViewController::recording() const { return SourceHandler::theHandler()->recording(); }
+
+std::shared_ptr<EffectMods> ZizivEzereViewController::effectMods() const {
+    return scenes_ ? scenes_->effectMods() : nullptr;
+}
+
 // --- what the GL view, the sources and the handler ask
 
 int ZizivEzereViewController::aspectRatioSetting() const { return ::aspectRatioSetting; }
@@ -89,42 +110,90 @@ bool ZizivEzereViewController::scaleToFillView() const { return ::scaleToFillVie
 bool ZizivEzereViewController::logoOnPictures() const { return ::logoOnPictures; }
 bool ZizivEzereViewController::logoOnVideos() const { return ::logoOnVideos; }
 
-platform::Rect ZizivEzereViewController::safeRectWithToolbar(bool) const {
+bool ZizivEzereViewController::allowDrawingUnderToolbar() const {
+    if (isLandscape(statusBarOrientation_)) return false;
+    auto source = SourceHandler::currentMainSource();
+    return source && source->isCamera();
+}
+
+// Read on the main thread from the views themselves; render passes read the copy the last
+// interface frame (or main-thread query) left.
+FreeAreaLayout ZizivEzereViewController::freeAreaLayout() const {
+    FreeAreaLayout layout;
+    const auto& o = outlets_;
+    if (!o.glHost || !o.mainBarView) return layout;
+    const auto* gl = o.glHost.get();
+    auto rectOf = [gl](const std::shared_ptr<platform::View>& view) {
+        return view ? view->convertRectToView(view->bounds(), gl) : platform::Rect{};
+    };
+    layout.bounds = platform::Rect::make(0, 0, gl->bounds().width(), gl->bounds().height());
+    layout.effectSceneShown = isEffectSceneShown();
+    layout.allowDrawingUnderToolbar = allowDrawingUnderToolbar();
+    layout.mainBar = rectOf(o.mainBarView);
+    layout.header = rectOf(o.headerView);
+    layout.flashAndCam = rectOf(o.flashAndCamView);
+    layout.colorPicker = rectOf(o.colorPickerAttachedView);
+    layout.blur = rectOf(o.blurView);
+    layout.adjust = rectOf(o.adjustView);
+    layout.footer = rectOf(o.footerView);
+    layout.slider = rectOf(o.sliderView);
+    layout.vignetteSlider = rectOf(o.vignetteSliderView);
+    layout.headerShown = !headerViewHidden_;
+    layout.colorPickerShown = !colorPickerViewHidden_;
+    layout.blurShown = !blurViewHidden_;
+    layout.adjustShown = !adjustViewHidden_;
+    layout.footerShown = !footerViewHidden_;
+    layout.sliderShown = !sliderViewHidden_;
+    layout.vignetteSliderShown = !vignetteSliderViewHidden_;
+    layout.flashAndCamEmpty = o.cameraSwapButton->isHidden() && o.flashButton->isHidden();
+    if (scenes_ && !stickerMenuHidden_) layout.stickerMenu = scenes_->stickerMenuRect();
+    return layout;
+}
+
+// The layout is read before the lock is taken: reading it takes the GL view's own lock, which a
+// render pass may hold while it asks for the free area.
+FreeAreaLayout ZizivEzereViewController::currentFreeArea() const {
+    FreeAreaLayout layout;
+    if (platform::isMainThread()) {
+        layout = freeAreaLayout();
+        std::lock_guard lock(geometryMutex_);
+        freeArea_ = layout;
+    } else {
+        std::lock_guard lock(geometryMutex_);
+        layout = freeArea_;
+    }
+    // The orientation and the source may have changed since the copy was taken.
+    layout.allowDrawingUnderToolbar = allowDrawingUnderToolbar();
+    return layout;
+}
+
+void ZizivEzereViewController::interfaceCommitted() {
+    const FreeAreaLayout layout = freeAreaLayout();
     std::lock_guard lock(geometryMutex_);
-    return glViewBounds_;
+    freeArea_ = layout;
+}
+
+platform::Rect ZizivEzereViewController::maxSafeRectWithToolbar(bool drawBehindToolbar) const {
+    return maxSafeRect(currentFreeArea(), drawBehindToolbar);
+}
+
+platform::Rect ZizivEzereViewController::safeRectWithToolbar(bool drawBehindToolbar) const {
+    return safeRect(currentFreeArea(), drawBehindToolbar);
 }
 
 float ZizivEzereViewController::aspectRatioOfMaxSafeRectWithToolbar(bool drawBehindToolbar) const {
-    const platform::Rect safe = safeRectWithToolbar(drawBehindToolbar);
-    // A minimised window has no area: square rather than a division by zero.
-    if (!(safe.width() > 0 && safe.height() > 0)) return 1.0f;
-    return safe.width() / safe.height();
-}
-
-void ZizivEzereViewController::updateGeometry() {
-    if (!outlets_.glHost) return;
-    const platform::Rect bounds = outlets_.glHost->bounds();
-    {
-        std::lock_guard lock(geometryMutex_);
-        glViewBounds_ = platform::Rect::make(0, 0, bounds.width(), bounds.height());
-    }
-    deviceOrientationDidChange();
-}
-
-void ZizivEzereViewController::deviceOrientationDidChange() {
-    std::lock_guard lock(geometryMutex_);
-    statusBarOrientation_ = glViewBounds_.width() > glViewBounds_.height() ? 3 : 1;
+    return aspectRatioOfMaxSafeRect(currentFreeArea(), drawBehindToolbar);
 }
 
 void ZizivEzereViewController::stopTutorial() {
     if (helpView_) helpView_->stopTutorial();
 }
 
-void ZizivEzereViewController::setImageSourceButtonIcon() {}
+void ZizivEzereViewController::startAnimatedFrameChange() {
+    if (scenes_) scenes_->startAnimatedFrameChange();
+}
 
 // --- what taking pictures asks
-
-void ZizivEzereViewController::showMomentaryText(const std::optional<std::string>&, float) {}
 
 int ZizivEzereViewController::selfTimerDuration() const { return ::selfTimerDuration; }
 

@@ -1,5 +1,6 @@
 #include "app/ZizivEzereViewController.h"
 
+#include "app/AdHandlerInterface.h"
 #include "app/GLHostView.h"
 #include "app/ZizivEzereAppDelegate.h"
 #include "app/ZizivEzereView.h"
@@ -87,7 +88,10 @@ void ZizivEzereViewController::dialogDismissed() {
     setShutterButton();
     enableDisableButtons();
     startAnimation();
+    AdHandlerInterface::shared()->setMainView(outlets_.mainView);
     post("aspectRatioChanged");
+    // The window may have changed its shape while the screen covered it.
+    AdHandlerInterface::shared()->handleResize();
     updateGeometry();
 }
 
@@ -118,6 +122,7 @@ void ZizivEzereViewController::viewWillAppear(bool) {
     if (pbview_) pbview_->willAppear();
     setShutterButton();
     enableDisableButtons();
+    AdHandlerInterface::shared()->setMainView(outlets_.mainView);
     post("aspectRatioChanged");
 }
 
@@ -126,6 +131,7 @@ void ZizivEzereViewController::viewDidAppear(bool) { updateGeometry(); }
 void ZizivEzereViewController::viewWillDisappear(bool) {
     stopTutorial();
     stopAnimation();
+    savePositionForRotation();
 }
 
 // --- what the notifications change
@@ -161,8 +167,8 @@ void ZizivEzereViewController::recordingDidStop() {
     enableDisableButtons();
     platform::CrashReporter::shared().leaveBreadcrumb("recordDidStop");
     if (isEffectSceneShown()) return;
-    platform::ViewAnimator::animate(0.25, [&] { o.mainBarView->setHidden(true); });
-    setPageControlViewHidden(false, false);
+    setMainBarViewHidden(true, true);
+    setPageControlViewHidden(false, true);
 }
 
 void ZizivEzereViewController::photoSaving() {
@@ -175,6 +181,12 @@ void ZizivEzereViewController::photoDoneSaving() {
     auto& o = outlets_;
     setEnabled({o.videoSelectButton, o.galleryButton, o.shutterButton}, true);
     platform::CrashReporter::shared().leaveBreadcrumb("photoDoneSaving");
+}
+
+void ZizivEzereViewController::photoNotSaved() {
+    auto& o = outlets_;
+    setEnabled({o.videoSelectButton, o.galleryButton, o.shutterButton}, true);
+    platform::CrashReporter::shared().leaveBreadcrumb("photoNotSaved");
 }
 
 void ZizivEzereViewController::timerStarted() {

@@ -1,53 +1,43 @@
 #include "app/ZizivEzereViewController.h"
 
+#include <cmath>
+
+#include "app/AdHandlerInterface.h"
 #include "app/GLHostView.h"
 #include "app/HelpViewInterface.h"
+#include "app/MainScenes.h"
 #include "app/ZizivEzereView.h"
 #include "app/ZizivEzereViewControllerSettings.h"
 #include "app/scenes/LoadEffectsScene.h"
 #include "app/scenes/MenuScrollView.h"
+#include "app/views/AdjustView.h"
+#include "app/views/FlashAndCamView.h"
+#include "app/views/FloatingView.h"
+#include "app/views/TimerView.h"
+#include "app/views/UprightView.h"
 #include "engine/render/RenderPassServices.h"
 #include "platform/foundation/Localization.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ColorPickerView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/PopoverController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/ViewAnimator.h"
-
-#include <cstdio>
 
 namespace {
 
 using platform::Autoresizing;
 using platform::Rect;
 
-constexpr float barHeight = 60;
-constexpr float buttonSide = 50;
-
-std::shared_ptr<platform::View> makeBar(const std::shared_ptr<platform::View>& parent, Rect frame, unsigned mask) {
-    auto bar = std::make_shared<platform::View>(frame);
-    bar->setAutoresizingMask(mask);
-    parent->addSubview(bar);
-    return bar;
-}
-
-// A bar button: a bundle picture when the art has one, else its title.
-std::shared_ptr<platform::Button> makeButton(const std::shared_ptr<platform::View>& bar, int slot,
-                                             const char* image, const char* title) {
-    auto button = std::make_shared<platform::Button>(
-        platform::ButtonType::Custom, Rect::make(5 + slot * (buttonSide + 5), 5, buttonSide, buttonSide));
-    if (image) button->setImage(platform::UIImage::named(image));
-    else button->setTitle(platform::localized(title));
-    button->setImageContentMode(platform::ContentMode::AspectFit);
-    button->setTitleShrinksToFit(true);
-    bar->addSubview(button);
-    return button;
-}
+constexpr int footerInset = 5;
+constexpr int mainBarInset = 10;
 
 } // namespace
 
@@ -68,6 +58,7 @@ void ZizivEzereViewController::awakeFromNib() {
     subscribeToNotifications();
     setRestorationIdentifier(restorationId);
     buildTutorialText();
+    registerPopoverScenes();
 }
 
 void ZizivEzereViewController::observe(const char* name, void (ZizivEzereViewController::*handler)()) {
@@ -93,6 +84,8 @@ void ZizivEzereViewController::subscribeToNotifications() {
     observe("recordingDidStop", &C::recordingDidStop);
     observe("photoSaving", &C::photoSaving);
     observe("photoDoneSaving", &C::photoDoneSaving);
+    // A picture that could not be made must not leave the shutter dead.
+    observe("photoNotSaved", &C::photoNotSaved);
     observe("albumEmpty", &C::albumEmpty);
     observe("audioCaptureStartedStopped", &C::audioCaptureStartedStopped);
     observe("timerStarted", &C::timerStarted);
@@ -113,84 +106,6 @@ void ZizivEzereViewController::buildTutorialText() {
 
 // --- the main screen
 
-void ZizivEzereViewController::loadView() {
-    makeOutlets();
-    setView(outlets_.mainView);
-}
-
-void ZizivEzereViewController::makeOutlets() {
-    const Rect screen = platform::Screen::main().bounds();
-    const float w = screen.width(), h = screen.height();
-    auto& o = outlets_;
-    o.mainView = std::make_shared<platform::View>(screen);
-    o.mainView->setAutoresizingMask(Autoresizing::FlexibleSize);
-    o.uprightView = makeBar(o.mainView, screen, Autoresizing::FlexibleSize);
-
-    pbview_ = std::make_shared<ZizivEzereView>();
-    pbview_->awakeFromNib();
-    o.glHost = std::make_shared<GLHostView>(screen, pbview_);
-    std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    o.glHost->setResizeHandler([weakSelf] {
-        if (auto self = std::dynamic_pointer_cast<ZizivEzereViewController>(weakSelf.lock())) self->updateGeometry();
-    });
-    o.uprightView->addSubview(o.glHost);
-
-    const unsigned top = Autoresizing::FlexibleWidth | Autoresizing::FlexibleBottomMargin;
-    const unsigned bottom = Autoresizing::FlexibleWidth | Autoresizing::FlexibleTopMargin;
-    o.headerView = makeBar(o.uprightView, Rect::make(0, 0, w, barHeight), top);
-    o.flashAndCamView = makeBar(o.uprightView, Rect::make(w - 120, barHeight, 110, barHeight), Autoresizing::FlexibleLeftMargin);
-    o.upperLeftView = makeBar(o.uprightView, Rect::make(0, barHeight, 120, barHeight), Autoresizing::FlexibleRightMargin);
-    o.mainBarView = makeBar(o.uprightView, Rect::make(0, h - barHeight, w, barHeight), bottom);
-    o.footerView = makeBar(o.uprightView, Rect::make(0, h - 2 * barHeight, w, barHeight), bottom);
-    o.adjustView = makeBar(o.uprightView, Rect::make(0, h - 2 * barHeight, w, barHeight), bottom);
-    o.blurView = makeBar(o.uprightView, Rect::make(0, h - 2 * barHeight, w, barHeight), bottom);
-    o.colorPickerAttachedView = makeBar(o.uprightView, Rect::make(0, h - 3 * barHeight, w, barHeight), bottom);
-    o.timerView = makeBar(o.uprightView, Rect::make(0, h - 3 * barHeight, w, barHeight), bottom);
-    o.sliderView = makeBar(o.uprightView, Rect::make(w / 4, h - 3 * barHeight, w / 2, barHeight), bottom);
-    o.vignetteSliderView = makeBar(o.uprightView, Rect::make(w / 4, h - 3 * barHeight, w / 2, barHeight), bottom);
-
-    o.menuButton = makeButton(o.mainBarView, 0, nullptr, "Effects");
-    o.setupButton = makeButton(o.mainBarView, 1, "gear.png", nullptr);
-    o.shutterButton = makeButton(o.mainBarView, 2, "photobutton", nullptr);
-    o.videoSelectButton = makeButton(o.mainBarView, 3, nullptr, "Video");
-    o.galleryButton = makeButton(o.mainBarView, 4, nullptr, "Gallery");
-    o.timerButton = makeButton(o.footerView, 0, "timer.png", nullptr);
-    o.imageSourceButton = makeButton(o.footerView, 1, nullptr, "Library");
-    o.blurButton = makeButton(o.footerView, 2, nullptr, "Blur");
-    o.embeddedButton = makeButton(o.headerView, 0, nullptr, "Layers");
-    o.frameButton = makeButton(o.headerView, 1, nullptr, "Frames");
-    o.adjustButton = makeButton(o.headerView, 2, nullptr, "Adjust");
-    o.cropButton = makeButton(o.headerView, 3, nullptr, "Crop");
-    o.stickerButton = makeButton(o.headerView, 4, nullptr, "Stickers");
-    o.audioButton = makeButton(o.headerView, 5, nullptr, "Voice");
-    o.backgroundButton = makeButton(o.headerView, 6, "backgroundcolor.png", nullptr);
-    o.vignetteButton = makeButton(o.headerView, 7, nullptr, "Vignette");
-    o.favoriteButton = makeButton(o.headerView, 8, nullptr, "Favorite");
-    o.expandButton = makeButton(o.headerView, 9, nullptr, "Expand");
-    o.color1Button = makeButton(o.headerView, 10, nullptr, "Color 1");
-    o.color2Button = makeButton(o.headerView, 11, nullptr, "Color 2");
-    o.flashButton = makeButton(o.flashAndCamView, 0, "flash03.png", nullptr);
-    o.cameraSwapButton = makeButton(o.flashAndCamView, 1, "camera.png", nullptr);
-
-    o.pageControl = std::make_shared<platform::PageControl>(Rect::make(0, h - 30, w, 30));
-    o.pageControl->setAutoresizingMask(bottom);
-    o.uprightView->addSubview(o.pageControl);
-    o.timerLabel = std::make_shared<platform::Label>(Rect::make(0, h / 2 - 60, w, 120));
-    o.timerLabel->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleMargins);
-    o.timerLabel->setTextAlignment(platform::TextAlignment::Center);
-    o.timerLabel->setHidden(true);
-    o.uprightView->addSubview(o.timerLabel);
-    o.loadingLabel = std::make_shared<platform::Label>(Rect::make(0, h * 3 / 4, w, 40), platform::localized("Loading…"));
-    o.loadingLabel->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleMargins);
-    o.loadingLabel->setTextAlignment(platform::TextAlignment::Center);
-    o.loadingLabel->setTextColor(platform::Color::white());
-    o.uprightView->addSubview(o.loadingLabel);
-    o.loadingBar = std::make_shared<platform::View>(Rect::make(w / 4, h * 3 / 4 + 44, 0, 4));
-    o.loadingBar->setAutoresizingMask(Autoresizing::FlexibleMargins);
-    o.loadingBar->setBackgroundColor(platform::Color::white());
-    o.uprightView->addSubview(o.loadingBar);
-}
-
 void ZizivEzereViewController::viewDidLoad() {
     if (pbview_) {
         pbview_->setContext(context_);
@@ -201,25 +116,59 @@ void ZizivEzereViewController::viewDidLoad() {
             pbview_->setFramebuffer();
         }
     }
-    updateGeometry();
+    statusBarOrientation_ = outlets_.mainView->bounds().width() > outlets_.mainView->bounds().height() ? 3 : 1;
+    measureBars();
     styleBars();
     hidePanels();
     makeColorChoiceButton();
+    setUpColorPicker();
+    platform::PopoverController::appearance() = {platform::Color::grey(0.8f, 0.8f), platform::Color::grey(0.8f, 0.8f),
+                                                 platform::Color::clear()};
     installLoadingScene();
     makeMenuScrollView();
     makeHelpView();
+    AdHandlerInterface::shared()->setPresentingQuery([weak = weak_from_this()] {
+        auto self = weak.lock();
+        return self && self->presentedViewController() != nullptr;
+    });
+    handleDeviceOrientationChange(statusBarOrientation_);
+}
+
+void ZizivEzereViewController::measureBars() {
+    auto& o = outlets_;
+    const float thickness = std::min(o.mainBarView->frame().width(), o.mainBarView->frame().height());
+    mainBarHeight_ = std::round(thickness);
+    o.mainBarView->setDefaultY(-int(mainBarHeight_));
+    for (const auto& bar : {o.footerView, std::static_pointer_cast<AttachedView>(o.adjustView), o.blurView}) {
+        const float own = std::min(bar->frame().width(), bar->frame().height());
+        bar->setDefaultY(o.mainBarView->defaultY() - int(std::round(own)));
+    }
+    headerViewHeight_ = std::min(o.headerView->frame().width(), o.headerView->frame().height());
+    o.flashAndCamView->setDefaultY(int(headerViewHeight_));
+    o.colorPickerAttachedView->setDefaultY(-int(std::round(o.colorPickerAttachedView->frame().height())));
+    o.headerView->setDefaultY(0);
 }
 
 void ZizivEzereViewController::styleBars() {
     auto& o = outlets_;
     o.upperLeftView->setHidden(true);
+    o.footerView->setInset(footerInset);
+    o.mainBarView->setInset(mainBarInset);
+    layoutFloatingArea();
+    for (const auto& panel : {std::static_pointer_cast<FloatingView>(o.timerView), o.sliderView, o.vignetteSliderView})
+        panel->moveToBottom();
+    o.adjustView->setMakeSpaceForHiddenButtons(false);
     const platform::Color grey = platform::Color::grey(0.15f);
     o.headerView->setBackgroundColor(grey);
     o.footerView->setBackgroundColor(grey);
+    // The rows and the tilt-shift choice lie where the footer does, and look like it.
+    o.adjustView->setBackgroundColor(grey);
+    o.blurView->setBackgroundColor(grey);
     for (const auto& button : {o.color1Button, o.color2Button}) {
         button->setTitleShadowColor(platform::Color::black());
         button->setTitleShadowOffset({1, 1});
         button->setTintColor(platform::Color::white());
+        button->setTitleColor(platform::Color::white());
         Rect frame = button->frame();
         frame.origin.x -= 10;
         frame.origin.y += 15;
@@ -227,27 +176,52 @@ void ZizivEzereViewController::styleBars() {
     }
 }
 
-// The panels start hidden; the grid shows only its page control.
+// Everything starts shown; hiding it here runs each panel's own cascade, so that the flags and
+// the views agree from the start. The grid shows only its page control.
 void ZizivEzereViewController::hidePanels() {
-    auto& o = outlets_;
     platform::ViewAnimator::performWithoutAnimation([&] {
-        for (const auto& panel : {o.flashAndCamView, o.colorPickerAttachedView, o.blurView, o.headerView, o.footerView,
-                                  o.timerView, o.adjustView, o.sliderView, o.vignetteSliderView, o.mainBarView})
-            panel->setHidden(true);
+        setFlashAndCamViewHidden(true, false);
+        setColorPickerViewHidden(true, false);
+        setBlurViewHidden(true, false);
+        setHeaderViewHidden(true, false);
+        setFooterViewHidden(true, false);
+        setTimerViewHidden(true, false);
+        setAdjustViewHidden(true, false);
+        setSliderViewHidden(true, false);
+        setVignetteSliderViewHidden(true);
+        setMainBarViewHidden(true, false);
+        setEmbeddedMenuHidden(true);
+        setFrameMenuHidden(true);
+        setBackgroundMenuHidden(true);
+        setStickerMenuHidden(true);
+        outlets_.colorPickerAttachedView->moveViewHidden(true, false);
     });
 }
 
 void ZizivEzereViewController::makeColorChoiceButton() {
-    const Rect bounds = outlets_.glHost->bounds();
-    auto button = std::make_shared<platform::Button>(
-        platform::ButtonType::Custom,
-        Rect::make(bounds.width() - buttonSide - 10, bounds.height() - 2 * barHeight - buttonSide, buttonSide, buttonSide));
+    auto button = std::make_shared<platform::Button>(platform::ButtonType::Custom, Rect::make(0, 0, 50, 50));
     button->setImage(platform::UIImage::named("rgb.png"));
     button->setImageContentMode(platform::ContentMode::AspectFit);
-    button->setAutoresizingMask(Autoresizing::FlexibleLeftMargin | Autoresizing::FlexibleTopMargin);
-    button->setHidden(true);
+    button->setAccessibilityLabel(platform::localized("Colors"));
+    button->setAutoresizingMask(Autoresizing::FlexibleLeftMargin | Autoresizing::FlexibleBottomMargin);
+    std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    button->addAction(
+        [weakSelf](platform::Control&) {
+            if (auto self = std::dynamic_pointer_cast<ZizivEzereViewController>(weakSelf.lock()))
+                self->colorChoiceButtonPressed();
+        },
+        platform::ControlEvent::TouchUpInside);
     outlets_.glHost->addSubview(button);
     outlets_.colorChoiceButton = button;
+    setColorChoiceButtonHidden(true, false);
+}
+
+void ZizivEzereViewController::setUpColorPicker() {
+    std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    outlets_.colorPickerView->setChangeHandler([weakSelf](platform::Color colour) {
+        auto self = std::dynamic_pointer_cast<ZizivEzereViewController>(weakSelf.lock());
+        if (self && self->scenes_) self->scenes_->setColor(colour, self->currentColor_);
+    });
 }
 
 void ZizivEzereViewController::installLoadingScene() {
@@ -284,4 +258,17 @@ void ZizivEzereViewController::makeHelpView() {
         outlets_.glHost->addSubview(view);
     }
     helpView_->initSubviews(*this);
+}
+
+// The floating panels lie clear of the bars' sides: above the bottom bars in portrait, left of
+// the right-hand bars in landscape.
+void ZizivEzereViewController::layoutFloatingArea() {
+    auto& o = outlets_;
+    const platform::Size size = o.mainView->bounds().size;
+    const float bottomBars = mainBarHeight_ + std::min(o.footerView->frame().width(), o.footerView->frame().height());
+    const float header = headerViewHeight_;
+    const Rect area = statusBarOrientation_ == 3 || statusBarOrientation_ == 4
+                          ? Rect::make(header, 0, std::max(0.0f, size.width - header - bottomBars), size.height - 10)
+                          : Rect::make(0, 0, size.width, std::max(0.0f, size.height - bottomBars - 10));
+    platform::ViewAnimator::performWithoutAnimation([&] { o.floatingArea->setFrame(area); });
 }

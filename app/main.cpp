@@ -1,7 +1,8 @@
 // Vantor's process entry: seeds the random generator from the system's entropy source and hands
 // control to the application loop with the application delegate. `--frames N` ends after N
 // presented frames (headless smoke runs), `--open-effect NAME[:CHILD]` starts with that effect open,
-// `--source-picture FILE` shows that picture in place of the camera.
+// `--source-picture FILE` shows that picture in place of the camera, `--dump-views FILE` keeps the
+// view tree written to FILE for window checks.
 #include <getopt.h>
 
 #include <charconv>
@@ -30,7 +31,9 @@ void printUsage(std::FILE* out) {
                "                             CHILD is a group's child as its strip counts them, from 0\n"
                "  --source-picture FILE      show this picture (JPEG, PNG or GIF) in place of the camera, as a\n"
                "                             picture chosen in the application is shown\n"
-               "  --frames N                 quit after N presented frames (1 or more)\n",
+               "  --frames N                 quit after N presented frames (1 or more)\n"
+               "  --dump-views FILE          keep FILE rewritten with the window's views as JSON (class, label,\n"
+               "                             frame in window pixels, hidden, enabled) whenever they change\n",
                out);
 }
 
@@ -41,12 +44,13 @@ int usageError(const std::string& problem) {
 
 // Answers exit status 0 when the options were read (or help was printed), else the usage status.
 int optionsFromArguments(int argc, char** argv, ApplicationLoop::Options& options, bool& helped) {
-    enum { frames = 1, openEffect, sourcePicture };
+    enum { frames = 1, openEffect, sourcePicture, dumpViews };
     static const option longOptions[] = {
         {"help", no_argument, nullptr, 'h'},
         {"frames", required_argument, nullptr, frames},
         {"open-effect", required_argument, nullptr, openEffect},
         {"source-picture", required_argument, nullptr, sourcePicture},
+        {"dump-views", required_argument, nullptr, dumpViews},
         {nullptr, 0, nullptr, 0},
     };
     opterr = 0;
@@ -75,6 +79,7 @@ int optionsFromArguments(int argc, char** argv, ApplicationLoop::Options& option
             options.sourcePicture = std::make_shared<platform::Image>(std::move(*picture));
             break;
         }
+        case dumpViews: options.dumpViewsFile = std::filesystem::path(optarg); break;
         case ':': return usageError(std::string(argv[optind - 1]) + " needs a value");
         default: return usageError(std::string("unknown option ") + argv[optind - 1]);
         }

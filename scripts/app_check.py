@@ -2,6 +2,7 @@
 X server with a temporary home, each check waits for the line "vantor: ready" and for the effect
 grid, then clicks and types with xdotool and watches the screen. Every wait polls the screen until
 its condition holds or a deadline passes. At the end Vantor must quit cleanly on SIGTERM."""
+import json
 import os
 import selectors
 import shutil
@@ -138,6 +139,128 @@ def wait_for_ready(proc, deadline: float) -> bool:
     return False
 
 
+def read_views(dump_path: str):
+    """The views of the dump Vantor writes with --dump-views; empty while there is none (or it is
+    being replaced)."""
+    try:
+        with open(dump_path) as dump:
+            return json.load(dump).get('views', [])
+    except (OSError, ValueError):
+        return []
+
+
+def shown_view(views, label: str):
+    """The shown view with that accessibility label (or title), or None."""
+    return next((view for view in views if view['label'] == label and not view['hidden']), None)
+
+
+def wait_for_view(proc, dump_path: str, label: str, deadline: float, enabled=True):
+    """Polls the dump until a view with that label shows (and takes taps, unless `enabled` is
+    False); answers it or None."""
+    while time.monotonic() < deadline and proc.poll() is None:
+        view = shown_view(read_views(dump_path), label)
+        if view and (view['enabled'] or not enabled):
+            return view
+    return None
+
+
+class EffectArea:
+    """Where an open effect draws (the dump's "effect area", window pixels). A check's still picture
+    is written at the window's size, WIDTH x HEIGHT; the effect shows it filling its area, centred
+    and cut at the sides that do not fit, as a picture source is drawn. `picture_*` map a pixel or a
+    region of that picture onto the screen; `part_*` map fractions of the area (for what an effect
+    lays out in its own area: cells, discs, grids)."""
+
+    def __init__(self, x: float, y: float, width: float, height: float):
+        self.x, self.y, self.width, self.height = x, y, width, height
+        self.scale = max(width / WIDTH, height / HEIGHT)
+        self.left = x + (width - WIDTH * self.scale) / 2
+        self.top = y + (height - HEIGHT * self.scale) / 2
+
+    def picture_point(self, px: float, py: float):
+        return round(self.left + px * self.scale), round(self.top + py * self.scale)
+
+    def picture_of(self, x: float, y: float):
+        """The picture's pixel that the screen's pixel (x, y) shows."""
+        return (min(WIDTH - 1, max(0, int((x - self.left) / self.scale))),
+                min(HEIGHT - 1, max(0, int((y - self.top) / self.scale))))
+
+    def clip(self, left: float, top: float, width: float, height: float):
+        """A region (left, top, width, height) of the screen cut to the area."""
+        x0, y0 = max(left, self.x), max(top, self.y)
+        x1, y1 = min(left + width, self.x + self.width), min(top + height, self.y + self.height)
+        return round(x0), round(y0), max(1, round(x1 - x0)), max(1, round(y1 - y0))
+
+    def picture_region(self, region):
+        """A region (left, top, width, height) of the picture on the screen, cut to the area."""
+        left, top, width, height = region
+        x, y = self.picture_point(left, top)
+        return self.clip(x, y, width * self.scale, height * self.scale)
+
+    def part_point(self, fx: float, fy: float):
+        return round(self.x + fx * self.width), round(self.y + fy * self.height)
+
+    def part_region(self, fx: float, fy: float, fwidth: float, fheight: float):
+        return (round(self.x + fx * self.width), round(self.y + fy * self.height),
+                round(fwidth * self.width), round(fheight * self.height))
+
+
+# The dump of the Vantor that use_app started last, for conditions that have no process at hand.
+current_dump = None
+
+
+def current_effect_area():
+    """The open effect's area in that dump now, or None while it says none."""
+    try:
+        with open(current_dump) as dump:
+            line = json.load(dump).get('state', {}).get('effect area', '')
+    except (OSError, ValueError, TypeError):
+        return None
+    return EffectArea(*map(float, line.split())) if line else None
+
+
+def effect_area(proc, deadline: float) -> EffectArea:
+    """The open effect's area from the dump Vantor writes (use_app starts it with one), once it has
+    kept still for longer than a panel's slide: an opened effect's area may still be growing."""
+    last, since = None, None
+    while time.monotonic() < deadline and proc.poll() is None:
+        try:
+            with open(proc.dump_path) as dump:
+                line = json.load(dump).get('state', {}).get('effect area', '')
+        except (OSError, ValueError):
+            continue
+        if not line or line != last:
+            last, since = line, time.monotonic()
+        elif time.monotonic() - since > SETTLE_SECONDS:
+            return EffectArea(*map(float, line.split()))
+    raise CheckFailed('the view-tree dump never said where the effect draws')
+
+
+def centre(view):
+    x, y, width, height = view['frame']
+    return int(x + width / 2), int(y + height / 2)
+
+
+# Longer than the panels' slide (0.25 to 0.3 s).
+SETTLE_SECONDS = 0.4
+
+
+def click_view(proc, dump_path: str, label: str, deadline: float):
+    """Clicks the middle of the shown, enabled view with that label once it is there and has kept
+    its place for longer than a panel takes to slide in."""
+    last, since = None, None
+    while time.monotonic() < deadline and proc.poll() is None:
+        view = wait_for_view(proc, dump_path, label, deadline)
+        if not view:
+            break
+        if not last or view['frame'] != last['frame']:
+            last, since = view, time.monotonic()
+        elif time.monotonic() - since > SETTLE_SECONDS:
+            click(*centre(view))
+            return view
+    raise CheckFailed(f'the control "{label}" never showed where it could be clicked')
+
+
 def click(x: int, y: int):
     subprocess.run(['xdotool', 'mousemove', str(x), str(y), 'click', '1'], check=True)
 
@@ -158,7 +281,11 @@ def use_app(app: str, out_dir: str, env: dict, name: str, scenario, arguments=()
     """Starts Vantor with the command-line arguments and waits for its first screen: the effect grid
     unless `first_screen` is a (condition, what it shows, file name) triple for another."""
     condition, shows, file_name = first_screen or (grid_shown, 'the effect grid', 'grid.png')
-    proc = subprocess.Popen([app, *arguments], env=env, stdout=subprocess.PIPE)
+    dump_path = os.path.join(env['VANTOR_HOME'], 'views.json')
+    proc = subprocess.Popen([app, '--dump-views', dump_path, *arguments], env=env, stdout=subprocess.PIPE)
+    # Where effect_area and current_effect_area read the effect's rectangle.
+    global current_dump
+    proc.dump_path = current_dump = dump_path
     deadline = time.monotonic() + TIMEOUT
     if not wait_for_ready(proc, deadline):
         return fail(proc, name, 'vantor never said it was ready')

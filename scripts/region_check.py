@@ -44,7 +44,7 @@ CHANGE = 24
 SAMPLE_STEP = 4
 
 
-# --- the pictures the cases show, at the screen's size so that a picture pixel is a screen pixel
+# --- the pictures the cases show, at the window's size; the effect shows them filling its area
 
 def write_png(path: str, colour_at):
     rows = bytearray()
@@ -120,25 +120,45 @@ def xdotool(*words):
     subprocess.run(['xdotool', *map(str, words)], check=True)
 
 
-def click(x, y, count=1):
+# Where the open effect draws, read from the dump once the case's first screen shows: the cases'
+# points and regions are the picture's, and land where the effect shows that picture.
+area = None
+
+
+def on_screen(x, y):
+    return area.picture_point(x, y) if area else (x, y)
+
+
+def click_screen(x, y, count=1):
     # Two clicks closer together than the multi-tap time (350 ms) are one double tap.
     xdotool('mousemove', x, y, 'click', '--repeat', count, '--delay', 120, 1)
 
 
+def click(x, y, count=1):
+    """A click on the picture's pixel (x, y)."""
+    click_screen(*on_screen(x, y), count)
+
+
+def click_item(item: int, left_side_count: int = 10000):
+    click_screen(*item_centre(item, left_side_count))
+
+
 def drag(x1, y1, x2, y2, steps=12, alt=False):
-    """The button pressed at x1 y1, moved in `steps` even steps to x2 y2 and let go there; with alt
-    held, the window adds a second finger mirrored round the screen's centre (a spread)."""
+    """The button pressed at the picture's x1 y1, moved in `steps` even steps to x2 y2 and let go
+    there; with alt held, the window adds a second finger mirrored round the screen's centre (a
+    spread)."""
     words = ['keydown', 'alt'] if alt else []
-    words += ['mousemove', x1, y1, 'mousedown', 1]
+    words += ['mousemove', *on_screen(x1, y1), 'mousedown', 1]
     for i in range(1, steps + 1):
-        words += ['mousemove', round(x1 + (x2 - x1) * i / steps), round(y1 + (y2 - y1) * i / steps)]
+        words += ['mousemove', *on_screen(x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps)]
     words += ['mouseup', 1] + (['keyup', 'alt'] if alt else [])
     xdotool(*words)
 
 
 def wheel_pinch(x, y, notches):
-    """ctrl + wheel: each notch up spreads by a tenth."""
-    xdotool('mousemove', x, y, 'keydown', 'ctrl', 'click', '--repeat', notches, '--delay', 30, 4, 'keyup', 'ctrl')
+    """ctrl + wheel over the picture's x y: each notch up spreads by a tenth."""
+    xdotool('mousemove', *on_screen(x, y), 'keydown', 'ctrl', 'click', '--repeat', notches, '--delay', 30, 4,
+            'keyup', 'ctrl')
 
 
 # --- comparing screens
@@ -215,6 +235,8 @@ def falls_back(shot, region):
 def holds(expectation, before, first, shot):
     """Whether the region shows what it must; also what it shows, for the message."""
     what, region, kind = expectation[:3]
+    if area:
+        region = area.picture_region(region)
     if callable(kind):
         return kind(what, region, before, first, shot)
     if kind == 'colour':
@@ -301,7 +323,9 @@ def play(case, proc, out_dir, deadline):
     """The case's `still` says when the screen must hold still: before every step (True, the
     default), before the first only ('first': the steps set it moving), or never (False: the look
     never rests, and its regions compare what holds while it moves)."""
+    global area
     name, steps, still = case['name'], case['steps'], case.get('still', True)
+    area = check.effect_area(proc, deadline)
     first = before = wait_until_still(proc, deadline) if still else wait_until_settled(proc, deadline)
     first.write_png(os.path.join(out_dir, f'{name}-0.png'))
     for number, (what, action, expectations) in enumerate(steps, 1):

@@ -47,6 +47,25 @@ public:
 
     void setColor(platform::Color, int) override {}
 
+    std::int32_t effectFlags() const override {
+        auto scene = grid()->effectScene();
+        return scene ? scene->effectFlags() : 0;
+    }
+    std::shared_ptr<EffectMods> effectMods() const override {
+        auto scene = grid()->effectScene();
+        return scene ? scene->effectMods() : nullptr;
+    }
+    bool needsDepth() const override {
+        auto scene = grid()->effectScene();
+        return scene && scene->needsDepth();
+    }
+    void startAnimatedFrameChange() override {
+        if (auto scene = grid()->effectScene()) scene->startAnimatedFrameChange();
+    }
+    void setMultiMenuHidden(bool hidden) override {
+        if (auto scene = grid()->effectScene()) scene->setMultiMenuHidden(hidden);
+    }
+
     void encodeRestorableState(platform::KeyedArchiver& state, bool effectSceneShown) const override {
         grid()->encodeRestorableState(state);
         if (effectSceneShown) grid()->effectScene()->encodeRestorableState(state);

@@ -16,6 +16,7 @@ namespace benchmark {
 class State;
 }
 class Effect;
+class TexturedQuadPass;
 
 struct EffectPassOptions {
     int width = 1280, height = 720;
@@ -29,6 +30,11 @@ struct EffectPassOptions {
     // The ratio the effect is meant to stay within, reported as the counter "target" (0: none).
     double budget = 0;
 };
+
+// Any pass against the reference of the same size, in turn, each finished before its time is
+// taken: `draw` binds and draws into whatever it draws into. The same counters as for an effect.
+void benchmarkPassAgainstReference(benchmark::State& state, TexturedQuadPass& reference,
+                                   const std::function<void()>& draw, double budget);
 
 // `make` answers the effect to draw (nullptr skips the row).
 void benchmarkEffectPass(benchmark::State& state, const std::function<std::shared_ptr<Effect>()>& make,

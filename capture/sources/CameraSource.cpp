@@ -357,7 +357,19 @@ void CameraSource::setCaptureAudio(bool captureAudio) {
 
 void CameraSource::reconfigureSoundCapture() {
     auto session = captureSession();
-    if (!session) return;
+    std::weak_ptr<CameraSource> weakSelf = self();
+    auto announce = [weakSelf] {
+        platform::dispatchAsyncMain([weakSelf] {
+            if (auto me = weakSelf.lock())
+                platform::NotificationCenter::defaultCenter().post("audioCaptureStartedStopped", me.get());
+        });
+    };
+    // The session went while this waited (the camera stopped): nothing to rebuild, but whoever
+    // waits for the answer still hears it.
+    if (!session) {
+        announce();
+        return;
+    }
     session->beginConfiguration();
     setSessionPreset();
     if (captureAudio()) {
@@ -376,11 +388,7 @@ void CameraSource::reconfigureSoundCapture() {
     }
     session->commitConfiguration();
     state_.beginSettling(now());
-    std::weak_ptr<CameraSource> weakSelf = self();
-    platform::dispatchAsyncMain([weakSelf] {
-        if (auto me = weakSelf.lock())
-            platform::NotificationCenter::defaultCenter().post("audioCaptureStartedStopped", me.get());
-    });
+    announce();
 }
 
 void CameraSource::swapCameras() {

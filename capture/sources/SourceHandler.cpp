@@ -165,7 +165,13 @@ void SourceHandler::setMainSource(std::shared_ptr<Source> source) {
 
 void SourceHandler::setCaptureAudio(bool captureAudio) {
     captureAudio_ = captureAudio;
-    if (auto source = mainSource()) source->setCaptureAudio(captureAudio);
+    if (auto source = mainSource()) {
+        source->setCaptureAudio(captureAudio);
+        return;
+    }
+    // The main screen waits for this answer before it lets the shutter go again; without a source
+    // nothing needs reconfiguring, so the answer comes at once.
+    platform::NotificationCenter::defaultCenter().post("audioCaptureStartedStopped");
 }
 
 void SourceHandler::setCanCaptureAudio(bool can) {

@@ -35,6 +35,12 @@ public:
     virtual void setImageSourceButtonIcon() = 0;
     // The grid has begun opening an effect: what lies over the grid makes way (main thread).
     virtual void transitionToEffectAnimated(bool animated) = 0;
+    // What the effect scene asks before it takes a tap on the picture (main thread): whether the tap
+    // only closes the bars and panels that are open, which dismissUI then does.
+    virtual bool tapsWillDismissUI() const { return false; }
+    virtual void dismissUI() {}
+    // A sticker was chosen in the sticker strip while the colour picker showed (main thread).
+    virtual void stickerSelected() {}
 
     // Usage events with the single parameter "event_category".
     static void logUIAction(std::string_view event);

@@ -20,8 +20,9 @@ std::vector<InputRecord> single(TouchEvent event) {
 
 float distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-float wheelSteps(const SDL_MouseWheelEvent& wheel) {
-    const float steps = wheel.preciseY != 0.0f ? wheel.preciseY : static_cast<float>(wheel.y);
+float wheelSteps(const SDL_MouseWheelEvent& wheel, float precise, int whole) {
+    const float steps = precise != 0.0f ? precise : static_cast<float>(whole);
+    if (steps == 0.0f) return 0.0f;  // never a negative zero
     return wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -steps : steps;
 }
 
@@ -46,7 +47,8 @@ std::vector<InputRecord> TouchInput::translate(const SDL_Event& event) {
         return mouseUp({float(event.button.x), float(event.button.y)});
     case SDL_MOUSEWHEEL:
         if (event.wheel.which == SDL_TOUCH_MOUSEID) return {};
-        return wheel(wheelSteps(event.wheel));
+        return wheel(wheelSteps(event.wheel, event.wheel.preciseX, event.wheel.x),
+                     wheelSteps(event.wheel, event.wheel.preciseY, event.wheel.y));
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -132,13 +134,18 @@ std::vector<InputRecord> TouchInput::modifiersChanged(std::uint16_t modifiers) {
     return single(touchEvent(TouchPhase::Ended, {{mirrorIdentity_, TouchPhase::Ended, at, at, 1}}));
 }
 
-std::vector<InputRecord> TouchInput::wheel(float steps) {
-    if (steps == 0.0f) return {};
+std::vector<InputRecord> TouchInput::wheel(float stepsX, float stepsY) {
     std::vector<InputRecord> records;
-    if (modifiers_ & KMOD_CTRL)
-        records.emplace_back(GestureEvent{GestureKind::Pinch, std::pow(pinchPerNotch, steps), pointer_});
-    else if (modifiers_ & KMOD_SHIFT)
-        records.emplace_back(GestureEvent{GestureKind::Rotation, steps * rotationPerNotch, pointer_});
+    if (modifiers_ & (KMOD_CTRL | KMOD_SHIFT)) {
+        if (stepsY == 0.0f) return {};
+        if (modifiers_ & KMOD_CTRL)
+            records.emplace_back(GestureEvent{GestureKind::Pinch, std::pow(pinchPerNotch, stepsY), pointer_});
+        else
+            records.emplace_back(GestureEvent{GestureKind::Rotation, stepsY * rotationPerNotch, pointer_});
+        return records;
+    }
+    if (stepsX == 0.0f && stepsY == 0.0f) return {};
+    records.emplace_back(GestureEvent{GestureKind::Scroll, 0, pointer_, {stepsX, stepsY}});
     return records;
 }
 

@@ -31,20 +31,23 @@ struct TouchEvent {
     std::vector<Touch> touches;
 };
 
-enum class GestureKind { Pinch, Rotation };
+enum class GestureKind { Pinch, Rotation, Scroll };
 
 // A pinch carries a zoom factor (above 1 spreads), a rotation an angle in radians (positive turns
-// clockwise on screen); `location` is where the pointer is.
+// clockwise on screen), a scroll the wheel's notches in `steps` (x to the right, y away from the
+// user); `location` is where the pointer is.
 struct GestureEvent {
     GestureKind kind = GestureKind::Pinch;
     float value = 0;
     Point location;
+    Point steps{};
 };
 
 using InputRecord = std::variant<TouchEvent, GestureEvent>;
 
 // Turns SDL input into touches: the mouse is one finger; holding alt adds a second finger mirrored
-// around the window centre; ctrl + wheel pinches, shift + wheel rotates; SDL fingers are touches too.
+// around the window centre; ctrl + wheel pinches, shift + wheel rotates, the wheel alone scrolls;
+// SDL fingers are touches too.
 class TouchInput {
 public:
     using TouchHandler = std::function<void(const TouchEvent&)>;
@@ -85,7 +88,7 @@ private:
     std::vector<InputRecord> mouseDown(Point at, int clicks);
     std::vector<InputRecord> mouseMoved(Point to);
     std::vector<InputRecord> mouseUp(Point at);
-    std::vector<InputRecord> wheel(float steps);
+    std::vector<InputRecord> wheel(float stepsX, float stepsY);
     std::vector<InputRecord> modifiersChanged(std::uint16_t modifiers);
     std::vector<InputRecord> fingerDown(FingerKey key, Point at, std::uint32_t timestamp);
     std::vector<InputRecord> fingerMoved(FingerKey key, Point to);

@@ -160,4 +160,9 @@ void NavigationController::updateBar() {
     backButton_->setHidden(stack_.size() <= 1);
 }
 
+bool NavigationController::keyPressed(const KeyPress& press) {
+    auto top = topViewController();
+    return top && top->keyPressed(press);
+}
+
 } // namespace platform

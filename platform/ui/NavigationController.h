@@ -31,6 +31,8 @@ public:
     void popToRootViewController(bool animated);
 
     bool isNavigationBarHidden() const { return barHidden_; }
+    // Keys go to the controller on top.
+    bool keyPressed(const KeyPress& press) override;
     void setNavigationBarHidden(bool hidden);
 
 protected:

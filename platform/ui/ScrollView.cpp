@@ -216,6 +216,38 @@ void ScrollView::glideTo(Point target, double duration, std::function<float(floa
         });
 }
 
+// The wheel ------------------------------------------------------------------------------------
+
+bool ScrollView::handleGesture(const GestureEvent& gesture) {
+    if (gesture.kind != GestureKind::Scroll || !isScrollEnabled() || dragging_) return false;
+    const bool sideways = canScrollHorizontally(), upAndDown = canScrollVertically();
+    if (!sideways && !upAndDown) return false;
+    // The wheel turned away from the user shows what lies above (or to the left).
+    Point notches{gesture.steps.x, -gesture.steps.y};
+    if (sideways && !upAndDown && notches.x == 0) notches = {notches.y, 0};
+    if (!sideways) notches.x = 0;
+    if (!upAndDown) notches.y = 0;
+    if (notches == Point{}) return true;
+    if (!paging_) {
+        ViewAnimator::shared().cancel(*this, AnimatableProperty::ContentOffset);
+        decelerating_ = false;
+        applyOffset(clamped(contentOffset() + notches * wheelStep));
+        return true;
+    }
+    const Size page = bounds().size;
+    auto nextPage = [](float offset, float notch, float length, float max) {
+        if (length <= 0 || notch == 0) return offset;
+        const float pageNow = std::round(offset / length) + (notch > 0 ? 1.0f : -1.0f);
+        return std::clamp(pageNow * length, 0.0f, max);
+    };
+    const Point max = maximumContentOffset();
+    const Point target{nextPage(contentOffset().x, notches.x, page.width, max.x),
+                       nextPage(contentOffset().y, notches.y, page.height, max.y)};
+    if (!(target == contentOffset()))
+        glideTo(target, snapDuration, [](float t) { return ViewAnimator::ease(AnimationCurve::EaseOut, t); });
+    return true;
+}
+
 // Touches that land on the scroll view itself end here rather than going on to its superview.
 void ScrollView::touchesBegan(const std::vector<Touch>&, const UIEvent&) {}
 void ScrollView::touchesMoved(const std::vector<Touch>&, const UIEvent&) {}

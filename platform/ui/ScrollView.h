@@ -25,11 +25,13 @@ public:
 // more than the pan distance along a scrollable axis drags the content; the view the finger came
 // down on then gets its touches cancelled. Released, the content glides to a stop (or to the
 // nearest page with paging) on the current Clock. Touches that land on the scroll view itself stay
-// with it (subclasses may pass them on). Scroll indicators are never drawn.
+// with it (subclasses may pass them on). The wheel scrolls it too. Scroll indicators are never drawn.
 class ScrollView : public View {
 public:
     // Paging and bouncing back take this long.
     static constexpr double snapDuration = 0.3;
+    // One notch of the wheel moves unpaged content this far.
+    static constexpr float wheelStep = 40.0f;
     // Speed lost per second while gliding: v(t) = v0·e^(−rate·t).
     static constexpr float decelerationRate = 2.0f;
     // Gliding ends below this speed (points per second).
@@ -72,6 +74,9 @@ public:
     void touchesMoved(const std::vector<Touch>& touches, const UIEvent& event) override;
     void touchesEnded(const std::vector<Touch>& touches, const UIEvent& event) override;
     void touchesCancelled(const std::vector<Touch>& touches, const UIEvent& event) override;
+    // The wheel: a notch moves the content by wheelStep, or by a page with paging. Content that
+    // scrolls only sideways takes the wheel's up and down as left and right.
+    bool handleGesture(const GestureEvent& gesture) override;
 
 private:
     class Pan;

@@ -30,6 +30,8 @@ struct DrawCommand {
     float lineHeight = 0;        // ascender to descender at that size
     bool clipped = false;
     Rect clip;                   // window points, when clipped
+
+    friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 // A flat, immutable picture of a view tree, built on the main thread and drawn by the renderer on
@@ -40,6 +42,8 @@ struct UISnapshot {
 
     // The visible part of the tree under `root` (its presented values), back to front.
     static std::shared_ptr<const UISnapshot> capture(const View& root);
+    // Both draw the same: pictures count as the same when they are the same object.
+    bool drawsLike(const UISnapshot& other) const { return size == other.size && commands == other.commands; }
 };
 
 } // namespace platform

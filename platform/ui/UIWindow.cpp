@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/runloop/DisplayLink.h"
+#include "platform/runloop/KeyInput.h"
 #include "platform/runloop/TouchInput.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/UIRenderer.h"
@@ -212,6 +213,23 @@ void UIWindow::sendGestureEvent(const GestureEvent& gesture) {
         if (view->handleGesture(gesture)) return;
 }
 
+std::shared_ptr<ViewController> UIWindow::topmostViewController() const {
+    auto top = rootViewController_;
+    while (top) {
+        auto presented = top->presentedViewController();
+        if (!presented || presented == top) break;
+        top = presented;
+    }
+    return top;
+}
+
+bool UIWindow::sendKey(const KeyPress& press) {
+    auto keepAlive = shared_from_this();
+    layoutIfNeeded();
+    auto top = topmostViewController();
+    return top && top->keyPressed(press);
+}
+
 void UIWindow::attachInput(TouchInput& input) {
     std::weak_ptr<UIWindow> weak = std::static_pointer_cast<UIWindow>(shared_from_this());
     input.setTouchHandler([weak](const TouchEvent& event) {
@@ -231,7 +249,12 @@ std::shared_ptr<const UISnapshot> UIWindow::snapshot() {
 }
 
 void UIWindow::commit() {
-    if (renderer_) renderer_->submit(snapshot());
+    auto next = snapshot();
+    const bool changed =
+        !lastCommitted_ || !lastCommitted_->drawsLike(*next) || ViewAnimator::shared().isAnimating();
+    lastCommitted_ = next;
+    if (renderer_) renderer_->submit(std::move(next));
+    if (commitObserver_) commitObserver_(changed);
 }
 
 } // namespace platform

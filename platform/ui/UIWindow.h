@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@ namespace platform {
 class DisplayLink;
 class GestureRecognizer;
 enum class GestureState;
+struct KeyPress;
 class TouchInput;
 class UIRenderer;
 class ViewController;
@@ -38,6 +40,11 @@ public:
     // life; gesture recognisers of that view and its ancestors see it first.
     void sendTouchEvent(const TouchEvent& event);
     void sendGestureEvent(const GestureEvent& gesture);
+    // Hands a key to the topmost presented screen (the root controller when nothing is presented)
+    // and to nobody else; answers whether it was used.
+    bool sendKey(const KeyPress& press);
+    // The controller presented last over the root controller, or the root controller.
+    std::shared_ptr<ViewController> topmostViewController() const;
     // Hands the touch input's touches and gestures to this window.
     void attachInput(TouchInput& input);
 
@@ -45,8 +52,13 @@ public:
     const std::shared_ptr<UIRenderer>& renderer() const { return renderer_; }
     // Lays out, moves animations to now and takes a snapshot.
     std::shared_ptr<const UISnapshot> snapshot();
-    // snapshot() handed to the renderer, if any.
+    // snapshot() handed to the renderer, if any, then to the commit observer.
     void commit();
+    // Told after every commit whether the window now looks other than at the commit before (the
+    // tree drew differently, or an animation runs): whoever presents the window only when it
+    // changes presents it then.
+    using CommitObserver = std::function<void(bool changed)>;
+    void setCommitObserver(CommitObserver observer) { commitObserver_ = std::move(observer); }
 
 private:
     struct TrackedTouch {
@@ -70,6 +82,8 @@ private:
     std::map<const GestureRecognizer*, GestureState> statesBefore_;
     std::shared_ptr<UIRenderer> renderer_;
     std::unique_ptr<DisplayLink> commitLink_;
+    std::shared_ptr<const UISnapshot> lastCommitted_;
+    CommitObserver commitObserver_;
 };
 
 } // namespace platform

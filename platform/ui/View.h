@@ -88,6 +88,9 @@ public:
     std::shared_ptr<View> viewWithTag(int tag);
     const std::string& restorationIdentifier() const { return restorationIdentifier_; }
     void setRestorationIdentifier(std::string identifier) { restorationIdentifier_ = std::move(identifier); }
+    // What the view is called for someone who cannot see it (and for the view-tree dump).
+    const std::string& accessibilityLabel() const { return accessibilityLabel_; }
+    void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
     // Pixels per point of the view's own drawing; 0 means the screen's.
     virtual float contentScaleFactor() const;
     virtual void setContentScaleFactor(float scale) { contentScaleFactor_ = scale; }
@@ -192,6 +195,7 @@ private:
     int tag_ = 0;
     float contentScaleFactor_ = 0;
     std::string restorationIdentifier_;
+    std::string accessibilityLabel_;
     std::weak_ptr<View> superview_;
     std::vector<std::shared_ptr<View>> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runloop/KeyInput.h"
+
 namespace platform {
 
 class NavigationController;
@@ -67,6 +69,8 @@ public:
     bool isVisible() const { return appearance_ == Appearance::Appeared; }
 
     virtual bool shouldAutorotate() const { return true; }
+    // A key pressed while this is the topmost presented screen; answers whether it was used.
+    virtual bool keyPressed(const KeyPress& /*press*/) { return false; }
 
 protected:
     // Makes the view; the default is an empty view of the screen's size that follows its

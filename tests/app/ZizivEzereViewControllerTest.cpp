@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <GLES2/gl2.h>
+
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -15,20 +17,27 @@
 #include "app/ZizivEzereViewController.h"
 #include "app/ZizivEzereViewControllerSettings.h"
 #include "app/scenes/LoadEffectsScene.h"
+#include "app/views/AdjustView.h"
 #include "capture/sources/SourceHandler.h"
+#include "engine/effect/EffectMods.h"
 #include "engine/render/TextureCache.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/gl/DrawableLayer.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
+#include "platform/runloop/KeyInput.h"
 #include "platform/runloop/RunLoop.h"
+#include "platform/runloop/SerialQueue.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/PopoverController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIWindow.h"
@@ -48,6 +57,8 @@ struct ScenesRecord {
     int restoredPage = -1;
     bool backgroundEnabled = true;
     bool effectSceneShownWhenSaved = false;
+    std::int32_t effectFlags = 0;
+    std::shared_ptr<EffectMods> mods = std::make_shared<EffectMods>();
     std::shared_ptr<RecordingScene> menu = std::make_shared<RecordingScene>();
     std::shared_ptr<RecordingScene> effect = std::make_shared<RecordingScene>();
 };
@@ -63,6 +74,8 @@ public:
     void setEffectSceneButtons(const std::shared_ptr<platform::Button>&, const std::shared_ptr<platform::Button>&) override {}
     bool backgroundButtonEnabled() const override { return record_->backgroundEnabled; }
     void setColor(platform::Color, int) override {}
+    std::int32_t effectFlags() const override { return record_->effectFlags; }
+    std::shared_ptr<EffectMods> effectMods() const override { return record_->mods; }
     void encodeRestorableState(platform::KeyedArchiver& state, bool effectSceneShown) const override {
         state.encodeInt32(2, "menuPage");
         record_->effectSceneShownWhenSaved = effectSceneShown;
@@ -106,6 +119,8 @@ std::string imageName(const std::shared_ptr<platform::Button>& button) {
 class ZizivEzereViewControllerTest : public TempHomeTest {
 protected:
     void SetUp() override {
+        // A landscape screen, whatever an earlier test left: the main bar then stands at the right.
+        platform::Screen::main().setSize({1280, 800});
         resetProcessWide();
         ZizivEzereViewController::useContextForTesting(HeadlessGLTest::sharedContext());
         SourceHandler::setCameraSourceFactory([this] {
@@ -246,7 +261,8 @@ TEST_F(ZizivEzereViewControllerTest, StartUpLoadsEffectsOverTheCameraThenHandsTh
     const auto& over = controller->outlets().glHost->subviews();
     ASSERT_EQ(over.size(), 3u);
     EXPECT_EQ(over[0], controller->outlets().colorChoiceButton);
-    EXPECT_TRUE(over[0]->isHidden());
+    EXPECT_EQ(over[0]->alpha(), 0) << "hidden, it waits transparent beyond the right edge";
+    EXPECT_GE(over[0]->frame().minX(), controller->outlets().glHost->bounds().width());
     EXPECT_EQ(over[1], controller->menuScrollView());
     EXPECT_TRUE(controller->menuScrollView()->isPagingEnabled());
     EXPECT_EQ(over[2], controller->helpView()->view());
@@ -310,8 +326,11 @@ TEST_F(ZizivEzereViewControllerTest, AWindowResizeResizesTheGLViewAndTurnsTheOri
         window->setFrame(platform::Rect::make(0, 0, c.width, c.height));
         window->layoutIfNeeded();
         EXPECT_EQ(controller->pbview()->bounds(), platform::Rect::make(0, 0, c.width, c.height));
-        EXPECT_EQ(controller->safeRectWithToolbar(true), platform::Rect::make(0, 0, c.width, c.height));
         EXPECT_EQ(controller->statusBarOrientation(), c.orientation);
+        // Over the camera a portrait effect may draw under the main bar; a landscape one never.
+        const float freeWidth = c.orientation == 3 ? c.width - controller->mainBarHeight() : c.width;
+        EXPECT_EQ(controller->safeRectWithToolbar(true), platform::Rect::make(0, 0, freeWidth, c.height));
+        // At the grid the main bar lies hidden beyond the edge, so nothing is taken away.
         EXPECT_FLOAT_EQ(controller->aspectRatioOfMaxSafeRectWithToolbar(true), c.width / c.height);
     }
 }
@@ -404,6 +423,8 @@ TEST_F(ZizivEzereViewControllerTest, NotificationsEnableAndDisableTheirButtons) 
         {"recordingWillStop", {&Outlets::shutterButton}, false},
         {"recordingDidStop", {&Outlets::videoSelectButton, &Outlets::galleryButton, &Outlets::shutterButton}, true},
         {"audioCaptureStartedStopped", {&Outlets::videoSelectButton, &Outlets::shutterButton}, true},
+        {"photoSaving", {&Outlets::videoSelectButton, &Outlets::galleryButton, &Outlets::shutterButton}, false},
+        {"photoNotSaved", {&Outlets::videoSelectButton, &Outlets::galleryButton, &Outlets::shutterButton}, true},
     };
     const Outlets& o = controller->outlets();
     for (const auto& c : cases) {
@@ -435,6 +456,33 @@ TEST_F(ZizivEzereViewControllerTest, NotificationsEnableAndDisableTheirButtons) 
     EXPECT_EQ(warnedBy, controller.get());
 }
 
+// A mode switch holds the shutter until the source has switched its sound; every kind of source
+// (and none) gives that answer, so the shutter comes back.
+TEST_F(ZizivEzereViewControllerTest, AModeSwitchGivesTheShutterBackWhateverTheSource) {
+    launch();
+    if (IsSkipped()) return;
+    effectsLoaded();
+    struct Case {
+        const char* name;
+        std::shared_ptr<Source> source;
+    };
+    const Case cases[] = {{"no source", nullptr},
+                          {"a picture", std::make_shared<ImageTestSource>()},
+                          {"a camera", std::make_shared<CameraTestSource>()}};
+    const auto& o = controller->outlets();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SourceHandler::theHandler()->setMainSource(c.source);
+        for (bool video : {true, false}) {
+            controller->setVideoMode(video);
+            platform::RunLoop::main().runOnce();
+            EXPECT_TRUE(o.shutterButton->isEnabled());
+            EXPECT_TRUE(o.videoSelectButton->isEnabled());
+            EXPECT_EQ(imageName(o.shutterButton), video ? "videobutton" : "photobutton");
+        }
+    }
+}
+
 TEST_F(ZizivEzereViewControllerTest, ButtonsFollowTheSourceTheModeAndSuppressedUI) {
     launch();
     if (IsSkipped()) return;
@@ -457,7 +505,7 @@ TEST_F(ZizivEzereViewControllerTest, ButtonsFollowTheSourceTheModeAndSuppressedU
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         handler->setMainSource(c.source);
-        controller->setInVideoMode(c.videoMode);
+        controller->setVideoMode(c.videoMode);
         handler->setSuppressUI(c.suppressUI);
         handler->setRecording(c.recording);
         scenes->backgroundEnabled = true;
@@ -514,4 +562,214 @@ TEST_F(ZizivEzereViewControllerTest, AnOpenEffectGetsTheBottomBandAndBackReturns
         EXPECT_EQ(o.pageControl->alpha(), recording ? 0 : 1);
     }
     SourceHandler::theHandler()->setRecording(false);
+}
+
+namespace {
+
+class MainScreenTest : public ZizivEzereViewControllerTest {
+protected:
+    // The grid has opened an effect over a picture.
+    void openEffect() {
+        launch();
+        if (IsSkipped()) return;
+        effectsLoaded();
+        controller->menuScrollView()->setHidden(true);
+        controller->transitionToEffectAnimated(false);
+        controller->pbview()->setScene(scenes->effect);
+    }
+};
+
+} // namespace
+
+// At most one tool: the chosen one pressed again stays open; another closes it through its block;
+// a tap on the picture (dismissUI) closes everything.
+TEST_F(MainScreenTest, OneToolAtATimeAndTheSameToolAgainStaysOpen) {
+    openEffect();
+    if (IsSkipped()) return;
+    const auto& o = controller->outlets();
+    EXPECT_TRUE(controller->headerViewHidden());
+    EXPECT_FALSE(controller->mainBarViewHidden());
+    EXPECT_TRUE(controller->pageControlViewHidden()) << "the main bar and the page control never show together";
+    controller->expandButtonPressed();
+    EXPECT_FALSE(controller->headerViewHidden());
+    EXPECT_FALSE(controller->footerViewHidden());
+
+    for (int press = 0; press < 2; ++press) {
+        controller->adjustButtonPressed();
+        EXPECT_EQ(controller->selectedButton(), o.adjustButton);
+        EXPECT_FALSE(controller->adjustViewHidden());
+        EXPECT_TRUE(controller->footerViewHidden()) << "the rows lie where the footer was";
+        EXPECT_FALSE(controller->sliderViewHidden()) << "row 0 is chosen, and it has a value";
+    }
+    controller->vignetteButtonPressed();
+    EXPECT_EQ(controller->selectedButton(), o.vignetteButton);
+    EXPECT_TRUE(controller->adjustViewHidden()) << "closed through the adjust tool's block";
+    EXPECT_TRUE(controller->sliderViewHidden());
+    EXPECT_FALSE(controller->footerViewHidden());
+    EXPECT_FALSE(controller->vignetteSliderViewHidden());
+    EXPECT_EQ(o.vignetteSlider->minimumValue(), -1);
+    EXPECT_EQ(o.vignetteSlider->maximumValue(), 1);
+
+    controller->dismissUI();
+    EXPECT_EQ(controller->selectedButton(), nullptr);
+    EXPECT_TRUE(controller->vignetteSliderViewHidden());
+    EXPECT_TRUE(controller->headerViewHidden());
+    EXPECT_TRUE(controller->footerViewHidden());
+    EXPECT_FALSE(controller->mainBarViewHidden());
+}
+
+TEST_F(MainScreenTest, TapsOnThePictureDismissTheBarsExceptWhileTiltShiftIsEdited) {
+    openEffect();
+    if (IsSkipped()) return;
+    EXPECT_FALSE(controller->tapsWillDismissUI()) << "nothing open: the effect takes the tap";
+    controller->expandOrContract(true);
+    EXPECT_TRUE(controller->tapsWillDismissUI());
+    controller->blurButtonPressed();
+    EXPECT_FALSE(controller->blurViewHidden());
+    EXPECT_FALSE(controller->tapsWillDismissUI()) << "the tap places the tilt-shift band";
+    controller->blurButtonPressed();
+    EXPECT_FALSE(controller->blurViewHidden()) << "the same tool again stays";
+    controller->dismissUI();
+    EXPECT_TRUE(controller->blurViewHidden());
+    EXPECT_FALSE(controller->tapsWillDismissUI());
+}
+
+TEST_F(MainScreenTest, AdjustmentRowsFollowTheEffectsFlagsAndWorkOnTheirTarget) {
+    openEffect();
+    if (IsSkipped()) return;
+    struct Case {
+        std::int32_t flags;
+        std::vector<std::string> first;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {0, {"Brightness", "Contrast"}, 12},
+        {ZizivEzereViewController::fadeFlag, {"Fade", "Brightness"}, 13},
+        {ZizivEzereViewController::fadeFlag | ZizivEzereViewController::zoomFlag | 0x10000, {"Fade", "Zoom", "Speed"}, 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        scenes->effectFlags = c.flags;
+        controller->setupAdjustView();
+        const auto& rows = controller->adjustables();
+        ASSERT_EQ(rows.size(), c.count);
+        for (std::size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(rows[i].name(), c.first[i]);
+        EXPECT_EQ(controller->outlets().adjustView->sortedButtons().size(), c.count);
+        for (const auto& row : rows) {
+            const bool global = row.name() == "Rotation" || row.name() == "Flip Horizontal" ||
+                                row.name() == "Flip Vertical" || row.name() == "Rotate 90°";
+            EXPECT_EQ(row.worksOnGlobalMods(), global) << row.name();
+        }
+    }
+
+    // The slider of the chosen row writes the effect's value.
+    scenes->effectFlags = 0;
+    controller->expandOrContract(true);
+    controller->adjustButtonPressed();
+    ASSERT_EQ(controller->currentAdjustable(), 0);
+    controller->outlets().slider->setValue(0.4f);
+    controller->adjustSliderChanged();
+    EXPECT_FLOAT_EQ(scenes->mods->brightness(), 0.4f);
+}
+
+TEST_F(MainScreenTest, TheSelfTimerIsSavedAndNeedsACamera) {
+    openEffect();
+    if (IsSkipped()) return;
+    controller->timerViewDidSelectButtonWithNumber(5);
+    EXPECT_EQ(platform::UserDefaults::standard().integerForKey("selfTimerDuration"), 5);
+    struct Case {
+        const char* name;
+        std::shared_ptr<Source> source;
+        bool timer;
+        const char* shutter;
+    };
+    const Case cases[] = {{"a camera", std::make_shared<CameraTestSource>(), true, "timerbutton"},
+                          {"a still picture: a picture at once", std::make_shared<ImageTestSource>(), false, "photobutton"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SourceHandler::theHandler()->setMainSource(c.source);
+        controller->setShutterButton();
+        EXPECT_EQ(controller->timerEnabled(), c.timer);
+        EXPECT_EQ(imageName(controller->outlets().shutterButton), c.shutter);
+    }
+    controller->timerViewDidSelectButtonWithNumber(0);
+}
+
+// One popover at a time: a second asked for while one shows is not shown; a choice, a tap outside
+// or Escape closes it, and then another may open.
+TEST_F(MainScreenTest, OnePopoverAtATimeClosedByAChoiceATapOutsideOrEscape) {
+    openEffect();
+    if (IsSkipped()) return;
+    controller->expandOrContract(true);
+    controller->aspectButtonPressed();
+    const auto aspect = controller->popover();
+    ASSERT_TRUE(aspect);
+    EXPECT_TRUE(aspect->isPopoverVisible());
+    controller->audioButtonPressed();
+    EXPECT_EQ(controller->popover(), aspect);
+    EXPECT_TRUE(aspect->isPopoverVisible());
+
+    controller->aspectRatioChosen(2);
+    EXPECT_EQ(::aspectRatioSetting, 2);
+    EXPECT_FALSE(aspect->isPopoverVisible());
+    EXPECT_EQ(controller->popover(), nullptr);
+
+    controller->audioButtonPressed();
+    const auto voice = controller->popover();
+    ASSERT_TRUE(voice);
+    const platform::Point outside{5, window->bounds().height() / 2};
+    ASSERT_FALSE(voice->popoverFrame().contains(outside));
+    platform::Touch finger{7, platform::TouchPhase::Began, outside, outside, 1};
+    window->sendTouchEvent({platform::TouchPhase::Began, {finger}});
+    finger.phase = platform::TouchPhase::Ended;
+    window->sendTouchEvent({platform::TouchPhase::Ended, {finger}});
+    EXPECT_FALSE(voice->isPopoverVisible());
+    EXPECT_EQ(controller->popover(), nullptr);
+    EXPECT_EQ(controller->selectedButton(), nullptr);
+
+    controller->aspectButtonPressed();
+    ASSERT_TRUE(controller->popover());
+    EXPECT_TRUE(controller->keyPressed({platform::Key::Escape, false}));
+    EXPECT_EQ(controller->popover(), nullptr);
+    ::aspectRatioSetting = 0;
+}
+
+// Files removed behind the application's back leave an empty album: the gallery button goes
+// rather than opening the pager on nothing.
+TEST_F(MainScreenTest, AnEmptyAlbumHidesTheGalleryInsteadOfOpeningIt) {
+    openEffect();
+    if (IsSkipped()) return;
+    const auto& gallery = controller->outlets().galleryButton;
+    gallery->setHidden(false);
+    controller->showPictures();
+    EXPECT_TRUE(gallery->isHidden());
+    EXPECT_EQ(controller->presentedViewController(), nullptr);
+    EXPECT_TRUE(controller->isAnimating()) << "frames go on: nothing was presented";
+}
+
+// A screen presented over the picture stops frames; the last picture is presented again on
+// request, so that what is drawn over it can show.
+TEST_F(MainScreenTest, StoppedFramesStillPresentTheLastPictureOnRequest) {
+    openEffect();
+    if (IsSkipped()) return;
+    controller->stopAnimation();
+    auto view = controller->pbview();
+    const auto& layer = view->layer();
+    auto& queue = SourceHandler::theHandler()->dispatchQueue();
+    queue.drain();
+    {
+        platform::GLLock lock(*view->context());
+        view->setFramebuffer();
+        glClearColor(0.2f, 0.6f, 0.4f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    view->presentStill();
+    view->presentStill();  // waiting already: adds nothing
+    queue.drain();
+    platform::GLLock lock(*view->context());
+    const auto& shown = layer.lastPresentedImage();
+    ASSERT_FALSE(shown.isEmpty());
+    const std::uint8_t* middle = shown.pixel(shown.width / 2, shown.height / 2);
+    EXPECT_NEAR(middle[1], 153, 2);
+    EXPECT_NEAR(middle[0], 51, 2);
 }

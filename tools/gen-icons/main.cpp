@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AppIcon.h"
+#include "BarGlyphs.h"
 #include "Canvas.h"
 #include "Effects.h"
 #include "Glyphs.h"
@@ -303,6 +304,27 @@ std::vector<Icon> icons()
         {"photo_placeholder_iPad.png", [] { return photoPlaceholder(240); }},
         {"apply_effects_icon.png", [] { return applyEffectsIcon(64); }},
         {"arrow-right-border.png", [] { return borderedArrow(58, 54); }},
+        // the main screen's bars
+        {"layers.png", g(glyph::layers)},
+        {"frames.png", g(glyph::frames)},
+        {"adjust.png", g(glyph::sliders)},
+        {"crop.png", g(glyph::crop)},
+        {"stickers.png", g(glyph::smiley)},
+        {"voice.png", g(glyph::microphone)},
+        {"backgrounds.png", g(glyph::backdrop)},
+        {"vignette.png", g(glyph::vignette)},
+        {"favorite.png", g(glyph::favourite)},
+        {"cameraswap.png", g(glyph::cameraSwap)},
+        {"aspect.png", g(glyph::aspect)},
+        {"photolibrary.png", g(glyph::library)},
+        {"video.png", g(glyph::movieCamera)},
+        {"tiltshift.png", g(glyph::tiltShift)},
+        {"blur-none.png", g(glyph::noBlur)},
+        {"blur-band.png", g(glyph::bandBlur)},
+        {"blur-circle.png", g(glyph::circleBlur)},
+        {"back.png", g(glyph::back)},
+        {"expand.png", g(glyph::expand)},
+        {"gallery.png", g(glyph::gallery)},
     };
 }
 

@@ -147,6 +147,28 @@ TEST_F(SourceHandlerTest, StartHandsTheSoundSwitchToTheSourceFirst) {
     EXPECT_FALSE(source->animating());
 }
 
+// The shutter waits for this answer after a mode switch: a source with nothing to reconfigure
+// (or none at all) must still give it, once.
+TEST_F(SourceHandlerTest, ASoundSwitchIsAnsweredOnceWhateverTheSource) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<Source> source;
+    };
+    const Case cases[] = {{"no main source", nullptr}, {"a stopped source", std::make_shared<TestSource>()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto handler = SourceHandler::theHandler();
+        handler->setMainSource(c.source);
+        int announcements = 0;
+        auto token = platform::NotificationCenter::defaultCenter().observe(
+            "audioCaptureStartedStopped", [&](const platform::Notification&) { ++announcements; });
+        handler->setCaptureAudio(true);
+        EXPECT_EQ(announcements, 1);
+        EXPECT_TRUE(handler->captureAudio());
+        handler->setCaptureAudio(false);
+    }
+}
+
 TEST_F(SourceHandlerTest, RestorationReplacesTheSingletonWithFreshState) {
     auto saved = SourceHandler::theHandler();
     saved->setMainSource(std::make_shared<Source>());

@@ -86,6 +86,11 @@ std::string number(float v) {
 std::string describe(const InputRecord& record) {
     if (const auto* gesture = std::get_if<GestureEvent>(&record)) {
         char text[64];
+        if (gesture->kind == GestureKind::Scroll) {
+            std::snprintf(text, sizeof text, "scroll %g,%g@%g,%g", double(gesture->steps.x), double(gesture->steps.y),
+                          double(gesture->location.x), double(gesture->location.y));
+            return text;
+        }
         std::snprintf(text, sizeof text, "%s %.4f@%g,%g", gesture->kind == GestureKind::Pinch ? "pinch" : "rotate",
                       double(gesture->value), double(gesture->location.x), double(gesture->location.y));
         return text;
@@ -137,9 +142,10 @@ TEST(TouchInput, TranslatesEventsIntoTouchesAndGestures) {
          {press(200, 100), key(true, SDLK_LALT, alt), move(210, 100), key(false, SDLK_LALT, 0), release(210, 100)},
          {"began 1@200,100/200,100x1", "began 2@600,500/600,500x1", "moved 1@210,100/200,100x1 2@590,500/600,500x1",
           "ended 2@590,500/590,500x1", "ended 1@210,100/210,100x1"}},
-        {"ctrl and the wheel pinch by a factor per notch at the pointer",
-         {move(40, 30), key(true, SDLK_LCTRL, ctrl), wheel(1), wheel(-2), key(false, SDLK_LCTRL, 0), wheel(1)},
-         {"pinch 1.1000@40,30", "pinch 0.8264@40,30"}},
+        {"ctrl and the wheel pinch by a factor per notch at the pointer, the wheel alone scrolls",
+         {move(40, 30), key(true, SDLK_LCTRL, ctrl), wheel(1), wheel(-2), key(false, SDLK_LCTRL, 0), wheel(1),
+          wheel(-1, true)},
+         {"pinch 1.1000@40,30", "pinch 0.8264@40,30", "scroll 0,1@40,30", "scroll 0,1@40,30"}},
         {"shift and the wheel rotate, a flipped wheel turns back",
          {key(true, SDLK_LSHIFT, shift), wheel(2), wheel(1, true), wheel(0)},
          {"rotate 0.1745@0,0", "rotate -0.0873@0,0"}},

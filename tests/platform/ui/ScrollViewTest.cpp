@@ -257,3 +257,43 @@ TEST_F(ScrollViewTest, ScrollRectToVisibleMovesOnlyAsFarAsNeeded) {
     bar->scrollRectToVisible(Rect::make(980, 0, 60, 60), false);  // beyond the content: clamped
     EXPECT_FLOAT_EQ(bar->contentOffset().x, 680);
 }
+
+namespace {
+
+using ScrollViewWheel = UITestFixture;
+
+// The wheel over a scroll view scrolls that scroll view and no other.
+TEST_F(ScrollViewWheel, TheWheelScrollsTheScrollViewUnderThePointer) {
+    struct Case {
+        const char* name;
+        Size content;
+        bool paging;
+        Point steps;
+        Point expected;
+    };
+    const Case cases[] = {
+        {"a list: a notch towards the user shows what lies below", {200, 1000}, false, {0, -1}, {0, ScrollView::wheelStep}},
+        {"a list at its top does not go above it", {200, 1000}, false, {0, 3}, {0, 0}},
+        {"a strip takes the plain wheel sideways", {1000, 200}, false, {0, -2}, {2 * ScrollView::wheelStep, 0}},
+        {"paging goes one page a notch", {600, 200}, true, {0, -1}, {200, 0}},
+        {"a list near its end stops there", {200, 230}, false, {0, -5}, {0, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = std::make_shared<ScrollView>(Rect::make(50, 50, 200, 200));
+        list->setContentSize(c.content);
+        list->setPagingEnabled(c.paging);
+        auto other = std::make_shared<ScrollView>(Rect::make(50, 260, 200, 200));
+        other->setContentSize({200, 1000});
+        window->addSubview(list);
+        window->addSubview(other);
+        window->sendGestureEvent({platform::GestureKind::Scroll, 0, {150, 150}, c.steps});
+        runFor(ScrollView::snapDuration);
+        EXPECT_EQ(list->contentOffset(), c.expected);
+        EXPECT_EQ(other->contentOffset(), Point{});
+        list->removeFromSuperview();
+        other->removeFromSuperview();
+    }
+}
+
+} // namespace

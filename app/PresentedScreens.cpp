@@ -1,0 +1,55 @@
+#include "app/PresentedScreens.h"
+
+#include <mutex>
+
+#include "app/StandInScreen.h"
+#include "app/views/KZNavigationController.h"
+#include "platform/foundation/Localization.h"
+
+namespace {
+
+class StandInScreens : public PresentedScreens {
+public:
+    std::shared_ptr<platform::ViewController> settingsScreen(Closed closed) override {
+        return screen("Settings", "The settings are not here yet.", std::move(closed));
+    }
+    std::shared_ptr<platform::ViewController> photoGrid(Closed closed) override {
+        return screen("Album", "The album's pictures are not shown here yet.", std::move(closed));
+    }
+    std::shared_ptr<platform::ViewController> albumPager(int, Closed closed) override {
+        auto navigation = std::make_shared<KZNavigationController>();
+        navigation->setViewControllers({screen("Album", "The album's pager is not here yet.", std::move(closed))});
+        navigation->setNavigationBarHidden(true);
+        return navigation;
+    }
+    std::shared_ptr<platform::ViewController> imagePicker(PickerTask task, Closed closed) override {
+        return screen(task == PickerTask::PickImage ? "Photo Library" : "Crop",
+                      "Choosing and cropping pictures is not here yet.", std::move(closed));
+    }
+
+private:
+    static std::shared_ptr<platform::ViewController> screen(const char* name, const char* message, Closed closed) {
+        return std::make_shared<StandInScreen>(platform::localized(name), platform::localized(message), std::move(closed));
+    }
+};
+
+std::mutex factoryMutex;
+PresentedScreens::Factory screensFactory;
+
+} // namespace
+
+std::shared_ptr<PresentedScreens> PresentedScreens::make() {
+    Factory factory;
+    {
+        std::lock_guard lock(factoryMutex);
+        factory = screensFactory;
+    }
+    if (factory)
+        if (auto screens = factory()) return screens;
+    return std::make_shared<StandInScreens>();
+}
+
+void PresentedScreens::setFactory(Factory factory) {
+    std::lock_guard lock(factoryMutex);
+    screensFactory = std::move(factory);
+}

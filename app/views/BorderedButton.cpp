@@ -1,0 +1,3 @@
+#include "app/views/BorderedButton.h"
+
+void BorderedButton::awakeFromNib() { setBorder(1, platform::Color::black()); }

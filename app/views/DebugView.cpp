@@ -1,0 +1,5 @@
+#include "app/views/DebugView.h"
+
+void DebugView::setFrame(platform::Rect frame) { View::setFrame(frame); }
+
+void DebugView::setBounds(platform::Rect bounds) { View::setBounds(bounds); }

@@ -1,0 +1,21 @@
+#include "platform/runloop/KeyInput.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+std::optional<KeyPress> keyPressFrom(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN) return std::nullopt;
+    KeyPress press;
+    press.repeat = event.key.repeat != 0;
+    switch (event.key.keysym.sym) {
+    case SDLK_SPACE: press.key = Key::Space; break;
+    case SDLK_ESCAPE: press.key = Key::Escape; break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: press.key = Key::Return; break;
+    default: press.key = Key::Other; break;
+    }
+    return press;
+}
+
+} // namespace platform
