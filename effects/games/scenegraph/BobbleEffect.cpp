@@ -8,7 +8,6 @@
 #include "effects/games/scenegraph/BobbleLayer.h"
 #include "effects/games/scenegraph/SceneCallbackNode.h"
 #include "effects/games/scenegraph/SubClass.h"
-#include "engine/effect/EffectSceneServices.h"
 #include "platform/foundation/Localization.h"
 #include "engine/render/Shader.h"
 #include "platform/scenegraph/Scene.h"
@@ -54,26 +53,7 @@ std::string BobbleEffect::directions()
     return platform::localized("Tap where you want to shoot the bubble to get three or more of the same color.");
 }
 
-void BobbleEffect::touch(const platform::Touch&, platform::Point point)
-{
-    EffectSceneServices::current()->disableUI(*this);
-    lastTouch_ = point;
-    if (layer_)
-        sendTouch(*layer_, TouchPhase::Began, point);
-}
-
-void BobbleEffect::touchMoved(const platform::Touch&, platform::Point point)
-{
-    lastTouch_ = point;
-    if (layer_)
-        sendTouch(*layer_, TouchPhase::Moved, point);
-}
-
-void BobbleEffect::touchDone(const platform::Touch&)
-{
-    if (layer_)
-        sendTouch(*layer_, TouchPhase::Ended, lastTouch_);
-}
+platform::SceneLayer* BobbleEffect::touchLayer() { return layer_.get(); }
 
 void BobbleEffect::drawBubble(SceneCallbackNode& node)
 {

@@ -32,9 +32,7 @@ public:
     bool drawBehindToolbar() override { return false; }
     bool wantMultiTouch() override { return true; }
     std::string directions() override;
-    void touch(const platform::Touch& touch, platform::Point point) override;
-    void touchMoved(const platform::Touch& touch, platform::Point point) override;
-    void touchDone(const platform::Touch& touch) override;
+    platform::SceneLayer* touchLayer() override;
     std::string stateDescription() const override;
 
     // A bubble node's callback: records the node and the matrix it is visited with.
@@ -53,7 +51,6 @@ private:
     std::array<float, 2 * fanPoints> unitPoints_{};
     std::array<float, 2 * fanPoints> fanVertices_{};
     std::vector<BobbleDraw> draws_;
-    platform::Point lastTouch_;
     int bubblesDrawn_ = 0;
     int picturesChosen_ = 0;
 };

@@ -10,7 +10,6 @@
 #include "effects/games/scenegraph/PacMan.h"
 #include "effects/games/scenegraph/PacManLayer.h"
 #include "effects/games/scenegraph/TileMapInfo.h"
-#include "engine/effect/EffectSceneServices.h"
 #include "engine/render/Shader.h"
 #include "platform/foundation/Localization.h"
 #include "platform/scenegraph/Scene.h"
@@ -41,26 +40,7 @@ void PacManEffect::scaleScene() { scaleSceneForSize(designWidth, designHeight, f
 
 std::string PacManEffect::directions() { return platform::localized("Tap where you want to go."); }
 
-void PacManEffect::touch(const platform::Touch&, Point point)
-{
-    EffectSceneServices::current()->disableUI(*this);
-    lastTouch_ = point;
-    if (layer_)
-        sendTouch(*layer_, TouchPhase::Began, point);
-}
-
-void PacManEffect::touchMoved(const platform::Touch&, Point point)
-{
-    lastTouch_ = point;
-    if (layer_)
-        sendTouch(*layer_, TouchPhase::Moved, point);
-}
-
-void PacManEffect::touchDone(const platform::Touch&)
-{
-    if (layer_)
-        sendTouch(*layer_, TouchPhase::Ended, lastTouch_);
-}
+platform::SceneLayer* PacManEffect::touchLayer() { return layer_.get(); }
 
 ColorMatrix PacManEffect::actorColorMatrix(int index)
 {

@@ -28,9 +28,7 @@ public:
     bool drawBehindToolbar() override { return false; }
     bool wantMultiTouch() override { return true; }
     std::string directions() override;
-    void touch(const platform::Touch& touch, platform::Point point) override;
-    void touchMoved(const platform::Touch& touch, platform::Point point) override;
-    void touchDone(const platform::Touch& touch) override;
+    platform::SceneLayer* touchLayer() override;
     std::string stateDescription() const override;
 
     void drawGhost(Ghost& ghost);
@@ -48,6 +46,5 @@ private:
     bool prepareActorDraw();
 
     std::shared_ptr<PacManLayer> layer_;
-    platform::Point lastTouch_;
     int actorsDrawn_ = 0;
 };

@@ -1,30 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "effects/games/scenegraph/BobbleEffect.h"
 #include "effects/games/scenegraph/BobbleLayer.h"
 #include "effects/games/scenegraph/SubClass.h"
-#include "tests/platform/scenegraph/SceneTestBundle.h"
-#include "tests/support/GameDriver.h"
+#include "tests/effects/games/scenegraph/SceneGameTest.h"
 
 namespace {
 
 using Grid = BobbleLayer::Grid;
 using Cell = BobbleLayer::Cell;
 
-class BobbleEffectTest : public GameTest {
+class BobbleEffectTest : public SceneGameTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        SceneTestBundle::emptyCaches();
-    }
-    void TearDown() override
-    {
-        SceneTestBundle::emptyCaches();
-        GameTest::TearDown();
-    }
 
     static BobbleLayer& layerOf(GameDriver& game) { return *game.as<BobbleEffect>().layer(); }
 
@@ -235,6 +225,33 @@ TEST_F(BobbleEffectTest, BubblesAreDrawnByColourAfterTheVisit)
     EXPECT_EQ(effect.bubblesDrawn(), int(layerOf(game).fieldCount()) + 2);
     EXPECT_EQ(effect.picturesChosen(), 4);
     EXPECT_NE(effect.stateDescription().find("level=1 bubbles=30"), std::string::npos) << effect.stateDescription();
+}
+
+} // namespace
+
+namespace {
+
+int occupiedCells(const Grid& grid)
+{
+    int count = 0;
+    for (const auto& row : grid)
+        for (int value : row) count += value > 0;
+    return count;
+}
+
+// When the last bubbles fall there is no colour left to offer: the next bubble waits for the level
+// that the fall's end clears to.
+TEST_F(BobbleEffectTest, TheLastBubblesFallingClearTheLevel)
+{
+    GameDriver game = gameWith({{16, 3, 2}, {16, 4, 2}, {15, 4, 5}}, 2);
+    shootUp(game);
+    EXPECT_EQ(layerOf(game).fieldCount(), 0u);
+    EXPECT_EQ(layerOf(game).fallingCount(), 1u);
+    game.run(1);
+    EXPECT_EQ(SubClass::sharedSubClass().m_nlevel, 2);
+    EXPECT_EQ(layerOf(game).fieldCount(), 9u);
+    EXPECT_EQ(layerOf(game).grid(), BobbleLayer::levelMap(2));
+    EXPECT_NE(layerOf(game).nextColor(), 0);
 }
 
 } // namespace

@@ -9,26 +9,15 @@
 #include "effects/games/scenegraph/TileMapInfo.h"
 #include "platform/media/BundleResources.h"
 #include "platform/scenegraph/SceneObjectGroup.h"
-#include "tests/platform/scenegraph/SceneTestBundle.h"
-#include "tests/support/GameDriver.h"
+#include "tests/effects/games/scenegraph/SceneGameTest.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
 
 using platform::Point;
 
-class PacManEffectTest : public GameTest {
+class PacManEffectTest : public SceneGameTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        SceneTestBundle::emptyCaches();
-    }
-    void TearDown() override
-    {
-        SceneTestBundle::emptyCaches();
-        GameTest::TearDown();
-    }
 
     static PacManLayer& layerOf(GameDriver& game) { return *game.as<PacManEffect>().layer(); }
     // An actor of the game's map that the layer does not move: the test moves it.

@@ -7,24 +7,13 @@
 #include "effects/games/scenegraph/TerminatorScript.h"
 #include "platform/media/BundleResources.h"
 #include "platform/scenegraph/SceneTextLabel.h"
-#include "tests/platform/scenegraph/SceneTestBundle.h"
-#include "tests/support/GameDriver.h"
+#include "tests/effects/games/scenegraph/SceneGameTest.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
 
-class TerminatorEffectTest : public GameTest {
+class TerminatorEffectTest : public SceneGameTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        SceneTestBundle::emptyCaches();
-    }
-    void TearDown() override
-    {
-        SceneTestBundle::emptyCaches();
-        GameTest::TearDown();
-    }
 
     static TerminatorLayer& layerOf(GameDriver& game) { return *game.as<TerminatorEffect>().layer(); }
     static std::vector<std::string> slotTexts(GameDriver& game, HudSlot slot)
