@@ -231,14 +231,6 @@ TEST_F(BobbleEffectTest, BubblesAreDrawnByColourAfterTheVisit)
 
 namespace {
 
-int occupiedCells(const Grid& grid)
-{
-    int count = 0;
-    for (const auto& row : grid)
-        for (int value : row) count += value > 0;
-    return count;
-}
-
 // When the last bubbles fall there is no colour left to offer: the next bubble waits for the level
 // that the fall's end clears to.
 TEST_F(BobbleEffectTest, TheLastBubblesFallingClearTheLevel)
