@@ -311,4 +311,23 @@ TEST_F(SceneGameScriptsTest, OverlayShowsAStoredPictureAsTheTarget)
     EXPECT_LT(difference(plain, *with.after, [&](int px, int py) { return !inRegion(display, centre, px, py); }).mean, 1.5);
 }
 
+// A picture taken of the shooter keeps the screen's layout: the field, its walls and the bubbles
+// lie where the screen shows them (the launcher's colours are drawn anew for each game).
+TEST_F(SceneGameScriptsTest, ATakenPictureKeepsTheScreensLayout)
+{
+    const Play shown = play("BobbleEffect", "320x480", "0.1 shot BEFORE\n0.1 shot AFTER\n", 0.2);
+    ASSERT_PLAYED(shown, 0);
+    const ToolRun taken = runVantorRender("picture --effect BobbleEffect --size 320x480 --in '" + in.string() + "'",
+                                          ToolErrors::Discarded);
+    ASSERT_EQ(taken.status, 0) << taken.output;
+    const std::string file = taken.output.substr(0, taken.output.find('\n'));
+    const auto picture = platform::ImageCodec::decodeFile(file);
+    ASSERT_TRUE(picture) << file;
+    ASSERT_EQ(picture->width, 320);
+    ASSERT_EQ(picture->height, 480);
+    const Region launcherBubbles{{160 - 25, 44, 160 + 25, 94}, {55, 7, 105, 57}};
+    EXPECT_LT(difference(*shown.before, *picture, [&](int px, int py) { return !inRegion(field, launcherBubbles, px, py); }).mean,
+              4);
+}
+
 } // namespace

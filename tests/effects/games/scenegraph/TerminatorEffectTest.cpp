@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "capture/sources/SourceHandler.h"
 #include "effects/games/scenegraph/TerminatorEffect.h"
+#include "platform/scenegraph/Scene.h"
 #include "effects/games/scenegraph/TerminatorLayer.h"
 #include "effects/games/scenegraph/TerminatorScript.h"
 #include "platform/media/BundleResources.h"
@@ -91,6 +93,23 @@ TEST_F(TerminatorEffectTest, ThePictureUnderTheDisplayIsRedHeat)
             reddish += p.r > p.b + 40;
         }
     EXPECT_GT(reddish, frame.width * frame.height / 4);
+}
+
+// Full screen the display keeps clear of the toolbar, except while a movie is recorded: the movie
+// shows it over the whole picture.
+TEST_F(TerminatorEffectTest, TheToolbarMarginGoesWhileRecording)
+{
+    const auto handler = SourceHandler::theHandler();
+    ASSERT_TRUE(handler);
+    // 480 x 320 fills a 480 x 330 view by its width; with the margin it fits into 290 pixels.
+    GameDriver tight = play<TerminatorEffect>(platform::Size{480, 330});
+    tight.frames(1);
+    const float withMargin = tight.as<TerminatorEffect>().sceneNode()->scaleY();
+    handler->setRecording(true);
+    tight.frames(1);
+    const float recorded = tight.as<TerminatorEffect>().sceneNode()->scaleY();
+    handler->setRecording(false);
+    EXPECT_NEAR(withMargin / recorded, (330.0f - 40) / 320, 1e-4);
 }
 
 TEST_F(TerminatorEffectTest, ThumbnailsRunTheDisplayFiveTimesSlower)
