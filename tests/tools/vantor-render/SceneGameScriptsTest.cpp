@@ -330,4 +330,26 @@ TEST_F(SceneGameScriptsTest, ATakenPictureKeepsTheScreensLayout)
               4);
 }
 
+// In the effect grid the games keep moving: the maze's player wanders and its ghosts hunt it, the
+// display types (five times slower), the shooter fires by itself after ten seconds.
+TEST_F(SceneGameScriptsTest, GridCellsKeepMoving)
+{
+    struct Case {
+        const char* game;
+        double first, second;
+    };
+    for (const Case& c : {Case{"PacManEffect", 1, 3}, Case{"TerminatorEffect", 1, 4}, Case{"BobbleEffect", 9.5, 12}}) {
+        SCOPED_TRACE(c.game);
+        std::ofstream(scriptFile) << c.first << " shot " << before.string() << "\n" << c.second << " shot " << after.string() << "\n";
+        const ToolRun run = runVantorRender(std::string("render --effect ") + c.game + " --menu grid --size 640x360 --time " +
+                                                std::to_string(c.second + 0.1) + " --script '" + scriptFile.string() +
+                                                "' --in '" + in.string() + "' --out '" + out.string() + "'",
+                                            ToolErrors::Discarded);
+        ASSERT_EQ(run.status, 0) << run.output;
+        const auto first = platform::ImageCodec::decodeFile(before), second = platform::ImageCodec::decodeFile(after);
+        ASSERT_TRUE(first && second);
+        EXPECT_GT(difference(*first, *second, [](int, int) { return true; }).largest, 60);
+    }
+}
+
 } // namespace
