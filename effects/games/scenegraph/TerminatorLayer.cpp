@@ -1,6 +1,7 @@
 #include "effects/games/scenegraph/TerminatorLayer.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "effects/games/scenegraph/SceneCallbackNode.h"
 #include "effects/games/scenegraph/TerminatorEffect.h"
@@ -113,6 +114,7 @@ bool TerminatorLayer::perform(std::string_view name)
             (this->*routine)();
             return true;
         }
+    std::fprintf(stderr, "TerminatorLayer: the script names no cue \"%.*s\"\n", static_cast<int>(name.size()), name.data());
     return false;
 }
 

@@ -231,6 +231,7 @@ namespace {
 // layer, and the cross-hair and the box appeared on the way.
 TEST_F(TerminatorEffectTest, AWholeCycleRunsToTheLoopAndStartsAgain)
 {
+    testing::internal::CaptureStderr();
     GameDriver game = play<TerminatorEffect>(landscape);
     game.step = 1.0f / 20;
     bool crossHair = false, threat = false;
@@ -245,6 +246,8 @@ TEST_F(TerminatorEffectTest, AWholeCycleRunsToTheLoopAndStartsAgain)
     EXPECT_TRUE(crossHair);
     EXPECT_TRUE(threat);
     EXPECT_FALSE(layerOf(game).hasCrossHair());
+    // Every name the script runs is one of its cues, handlers or routines.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 } // namespace
