@@ -105,6 +105,11 @@ std::vector<TiledBorderEffect::Tile> TiledBorderEffect::ring(float maxX, float m
     return tiles;
 }
 
+TiledBorderEffect::Motion TiledBorderEffect::motion(const std::string& moving, float t) {
+    if (!std::isfinite(t)) return {};
+    return {moving == "yes" ? t - std::floor(t) : 0.0f, moving == "no" ? 0 : static_cast<int>(std::floor(t))};
+}
+
 void TiledBorderEffect::createShader() {
     StandardEffect::createShader();
     borderShader_ = Shader::shaderWithName("MultiplyTextures");
@@ -142,11 +147,9 @@ void TiledBorderEffect::draw() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     const std::vector<ColorMatrix>& matrices = scheme(schemeNumber());
-    const std::string moving = optionText("moving");
-    const float f = moving == "yes" ? t() - std::floor(t()) : 0;
-    const int s = moving == "no" ? 0 : static_cast<int>(std::floor(t()));
+    const Motion now = motion(optionText("moving"), t());
     const GLint colorMatrix = program.uniformWithNameQuiet("colorMatrix");
-    for (const Tile& tile : ring(maxX(), maxY(), static_cast<int>(matrices.size()), f, s)) {
+    for (const Tile& tile : ring(maxX(), maxY(), static_cast<int>(matrices.size()), now.slide, now.step)) {
         glUniformMatrix4fv(colorMatrix, 1, GL_FALSE, matrices[std::size_t(tile.colorIndex)].data());
         const platform::Rect& r = tile.place;
         // Corners in strip order with the crop's corners in the same order: the copies stand upright.

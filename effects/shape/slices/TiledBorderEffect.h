@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "effects/color/ColorMatrix.h"
@@ -27,6 +28,11 @@ public:
     struct TileCounts {
         int nx = 0, ny = 0;
     };
+    // How far the ring has slid (0 to 1) and how many places its colours have stepped.
+    struct Motion {
+        float slide = 0;
+        int step = 0;
+    };
 
     using OptionChild::OptionChild;
     static EffectList multiEffectList();
@@ -38,6 +44,8 @@ public:
     static TileCounts tileCounts(float maxX, float maxY, int schemeSize);
     // The ring at slide f (0 to 1) and colour step s.
     static std::vector<Tile> ring(float maxX, float maxY, int schemeSize, float f, int s);
+    // The motion at effect time t for a "moving" mode.
+    static Motion motion(const std::string& moving, float t);
 
     void createShader() override;
     std::shared_ptr<Background> defaultBackground() override;
