@@ -246,8 +246,10 @@ TEST_F(CollageTest, EachTileShowsItsSixthWhereItLies) {
         EXPECT_TRUE(frame.showsEverywhere([&](Point p) -> std::optional<Point> {
             for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
                 const platform::Rect& r = it->prect;
-                if (p.x < r.minX() || p.x > r.maxX() || p.y < r.minY() || p.y > r.maxY()) continue;
-                if (p.x - r.minX() < 0.04f || r.maxX() - p.x < 0.04f || p.y - r.minY() < 0.04f || r.maxY() - p.y < 0.04f)
+                // Along a tile's edge (a pixel either side) it may or may not cover the pixel.
+                const float m = 0.04f;
+                if (p.x < r.minX() - m || p.x > r.maxX() + m || p.y < r.minY() - m || p.y > r.maxY() + m) continue;
+                if (p.x - r.minX() < m || r.maxX() - p.x < m || p.y - r.minY() < m || r.maxY() - p.y < m)
                     return std::nullopt;
                 return Point{it->trect.origin.x + (p.x - r.minX()) / 2, it->trect.origin.y + (p.y - r.minY()) / 2};
             }
