@@ -107,7 +107,7 @@ PieSectionsEffect::Pie PieSectionsEffect::pie(const Options& options, float angl
 void PieSectionsEffect::draw() {
     loadAttribs();
     if (optionIs("moving", "yes")) angle_ = wrappedAngle(angle_ + dt() * angleVel_);
-    const Pie shown = pie(options(), angle_, t(), maxX(), maxY());
+    const Pie shown = pie(options(), angle_.load(), t(), maxX(), maxY());
     drawArrays(GL_TRIANGLES, shown.positions.data(), shown.tcoords.data(),
                static_cast<int>(shown.positions.size() / 2));
 }

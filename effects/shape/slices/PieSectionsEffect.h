@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "effects/shape/slices/OptionChild.h"
@@ -47,8 +48,9 @@ public:
     bool dragging() const { return dragging_; }
 
 private:
-    float angle_ = 0;
-    float angleVel_ = 0.3f;
-    bool dragging_ = false;
+    // Set by touches on the main thread, turned by the render queue.
+    std::atomic<float> angle_{0};
+    std::atomic<float> angleVel_{0.3f};
+    std::atomic<bool> dragging_{false};
     platform::Point lastPoint_;
 };

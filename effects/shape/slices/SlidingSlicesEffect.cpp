@@ -9,6 +9,7 @@ VANTOR_REGISTER_CLASS(SlidingSlicesEffect, PlainEffect);
 
 void SlidingSlicesEffect::setup() {
     PlainEffect::setup();
+    std::lock_guard lock(lock_);
     for (float& offset : slices_) offset = randomFloat() * 0.2f - 0.1f;
     autoMove_ = true;
     dragSlice_ = -1;
@@ -38,6 +39,7 @@ QuadBatch SlidingSlicesEffect::pieces(const Slices& slices, float maxX) {
 
 void SlidingSlicesEffect::draw() {
     loadAttribs();
+    std::unique_lock lock(lock_);
     if (autoMove_) {
         if (t() > autoMoveStart_ + 0.5f) {
             autoMoveStart_ = t();
@@ -47,10 +49,12 @@ void SlidingSlicesEffect::draw() {
         slices_[std::size_t(autoMoveSlice_)] += dt() * static_cast<float>(autoMoveDir_) * 0.2f;
     }
     const QuadBatch batch = pieces(slices_, maxX());
+    lock.unlock();
     drawArrays(GL_TRIANGLES, batch.positions().data(), batch.tcoords().data(), batch.vertexCount());
 }
 
 void SlidingSlicesEffect::tapAtPoint(platform::Point p) {
+    std::lock_guard lock(lock_);
     autoMove_ = false;
     tapPoint_ = p;
     // A tap above or below the slices takes none, so the drag that follows moves nothing.
@@ -58,8 +62,34 @@ void SlidingSlicesEffect::tapAtPoint(platform::Point p) {
 }
 
 void SlidingSlicesEffect::dragToPoint(platform::Point p) {
+    std::lock_guard lock(lock_);
     if (dragSlice_ >= 0 && maxX() > 0) slices_[std::size_t(dragSlice_)] += (p.x - tapPoint_.x) / maxX() * 0.5f;
     tapPoint_ = p;
+}
+
+void SlidingSlicesEffect::returnToMenu() {
+    std::lock_guard lock(lock_);
+    autoMove_ = true;
+}
+
+SlidingSlicesEffect::Slices SlidingSlicesEffect::slices() const {
+    std::lock_guard lock(lock_);
+    return slices_;
+}
+
+void SlidingSlicesEffect::setSlices(const Slices& slices) {
+    std::lock_guard lock(lock_);
+    slices_ = slices;
+}
+
+int SlidingSlicesEffect::dragSlice() const {
+    std::lock_guard lock(lock_);
+    return dragSlice_;
+}
+
+bool SlidingSlicesEffect::autoMove() const {
+    std::lock_guard lock(lock_);
+    return autoMove_;
 }
 
 std::string SlidingSlicesEffect::directions() { return platform::localized("Tap and drag to move slices."); }

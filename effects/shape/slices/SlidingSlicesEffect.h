@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <mutex>
 #include <string>
 
 #include "effects/shape/slices/QuadBatch.h"
@@ -17,7 +18,7 @@ public:
     void setup() override;
     void loadMvpMatrix() override;
     void draw() override;
-    void returnToMenu() override { autoMove_ = true; }
+    void returnToMenu() override;
     void tapAtPoint(platform::Point point) override;
     void dragToPoint(platform::Point point) override;
     std::string directions() override;
@@ -28,12 +29,14 @@ public:
     // The slices' quads, each showing its band of the picture moved by its offset.
     static QuadBatch pieces(const Slices& slices, float maxX);
 
-    const Slices& slices() const { return slices_; }
-    void setSlices(const Slices& slices) { slices_ = slices; }
-    int dragSlice() const { return dragSlice_; }
-    bool autoMove() const { return autoMove_; }
+    Slices slices() const;
+    void setSlices(const Slices& slices);
+    int dragSlice() const;
+    bool autoMove() const;
 
 private:
+    // Touches on the main thread move the slices the render queue draws.
+    mutable std::mutex lock_;
     Slices slices_{};
     platform::Point tapPoint_;
     int dragSlice_ = -1;

@@ -184,12 +184,13 @@ TEST_F(SlidingSlicesTest, EachSliceShowsItsBandShiftedByItsOffsetOverTheFullHeig
     for (const DrawCondition& condition : drawConditions()) {
         SCOPED_TRACE(condition.name);
         auto slices = make<SlidingSlicesEffect>(condition.size);
-        slices->setSlices({0.1f, -0.05f, 0.02f, 0, -0.1f, 0.07f, -0.03f, 0.04f});
+        const SlidingSlicesEffect::Slices offsets{0.1f, -0.05f, 0.02f, 0, -0.1f, 0.07f, -0.03f, 0.04f};
+        slices->setSlices(offsets);
         const DrawnFrame frame = withSliceExtents(drawUnder(*slices, condition), *slices);
         EXPECT_TRUE(frame.showsEverywhere([&](Point p) -> std::optional<Point> {
             const float v = (p.y + 1) / 2;
             const int i = SlidingSlicesEffect::sliceAt(p.y);
-            const float u = (p.x + frame.maxX) / (2 * frame.maxX) - slices->slices()[std::size_t(i)];
+            const float u = (p.x + frame.maxX) / (2 * frame.maxX) - offsets[std::size_t(i)];
             if (std::fabs(v * 8 - std::round(v * 8)) < 0.2f || u < edgeMargin || u > 1 - edgeMargin) return std::nullopt;
             return Point{u, v};
         }));
