@@ -115,6 +115,7 @@ void TiledBorderEffect::createShader() {
     borderShader_ = Shader::shaderWithName("MultiplyTextures");
 }
 
+// The registry's entry of that class is the plain picture: the ring frames the live picture.
 std::shared_ptr<Background> TiledBorderEffect::defaultBackground() {
     return Background::backgroundByClassName("Background");
 }
