@@ -22,8 +22,11 @@ constexpr float bottomEdge = -7.35f;
 constexpr float wallTop = 15;
 constexpr int pinRows = 5;
 
+// Across the board between the walls, so that a ball never starts inside one.
+float randomX() { return (2 * randomFloat() - 1) * (PachinkoEffect::rightX - PachinkoEffect::ballRadius); }
+
 b2Vec2 randomBoardPoint() {
-    const float x = (2 * randomFloat() - 1) * PachinkoEffect::rightX;
+    const float x = randomX();
     const float y = (2 * randomFloat() - 1) * PachinkoEffect::topY;
     return {x, y};
 }
@@ -125,7 +128,7 @@ void PachinkoEffect::drawBalls() {
         // Under upside-down gravity a ball leaves at the top and stays out until gravity brings it
         // back down through the board.
         if (p.y < bottomEdge - ball->r())
-            ball->body().SetTransform({rightX * (2 * randomFloat() - 1), topY + ball->r()}, 0);
+            ball->body().SetTransform({randomX(), topY + ball->r()}, 0);
     }
 }
 
