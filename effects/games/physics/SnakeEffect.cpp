@@ -402,9 +402,15 @@ std::string SnakeEffect::stateDescription() const {
             .decimal("heading", angleOf(head.velocity) * 180 / pi, 1);
     }
     std::vector<int> colors;
-    for (const auto& segment : segments_) colors.push_back(segment->colorIndex);
+    std::vector<float> body;
+    for (const auto& segment : segments_) {
+        colors.push_back(segment->colorIndex);
+        body.push_back(segment->position.x);
+        body.push_back(segment->position.y);
+    }
     return line.decimals("food", {food_.x, food_.y})
         .number("foodColor", foodColor_)
         .list("colors", colors)
+        .decimals("body", body)
         .text();
 }
