@@ -9,14 +9,10 @@
 const b2Vec2 Launcher::defaultPosition{38, 26.607143f};
 
 Launcher::Launcher(b2World& world) : world_(world) {
-    b2BodyDef definition;
-    definition.type = b2_dynamicBody;
-    definition.position = defaultPosition;
-    body_ = world.CreateBody(&definition);
+    body_ = &createBody(world, b2_dynamicBody, defaultPosition);
     b2PolygonShape box;
     box.SetAsBox(width / 2, height / 2);
-    const b2FixtureDef fixture = pinballFixture(box);
-    body_->CreateFixture(&fixture);
+    addFixture(*body_, box, pinballMaterial);
 }
 
 void Launcher::pull() { shift_ = std::min(shift_ + deltaShift, longestPull); }

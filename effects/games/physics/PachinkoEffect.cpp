@@ -7,6 +7,7 @@
 
 #include "effects/games/GameStateLine.h"
 #include "effects/games/physics/PachinkoElement.h"
+#include "effects/games/physics/PhysicsBodies.h"
 #include "engine/effect/EffectEnvironment.h"
 #include "engine/render/Numeric.h"
 
@@ -53,8 +54,7 @@ void PachinkoEffect::setup() {
 }
 
 void PachinkoEffect::buildGround() {
-    b2BodyDef definition;
-    ground_ = world_->CreateBody(&definition);
+    ground_ = &createBody(*world_, b2_staticBody, {0, 0});
     b2EdgeShape wall;
     wall.SetTwoSided({rightX, -topY}, {rightX, wallTop});
     ground_->CreateFixture(&wall, 0);
@@ -71,9 +71,7 @@ void PachinkoEffect::buildGround() {
             b2CircleShape circle;
             circle.m_p = pins_[pin++];
             circle.m_radius = pinRadius;
-            b2FixtureDef fixture;
-            fixture.shape = &circle;
-            ground_->CreateFixture(&fixture);
+            addFixture(*ground_, circle, PhysicsMaterial{});
         }
     }
 }

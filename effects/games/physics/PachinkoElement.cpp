@@ -2,20 +2,18 @@
 
 #include <box2d/box2d.h>
 
+#include "effects/games/physics/PhysicsBodies.h"
+
+namespace {
+
+constexpr PhysicsMaterial ballMaterial{1, 0.1f, 0.5f};
+
+} // namespace
+
 PachinkoElement::PachinkoElement(b2World& world, b2Vec2 position, float radius)
     : world_(world), oldPos_(position), r_(radius) {
-    b2BodyDef definition;
-    definition.type = b2_dynamicBody;
-    definition.position = position;
-    body_ = world.CreateBody(&definition);
-    b2CircleShape circle;
-    circle.m_radius = radius;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = density;
-    fixture.friction = friction;
-    fixture.restitution = restitution;
-    body_->CreateFixture(&fixture);
+    body_ = &createBody(world, b2_dynamicBody, position);
+    addCircle(*body_, radius, ballMaterial);
 }
 
 PachinkoElement::~PachinkoElement() { world_.DestroyBody(body_); }

@@ -11,7 +11,6 @@ class b2World;
 // it, which rolls with the ball. The body goes with the ball.
 class PachinkoElement {
 public:
-    static constexpr float density = 1, friction = 0.1f, restitution = 0.5f;
 
     PachinkoElement(b2World& world, b2Vec2 position, float radius);
     ~PachinkoElement();

@@ -63,46 +63,29 @@ void PinballEffect::setup() {
 }
 
 b2Body* PinballEffect::createArm(float length, b2Vec2 pivot) {
-    b2BodyDef definition;
-    definition.type = b2_dynamicBody;
-    definition.position = pivot;
-    b2Body* arm = world_->CreateBody(&definition);
-    b2CircleShape hub;
-    hub.m_radius = flipperRadius;
-    const b2FixtureDef hubFixture = pinballFixture(hub);
-    arm->CreateFixture(&hubFixture);
+    b2Body& arm = createBody(*world_, b2_dynamicBody, pivot);
+    addCircle(arm, flipperRadius, pinballMaterial);
     // From the hub's tangent points to the tip.
     const float r2 = flipperRadius * flipperRadius;
     const float across = flipperRadius * std::sqrt(length * length - r2) / length;
     const b2Vec2 outline[] = {{0, 0}, {r2 / length, -across}, {length, 0}, {r2 / length, across}};
     b2PolygonShape blade;
     blade.Set(outline, 4);
-    const b2FixtureDef bladeFixture = pinballFixture(blade);
-    arm->CreateFixture(&bladeFixture);
+    addFixture(arm, blade, pinballMaterial);
 
-    b2BodyDef pivotDefinition;
-    pivotDefinition.position = pivot;
-    b2Body* anchor = world_->CreateBody(&pivotDefinition);
-    b2CircleShape empty;
-    empty.m_radius = 0;
-    const b2FixtureDef emptyFixture = pinballFixture(empty);
-    anchor->CreateFixture(&emptyFixture);
+    // A fixed pivot with an empty circle, hinged to the arm without limits or motor.
+    b2Body& anchor = createBody(*world_, b2_staticBody, pivot);
+    addCircle(anchor, 0, pinballMaterial);
     b2RevoluteJointDef hinge;
-    hinge.Initialize(anchor, arm, pivot);
+    hinge.Initialize(&anchor, &arm, pivot);
     world_->CreateJoint(&hinge);
-    return arm;
+    return &arm;
 }
 
 b2Body* PinballEffect::newBall(b2Vec2 at) {
-    b2BodyDef definition;
-    definition.type = b2_dynamicBody;
-    definition.position = at;
-    b2Body* ball = world_->CreateBody(&definition);
-    b2CircleShape circle;
-    circle.m_radius = ballRadius;
-    const b2FixtureDef fixture = pinballFixture(circle);
-    ball->CreateFixture(&fixture);
-    return ball;
+    b2Body& ball = createBody(*world_, b2_dynamicBody, at);
+    addCircle(ball, ballRadius, pinballMaterial);
+    return &ball;
 }
 
 void PinballEffect::initBall() {

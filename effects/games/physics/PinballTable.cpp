@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr float friction = 0.3f, restitution = 0.85f, density = 1;
 constexpr float bumperRadius = 3.5f;
 
 struct Box {
@@ -40,43 +39,23 @@ const Polygon polygons[] = {
 
 const b2Vec2 bumpers[] = {{14.2f, 8.392857f}, {25, 11.35f}, {17, 18.25f}};
 
-b2Body& staticBody(b2World& world, b2Vec2 position) {
-    b2BodyDef definition;
-    definition.position = position;
-    return *world.CreateBody(&definition);
-}
-
-void addFixture(b2Body& body, const b2Shape& shape) {
-    const b2FixtureDef fixture = pinballFixture(shape);
-    body.CreateFixture(&fixture);
-}
+b2Body& staticBody(b2World& world, b2Vec2 position) { return createBody(world, b2_staticBody, position); }
 
 } // namespace
-
-b2FixtureDef pinballFixture(const b2Shape& shape) {
-    b2FixtureDef fixture;
-    fixture.shape = &shape;
-    fixture.friction = friction;
-    fixture.restitution = restitution;
-    fixture.density = density;
-    return fixture;
-}
 
 void buildPinballTable(b2World& world) {
     for (const Box& piece : boxes) {
         b2PolygonShape box;
         box.SetAsBox(piece.halfWidth, piece.halfHeight);
-        addFixture(staticBody(world, piece.position), box);
+        addFixture(staticBody(world, piece.position), box, pinballMaterial);
     }
     for (const Polygon& piece : polygons) {
         b2PolygonShape polygon;
         // Builds the convex hull, which may start elsewhere: drawing reads the vertices back.
         polygon.Set(piece.vertices.data(), int(piece.vertices.size()));
-        addFixture(staticBody(world, piece.position), polygon);
+        addFixture(staticBody(world, piece.position), polygon, pinballMaterial);
     }
     for (const b2Vec2& at : bumpers) {
-        b2CircleShape circle;
-        circle.m_radius = bumperRadius;
-        addFixture(staticBody(world, at), circle);
+        addCircle(staticBody(world, at), bumperRadius, pinballMaterial);
     }
 }

@@ -9,6 +9,7 @@
 
 #include "effects/color/ColorMatrix.h"
 #include "effects/games/GameStateLine.h"
+#include "effects/games/physics/PhysicsBodies.h"
 #include "effects/games/physics/SnakeSegment.h"
 #include "engine/effect/EffectEnvironment.h"
 #include "engine/effect/EffectSceneServices.h"
@@ -126,8 +127,7 @@ void SnakeEffect::updateSizes() {
 
 void SnakeEffect::buildBorder() {
     if (border_) world_->DestroyBody(border_);
-    b2BodyDef definition;
-    border_ = world_->CreateBody(&definition);
+    border_ = &createBody(*world_, b2_staticBody, {0, 0});
     const float x = maxX(), y = maxY();
     // Only dynamic segments ever meet the top edge, and the bounds decide death, so it may stand
     // above the field.

@@ -2,7 +2,11 @@
 
 #include <box2d/box2d.h>
 
+#include "effects/games/physics/PhysicsBodies.h"
+
 namespace {
+
+constexpr PhysicsMaterial segmentMaterial{1, 0.1f, 0.5f};
 
 // The springs between segments: stiff and critically damped, so the body trails without wobbling.
 constexpr float springHertz = 20, springDampingRatio = 1;
@@ -12,19 +16,8 @@ constexpr float springHertz = 20, springDampingRatio = 1;
 SnakeSegment::SnakeSegment(b2World& world, b2Vec2 position, b2Vec2 velocity, int colorIndex, float radius,
                            bool head)
     : colorIndex(colorIndex), position(position), velocity(velocity), world_(world) {
-    b2BodyDef definition;
-    definition.type = head ? b2_kinematicBody : b2_dynamicBody;
-    definition.position = position;
-    definition.linearDamping = linearDamping;
-    body_ = world.CreateBody(&definition);
-    b2CircleShape circle;
-    circle.m_radius = radius;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = density;
-    fixture.friction = friction;
-    fixture.restitution = restitution;
-    body_->CreateFixture(&fixture);
+    body_ = &createBody(world, head ? b2_kinematicBody : b2_dynamicBody, position, linearDamping);
+    addCircle(*body_, radius, segmentMaterial);
 }
 
 SnakeSegment::~SnakeSegment() { world_.DestroyBody(body_); }

@@ -10,7 +10,6 @@ class b2World;
 // between the segments pull along. The body goes with the segment, its joints with it.
 class SnakeSegment {
 public:
-    static constexpr float density = 1, friction = 0.1f, restitution = 0.5f;
     // So high that a segment keeps no momentum of its own: only the springs move it.
     static constexpr float linearDamping = 1e20f;
 
