@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "effects/games/GameStateLine.h"
@@ -16,7 +17,7 @@ VANTOR_REGISTER_CLASS(PinballEffect, StandardEffect);
 
 namespace {
 
-constexpr float pi = 3.14159265f;
+constexpr float pi = std::numbers::pi_v<float>;
 constexpr int velocityIterations = 10, positionIterations = 10;
 constexpr float flipperRadius = 1.3f, flipperLength = 7.2f;
 const b2Vec2 leftPivot{11.197433f, 56}, rightPivot{25.802568f, 56};

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <numbers>
 
 #include <box2d/b2_math.h>
 
@@ -23,7 +24,7 @@ public:
     static constexpr float tableWidth = 40, tableHeight = 60;
     static constexpr float ballRadius = 1;
     // The flippers turn at most this far either way.
-    static constexpr float flipperLimit = 3.14159265f / 6;
+    static constexpr float flipperLimit = std::numbers::pi_v<float> / 6;
     static constexpr float kick = 150, kickReach = 5.4f;
     static const b2Vec2 restingBall;
 

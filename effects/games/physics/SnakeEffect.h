@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -27,7 +28,7 @@ public:
     // The tints food and segments are given (the last two are never chosen).
     static constexpr int chosenColors = 6;
     // The most the heading turns in one frame.
-    static constexpr float turnLimit = 2 * 3.14159265f / 5;
+    static constexpr float turnLimit = 2 * std::numbers::pi_v<float> / 5;
     // Meals are digested for this long before the snake moves on; segments fall off one per step.
     static constexpr float pauseAfterMeal = 0.25f, deathStep = 0.05f, rippleSeconds = 3;
     // The physics step and its iterations.
