@@ -197,13 +197,17 @@ void FlappyBirdEffect::draw() {
 }
 
 std::string FlappyBirdEffect::stateDescription() const {
-    std::vector<float> pillars;
+    std::vector<float> pillars, gaps;
     for (const auto& wall : walls_)
-        if (wall.active) pillars.push_back(wall.x);
+        if (wall.active) {
+            pillars.push_back(wall.x);
+            gaps.push_back(wall.gapY);
+        }
     return GameStateLine()
         .number("state", state_)
         .decimal("y", y_)
         .decimal("dy", dy_)
         .decimals("pillars", pillars)
+        .decimals("gaps", gaps)
         .text();
 }

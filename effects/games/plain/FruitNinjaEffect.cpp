@@ -362,8 +362,12 @@ std::string FruitNinjaEffect::stateDescription() const {
     const auto count = [](const auto& slots) {
         return int(std::count_if(slots.begin(), slots.end(), [](const auto& s) { return s.active; }));
     };
+    std::vector<float> positions;
+    for (const Fruit& fruit : fruits_)
+        if (fruit.active) positions.insert(positions.end(), {fruit.x, fruit.y, fruit.r});
     return GameStateLine()
         .number("discs", count(fruits_))
+        .decimals("positions", positions)
         .number("halves", count(pieces_))
         .number("splatter", count(sgroups_))
         .flag("bomb", bombActive_)

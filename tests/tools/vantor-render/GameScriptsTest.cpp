@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/games/plain/TetrisEffect.h"
 #include "platform/media/ImageCodec.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ToolRun.h"
@@ -392,6 +393,156 @@ TEST_F(GameScriptsTest, StoredPicturesShowOnTheGamesPieces) {
     const PixelRect merged = squareAbout(-0.75f, 0.5f * float(row) - 0.75f, 0.2f);
     EXPECT_LT(nearestStored(*tiles.after, merged), 12);
     EXPECT_GT(nearestStored(*tiles.before, merged), 40) << "a tile of 2 is the live picture";
+}
+
+// The arcade games' boards fill the view stretched: model x -1..1 across it, y -1..1 down it.
+PixelRect stretchedRect(float left, float top, float width, float height, float inset) {
+    const auto px = [](float x) { return int(std::lround((x + 1) / 2 * viewWidth)); };
+    const auto py = [](float y) { return int(std::lround((y + 1) / 2 * viewHeight)); };
+    return {px(left + inset * width), py(top + inset * height), px(left + (1 - inset) * width),
+            py(top + (1 - inset) * height)};
+}
+
+constexpr int jewelColumns = 6, jewelRows = 9;
+
+PixelRect jewelRect(int column, int row, float inset) {
+    return stretchedRect((float(column) / 3 - 1) * 0.9f, (2 * float(row) / 9 - 1) * 0.9f, 0.3f, 0.2f, inset);
+}
+
+std::string centreOf(const PixelRect& r) {
+    return std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
+}
+
+// The first swap of neighbours (right or down) that lines up three of a colour, as two cells.
+std::optional<std::pair<int, int>> lineUpSwap(std::vector<float> board) {
+    const auto at = [&](int x, int y) -> float& { return board[std::size_t(x + jewelColumns * y)]; };
+    const auto lineThrough = [&](int x, int y) {
+        const float c = at(x, y);
+        int across = 1, down = 1;
+        for (int i = x - 1; i >= 0 && at(i, y) == c; --i) ++across;
+        for (int i = x + 1; i < jewelColumns && at(i, y) == c; ++i) ++across;
+        for (int j = y - 1; j >= 0 && at(x, j) == c; --j) ++down;
+        for (int j = y + 1; j < jewelRows && at(x, j) == c; ++j) ++down;
+        return across >= 3 || down >= 3;
+    };
+    for (int y = 0; y < jewelRows; ++y)
+        for (int x = 0; x < jewelColumns; ++x)
+            for (const auto [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
+                const int x2 = x + dx, y2 = y + dy;
+                if (x2 >= jewelColumns || y2 >= jewelRows) continue;
+                std::swap(at(x, y), at(x2, y2));
+                const bool lines = lineThrough(x, y) || lineThrough(x2, y2);
+                std::swap(at(x, y), at(x2, y2));
+                if (lines) return std::pair{x + jewelColumns * y, x2 + jewelColumns * y2};
+            }
+    return std::nullopt;
+}
+
+// A tap hands the fallen-in board to the player; a swap that lines up three clears them and the
+// jewels above come down: the picture changes in the cells whose colour changed, and only there.
+TEST_F(GameScriptsTest, JewelsSwappedIntoALineClear) {
+    const std::string settle = "0.1 tap 5 5\n4 state\n4 shot BEFORE\n";
+    const Play settled = play("BejeweledEffect", settle + "4 shot AFTER\n", 4.1, 2);
+    ASSERT_PLAYED(settled, 1);
+    ASSERT_EQ(settled.states[0].at("settled"), "yes");
+    EXPECT_EQ(settled.states[0].at("autoplay"), "no");
+    const auto swap = lineUpSwap(numbers(settled.states[0].at("board")));
+    ASSERT_TRUE(swap) << "the board has no move";
+    const auto [first, second] = *swap;
+    const std::string taps = "4.1 tap " + centreOf(jewelRect(first % jewelColumns, first / jewelColumns, 0)) +
+                             "\n4.2 tap " + centreOf(jewelRect(second % jewelColumns, second / jewelColumns, 0)) + "\n";
+    const Play played = play("BejeweledEffect", settle + taps + "8 state\n8 shot AFTER\n", 8.1, 2);
+    ASSERT_PLAYED(played, 2);
+    EXPECT_EQ(played.states[1].at("settled"), "yes");
+    EXPECT_EQ(played.states[1].at("selected"), "-1");
+    const std::vector<float> before = numbers(played.states[0].at("board")), after = numbers(played.states[1].at("board"));
+    EXPECT_NE(before, after);
+    std::vector<PixelRect> cells;
+    for (int row = 0; row < jewelRows; ++row)
+        for (int column = 0; column < jewelColumns; ++column) cells.push_back(jewelRect(column, row, 0.2f));
+    expectChangedWhereTheBoardChanged(*played.before, *played.after, before, after, cells);
+}
+
+// A falling-block cell in view pixels; the board is scaled across so that cells are square.
+PixelRect tetrisCell(int column, int row, float inset) {
+    const float scaleX = (2.0f / 3) * viewHeight / viewWidth;
+    const float left = (0.2f * float(column) - 1) * 0.9f, top = (0.13333334f * float(row) - 1) * 0.9f;
+    return stretchedRect(left * scaleX, top, 0.18f * scaleX, 0.12f, inset);
+}
+
+// The box of view pixels round the current piece's cells, one cell wider on every side (the
+// blocks' side faces reach over their neighbours).
+PixelRect pieceSurroundings(const StateLine& state) {
+    const int type = std::stoi(state.at("piece")), rotation = std::stoi(state.at("rotation"));
+    const int x = std::stoi(state.at("x")), y = std::stoi(state.at("y"));
+    PixelRect box{viewWidth, viewHeight, 0, 0};
+    for (const auto place : TetrisEffect::shapeCells(type)) {
+        const auto c = TetrisEffect::turned(type, rotation, place);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const PixelRect r = tetrisCell(x + c.x + dx, y + c.y + dy, 0);
+                box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+                       std::max(box.bottom, r.bottom)};
+            }
+    }
+    return box;
+}
+
+// A tap takes the piece from the computer player; a drag moves it two columns right and a click
+// turns it, within one frame or not. Only where the piece was and went does the picture change.
+TEST_F(GameScriptsTest, FallingPieceDraggedAndTurned) {
+    const Play played = play("TetrisEffect",
+                             "0.2 tap 160 100\n1 state\n1 shot BEFORE\n1.05 drag 160 100 190 100 0.2\n"
+                             "1.5 tap 160 100\n1.6 state\n1.6 shot AFTER\n",
+                             1.7, 4);
+    ASSERT_PLAYED(played, 2);
+    const StateLine &before = played.states[0], &after = played.states[1];
+    EXPECT_EQ(before.at("autoplay"), "no");
+    EXPECT_EQ(after.at("piece"), before.at("piece"));
+    EXPECT_EQ(std::stoi(after.at("x")), std::stoi(before.at("x")) + 2);
+    EXPECT_EQ(std::stoi(after.at("rotation")), (std::stoi(before.at("rotation")) + 1) % 4);
+    const PixelRect from = pieceSurroundings(before), to = pieceSurroundings(after);
+    EXPECT_GT(meanDifference(*played.before, *played.after, to), 8);
+    EXPECT_LT(meanDifference(*played.before, *played.after,
+                             [&](int x, int y) { return !from.contains(x, y) && !to.contains(x, y); }),
+              1.5);
+}
+
+std::string pixelsOf(float x, float y) {
+    return std::to_string(int(std::lround(viewWidth / 2.0f + x * pixelsPerUnit))) + " " +
+           std::to_string(int(std::lround(viewHeight / 2.0f - y * pixelsPerUnit)));
+}
+
+// The first ball falls towards the paddle; a finger held where it will land brings the paddle
+// under it, and the ball goes back up. Along the bottom only the paddle's old and new places change.
+TEST_F(GameScriptsTest, PaddleReturnsTheBall) {
+    // The ball starts 0.2 below the middle and reaches the paddle's height 12 frames later.
+    unsigned seed = 1;
+    float landing = 0;
+    for (; seed <= 40; ++seed) {
+        const Play served = play("BreakoutEffect", "0.05 state\n0.05 shot BEFORE\n0.05 shot AFTER\n", 0.1, seed);
+        ASSERT_PLAYED(served, 1);
+        ASSERT_EQ(served.states[0].at("ball"), "yes");
+        landing = numbers(served.states[0].at("position"))[0] + 12 * 0.6f * 1.25f / 30 / 1.6f;
+        if (std::fabs(landing) > 0.2f && std::fabs(landing) < 0.4f) break;
+    }
+    ASSERT_LE(seed, 40u);
+    const Play played = play("BreakoutEffect",
+                             "0.05 state\n0.05 shot BEFORE\n0.06 touch 1 " + pixelsOf(landing, -0.85f) +
+                                 "\n0.5 up 1\n0.7 state\n0.7 shot AFTER\n",
+                             0.8, seed);
+    ASSERT_PLAYED(played, 2);
+    EXPECT_EQ(played.states[1].at("ball"), "yes");
+    EXPECT_GT(numbers(played.states[1].at("speed"))[1], 0) << "the ball goes up";
+    EXPECT_NEAR(std::stof(played.states[1].at("paddle")), landing, 0.05f);
+    const PixelRect oldPaddle = squareAbout(0, -0.85f, 0.21f), newPaddle = squareAbout(landing, -0.85f, 0.21f);
+    const PixelRect newPlace = squareAbout(landing + (landing > 0 ? 0.2f : -0.2f), -0.85f, 0.04f);
+    EXPECT_GT(meanDifference(*played.before, *played.after, newPlace), 8);
+    // The bottom strip, the ball's path above it left out.
+    const auto bottomElsewhere = [&](int x, int y) {
+        return y > viewHeight - 20 && !oldPaddle.contains(x, y) && !newPaddle.contains(x, y);
+    };
+    EXPECT_LT(meanDifference(*played.before, *played.after, bottomElsewhere), 1.5);
 }
 
 } // namespace
