@@ -545,4 +545,87 @@ TEST_F(GameScriptsTest, PaddleReturnsTheBall) {
     EXPECT_LT(meanDifference(*played.before, *played.after, bottomElsewhere), 1.5);
 }
 
+// The invaders' field (x -1..1, y -1.5..1.5) fills the wide view's height, its shape kept.
+PixelRect invaderFieldRect(float left, float bottom, float width, float height) {
+    const auto px = [](float x) { return int(std::lround(viewWidth / 2.0f + x * viewHeight / 4.0f)); };
+    const auto py = [](float y) { return int(std::lround(viewHeight / 2.0f - y * viewHeight / 3.0f)); };
+    return {px(left), py(bottom + height), px(left + width), py(bottom)};
+}
+
+double meanBrightness(const platform::Image& shot, const PixelRect& r) {
+    double sum = 0;
+    long count = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x, ++count)
+            for (int c = 0; c < 3; ++c) sum += shot.pixel(x, y)[c];
+    return count ? sum / double(3 * count) : 0;
+}
+
+// Once the block has come down and moves right, column 2 passes over the gun, which stands in a
+// gap between two shields: a tap up the view fires, and the lowest invader of that column goes.
+TEST_F(GameScriptsTest, AFireTapHitsAnInvader) {
+    const Play played = play("SpaceInvadersEffect", "2.6 state\n2.6 shot BEFORE\n2.6 tap 160 20\n4.2 state\n4.2 shot AFTER\n", 4.3);
+    ASSERT_PLAYED(played, 2);
+    EXPECT_EQ(played.states[0].at("invaders"), "30");
+    EXPECT_EQ(played.states[1].at("invaders"), "29");
+    const std::vector<float> alive = numbers(played.states[1].at("alive"));
+    EXPECT_EQ(alive[2 + 6 * 4], 0) << played.states[1].at("alive");
+    const std::vector<float> block = numbers(played.states[1].at("block"));
+    const auto invader = [&](int column, int row) {
+        return invaderFieldRect(block[0] + 0.233f * float(column) + 0.03f, block[1] - 0.2f * float(row) - 0.13f, 0.127f, 0.1f);
+    };
+    // The space backdrop's stars may shine where the invader was.
+    const double gone = meanBrightness(*played.after, invader(2, 4));
+    EXPECT_LT(3 * gone, meanBrightness(*played.after, invader(1, 4))) << "its neighbour";
+    EXPECT_LT(3 * gone, meanBrightness(*played.after, invader(2, 3))) << "the one above";
+}
+
+// A disc in full view is swiped through: it falls apart in two halves with a splash, and the
+// picture differs from the same game left alone only round that disc.
+TEST_F(GameScriptsTest, ASwipeCutsADisc) {
+    std::string states;
+    for (int i = 0; i < 12; ++i) states += std::to_string(1.5 + 0.25 * i) + " state\n";
+    double at = 0;
+    float x = 0, y = 0, r = 0;
+    unsigned seed = 1;
+    for (; seed <= 12 && at == 0; ++seed) {
+        const Play watched = play("FruitNinjaEffect", "1 shot BEFORE\n1 shot AFTER\n" + states, 4.5, seed);
+        ASSERT_PLAYED(watched, 12);
+        for (std::size_t i = 0; i < watched.states.size() && at == 0; ++i) {
+            const std::vector<float> discs = numbers(watched.states[i].at("positions"));
+            for (std::size_t d = 0; d + 2 < discs.size() && at == 0; d += 3) {
+                bool alone = true;
+                for (std::size_t o = 0; o + 2 < discs.size(); o += 3)
+                    alone = alone && (o == d || std::hypot(discs[o] - discs[d], discs[o + 1] - discs[d + 1]) > 1.5f);
+                if (!alone || std::fabs(discs[d]) > 1.2f || std::fabs(discs[d + 1]) > 0.6f) continue;
+                at = 1.5 + 0.25 * double(i);
+                x = discs[d];
+                y = discs[d + 1];
+                r = discs[d + 2];
+            }
+        }
+    }
+    --seed;
+    ASSERT_GT(at, 0) << "no disc came into full view on its own";
+    const auto time = [](double t) { return std::to_string(t); };
+    const std::string look = time(at) + " state\n" + time(at + 0.15) + " state\n" + time(at + 0.15) + " shot AFTER\n";
+    const Play alone = play("FruitNinjaEffect", time(at) + " shot BEFORE\n" + look, at + 0.2, seed);
+    const Play cut = play("FruitNinjaEffect",
+                          time(at) + " shot BEFORE\n" + time(at) + " drag " + pixelsOf(x - 0.4f, y) + " " +
+                              pixelsOf(x + 0.4f, y) + " 0.07\n" + look,
+                          at + 0.2, seed);
+    ASSERT_PLAYED(alone, 2);
+    ASSERT_PLAYED(cut, 2);
+    EXPECT_EQ(cut.states[0].at("halves"), "0");
+    EXPECT_EQ(cut.states[1].at("halves"), "2");
+    EXPECT_EQ(cut.states[1].at("splatter"), "1");
+    EXPECT_EQ(std::stoi(cut.states[1].at("discs")), std::stoi(alone.states[1].at("discs")) - 1);
+    // Halves and splash spread about a unit in 0.15 s; new throws rise into the bottom rows.
+    const PixelRect round = squareAbout(x, y, r + 0.6f);
+    EXPECT_GT(meanDifference(*alone.after, *cut.after, round), 8);
+    EXPECT_LT(meanDifference(*alone.after, *cut.after,
+                             [&](int px, int py) { return !round.contains(px, py) && py < viewHeight * 85 / 100; }),
+              1.5);
+}
+
 } // namespace
