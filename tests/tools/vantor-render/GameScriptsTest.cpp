@@ -628,4 +628,54 @@ TEST_F(GameScriptsTest, ASwipeCutsADisc) {
               1.5);
 }
 
+// With six stored pictures every colour of jewels and every row of invaders has a picture of its
+// own, shown as it is: no tint tells them apart.
+TEST_F(GameScriptsTest, SixStoredPicturesShowUntinted) {
+    const std::array<std::array<int, 3>, 6> colours = {
+        {{220, 30, 30}, {30, 200, 40}, {30, 40, 220}, {230, 220, 30}, {200, 40, 200}, {40, 200, 200}}};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const fs::path file = homePath() / ("stored" + std::to_string(i) + ".png");
+        writePng(file, [&](int, int, std::uint8_t* p) {
+            for (int c = 0; c < 3; ++c) p[c] = std::uint8_t(colours[i][std::size_t(c)]);
+        });
+        const ToolRun added = runVantorRender("store add images '" + file.string() + "'", ToolErrors::Captured);
+        ASSERT_EQ(added.status, 0) << added.output;
+    }
+    // The stored colour nearest to the mean inside the rectangle, and how far it is.
+    const auto nearestStored = [&](const platform::Image& shot, const PixelRect& r) {
+        double best = 1e9;
+        for (const auto& colour : colours) {
+            double sum = 0;
+            long count = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x, ++count)
+                    for (int c = 0; c < 3; ++c) sum += std::abs(shot.pixel(x, y)[c] - colour[std::size_t(c)]);
+            best = std::min(best, sum / double(count * 3));
+        }
+        return best;
+    };
+
+    const Play jewels = play("BejeweledEffect", "0.1 tap 5 5\n4 state\n4 shot BEFORE\n4 shot AFTER\n", 4.1, 2);
+    ASSERT_PLAYED(jewels, 1);
+    const std::vector<float> board = numbers(jewels.states[0].at("board"));
+    std::map<int, int> storedLooking;
+    for (int row = 0; row < jewelRows; ++row)
+        for (int column = 0; column < jewelColumns; ++column)
+            if (nearestStored(*jewels.after, jewelRect(column, row, 0.25f)) < 12)
+                ++storedLooking[int(board[std::size_t(column + jewelColumns * row)])];
+    // The live picture is one of the seven while fewer than seven are stored: five or six of the
+    // jewels' colours show a stored picture.
+    EXPECT_GE(storedLooking.size(), 5u);
+
+    const Play block = play("SpaceInvadersEffect", "2.5 state\n2.5 shot BEFORE\n2.5 shot AFTER\n", 2.6);
+    ASSERT_PLAYED(block, 1);
+    const std::vector<float> at = numbers(block.states[0].at("block"));
+    for (int row = 0; row < 5; ++row)
+        for (int column : {0, 5}) {
+            const PixelRect r = invaderFieldRect(at[0] + 0.233f * float(column) + 0.04f, at[1] - 0.2f * float(row) - 0.12f,
+                                                 0.1f, 0.08f);
+            EXPECT_LT(nearestStored(*block.after, r), 12) << "row " << row << " column " << column;
+        }
+}
+
 } // namespace
