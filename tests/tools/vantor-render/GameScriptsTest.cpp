@@ -678,4 +678,37 @@ TEST_F(GameScriptsTest, SixStoredPicturesShowUntinted) {
         }
 }
 
+// Flaps 16 frames apart keep the bird about its height; with a seed whose first pillar leaves
+// the gap there, the bird flies through: the pillar passes it and it is still flying.
+TEST_F(GameScriptsTest, FlapsCarryTheBirdPastAPillar) {
+    std::string flaps;
+    for (int k = 0; k < 11; ++k) flaps += std::to_string(0.5 + k * 16 / 30.0) + " tap 160 100\n";
+    const std::string script = "0.4 state\n0.4 shot BEFORE\n" + flaps + "5.9 state\n5.9 shot AFTER\n";
+    Play played;
+    unsigned seed = 1;
+    for (; seed <= 30; ++seed) {
+        played = play("FlappyBirdEffect", script, 6, seed);
+        ASSERT_PLAYED(played, 2);
+        // Still flying, and not in a game restarted after a crash: a pillar has come past.
+        const std::string list = played.states[1].at("pillars");
+        if (played.states[1].at("state") != "1" || list.empty()) continue;
+        const std::vector<float> passing = numbers(list);
+        if (*std::min_element(passing.begin(), passing.end()) < -0.35f) break;
+    }
+    ASSERT_LE(seed, 30u) << "no seed's first pillar lets the bird through";
+    EXPECT_EQ(played.states[0].at("state"), "0");
+    const std::vector<float> pillars = numbers(played.states[1].at("pillars"));
+    ASSERT_FALSE(pillars.empty());
+    EXPECT_LT(*std::min_element(pillars.begin(), pillars.end()), -0.35f) << "a pillar has passed the bird";
+    // The sky beside the bird's path above the ground is sky in both shots; the passed pillar shows
+    // left of the bird.
+    const float pillar = *std::min_element(pillars.begin(), pillars.end());
+    const float gap = numbers(played.states[1].at("gaps"))[std::size_t(
+        std::min_element(pillars.begin(), pillars.end()) - pillars.begin())];
+    const PixelRect upper = squareAbout(pillar, (gap + 0.5f + 1) / 2, 0.1f);
+    EXPECT_GT(meanDifference(*played.before, *played.after, upper), 20) << "the pillar stands where the sky was";
+    const float y = std::stof(played.states[1].at("y"));
+    EXPECT_GT(meanDifference(*played.before, *played.after, squareAbout(0, y, 0.08f)), 8) << "the bird";
+}
+
 } // namespace
