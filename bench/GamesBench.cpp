@@ -14,7 +14,8 @@ namespace {
 constexpr const char* games[] = {"ConcentrationEffect", "Two048Effect",       "FifteenEffect",
                                  "RadialFifteenEffect", "JigsawPuzzleEffect", "TicTacToeEffect",
                                  "BejeweledEffect",     "TetrisEffect",       "FlappyBirdEffect",
-                                 "BreakoutEffect",      "SpaceInvadersEffect", "FruitNinjaEffect"};
+                                 "BreakoutEffect",      "SpaceInvadersEffect", "FruitNinjaEffect",
+                                 "MazeEffect"};
 
 void benchmarkGame(benchmark::State& state, const char* className) {
     EffectPassOptions options;
