@@ -337,11 +337,14 @@ void MazeEffect::dragDoneWithDx(float vx, float vy) {
 
 std::string MazeEffect::stateDescription() const {
     std::lock_guard guard(lock_);
+    int dx = 0, dy = 0;
+    heading(rotation_, dx, dy);
     return GameStateLine()
         .number("x", locationX_)
         .number("y", locationY_)
         .decimal("rotation", rotation_)
         .decimal("step", moveStep_)
+        .flag("ahead", canMovePx(locationX_, locationY_, dx, dy))
         .flag("auto", automoving_)
         .number("walls", int(walls_.size()))
         .text();

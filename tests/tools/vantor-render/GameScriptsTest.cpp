@@ -427,7 +427,7 @@ std::optional<std::pair<int, int>> lineUpSwap(std::vector<float> board) {
     };
     for (int y = 0; y < jewelRows; ++y)
         for (int x = 0; x < jewelColumns; ++x)
-            for (const auto [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
                 const int x2 = x + dx, y2 = y + dy;
                 if (x2 >= jewelColumns || y2 >= jewelRows) continue;
                 std::swap(at(x, y), at(x2, y2));
@@ -709,6 +709,29 @@ TEST_F(GameScriptsTest, FlapsCarryTheBirdPastAPillar) {
     EXPECT_GT(meanDifference(*played.before, *played.after, upper), 20) << "the pillar stands where the sky was";
     const float y = std::stof(played.states[1].at("y"));
     EXPECT_GT(meanDifference(*played.before, *played.after, squareAbout(0, y, 0.08f)), 8) << "the bird";
+}
+
+// A tap stops the walker on its first square; a drag down the view walks on, and the release
+// glides to the next square: one square further, the view seen from there.
+TEST_F(GameScriptsTest, MazeDragWalksOneSquare) {
+    const std::string stop = "0 tap 160 100\n0.5 state\n0.5 shot BEFORE\n";
+    Play stopped;
+    unsigned seed = 1;
+    for (; seed <= 20; ++seed) {
+        stopped = play("MazeEffect", stop + "0.5 shot AFTER\n", 0.6, seed);
+        ASSERT_PLAYED(stopped, 1);
+        if (stopped.states[0].at("ahead") == "yes" && stopped.states[0].at("step") == "0") break;
+    }
+    ASSERT_LE(seed, 20u) << "no seed leaves the walker facing an open corridor";
+    EXPECT_EQ(stopped.states[0].at("auto"), "no");
+    const Play played = play("MazeEffect", stop + "1 drag 160 100 160 130 0.5\n3 state\n3 shot AFTER\n", 3.1, seed);
+    ASSERT_PLAYED(played, 2);
+    const int moved = std::abs(std::stoi(played.states[1].at("x")) - std::stoi(played.states[0].at("x"))) +
+                      std::abs(std::stoi(played.states[1].at("y")) - std::stoi(played.states[0].at("y")));
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(played.states[1].at("step"), "0");
+    EXPECT_EQ(played.states[1].at("rotation"), played.states[0].at("rotation"));
+    EXPECT_GT(meanDifference(*played.before, *played.after, PixelRect{0, 0, viewWidth, viewHeight}), 8);
 }
 
 } // namespace
