@@ -99,6 +99,22 @@ void expectChangedWhereTheBoardChanged(const platform::Image& before, const plat
     }
 }
 
+using Colour = std::array<int, 3>;
+
+// How near the mean colour inside the rectangle comes to the nearest of the colours.
+double nearestOf(const std::vector<Colour>& colours, const platform::Image& shot, const PixelRect& r) {
+    double best = 1e9;
+    for (const auto& colour : colours) {
+        double sum = 0;
+        long count = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x, ++count)
+                for (int c = 0; c < 3; ++c) sum += std::abs(shot.pixel(x, y)[c] - colour[std::size_t(c)]);
+        best = std::min(best, sum / double(count * 3));
+    }
+    return best;
+}
+
 struct Play {
     ToolRun run;
     std::vector<StateLine> states;
@@ -126,6 +142,18 @@ protected:
         const auto png = platform::ImageCodec::encodePng(picture);
         ASSERT_TRUE(png);
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+    }
+
+    // A picture of each solid colour added to the user's store, in order.
+    void storePictures(const std::vector<Colour>& colours) {
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            const fs::path file = homePath() / ("stored" + std::to_string(i) + ".png");
+            writePng(file, [&](int, int, std::uint8_t* p) {
+                for (int c = 0; c < 3; ++c) p[c] = std::uint8_t(colours[i][std::size_t(c)]);
+            });
+            const ToolRun added = runVantorRender("store add images '" + file.string() + "'", ToolErrors::Captured);
+            ASSERT_EQ(added.status, 0) << added.output;
+        }
     }
 
     // Plays the game with a script in which "BEFORE" and "AFTER" name the two shots.
@@ -353,28 +381,9 @@ TEST_F(GameScriptsTest, NoughtsAndCrossesAnswerAMark) {
 // With two pictures in the store the computer's marks show one of them, and a tile of 4 the first
 // (a tile of 2 shows the live picture, which counts first while so few are stored).
 TEST_F(GameScriptsTest, StoredPicturesShowOnTheGamesPieces) {
-    const std::array<std::array<int, 3>, 2> colours = {{{220, 30, 30}, {30, 40, 220}}};
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const fs::path file = homePath() / ("stored" + std::to_string(i) + ".png");
-        writePng(file, [&](int, int, std::uint8_t* p) {
-            for (int c = 0; c < 3; ++c) p[c] = std::uint8_t(colours[i][std::size_t(c)]);
-        });
-        const ToolRun added = runVantorRender("store add images '" + file.string() + "'", ToolErrors::Captured);
-        ASSERT_EQ(added.status, 0) << added.output;
-    }
-    // How near the mean colour inside the rectangle is to either stored picture.
-    const auto nearestStored = [&](const platform::Image& shot, const PixelRect& r) {
-        double best = 1e9;
-        for (const auto& colour : colours) {
-            double sum = 0;
-            long count = 0;
-            for (int y = r.top; y < r.bottom; ++y)
-                for (int x = r.left; x < r.right; ++x, ++count)
-                    for (int c = 0; c < 3; ++c) sum += std::abs(shot.pixel(x, y)[c] - colour[std::size_t(c)]);
-            best = std::min(best, sum / double(count * 3));
-        }
-        return best;
-    };
+    const std::vector<Colour> colours = {{220, 30, 30}, {30, 40, 220}};
+    storePictures(colours);
+    const auto nearestStored = [&](const platform::Image& shot, const PixelRect& r) { return nearestOf(colours, shot, r); };
 
     const Play marks = play("TicTacToeEffect", "0.5 shot BEFORE\n0.6 tap 160 100\n2 state\n2 shot AFTER\n", 2.1);
     ASSERT_PLAYED(marks, 1);
@@ -631,29 +640,10 @@ TEST_F(GameScriptsTest, ASwipeCutsADisc) {
 // With six stored pictures every colour of jewels and every row of invaders has a picture of its
 // own, shown as it is: no tint tells them apart.
 TEST_F(GameScriptsTest, SixStoredPicturesShowUntinted) {
-    const std::array<std::array<int, 3>, 6> colours = {
-        {{220, 30, 30}, {30, 200, 40}, {30, 40, 220}, {230, 220, 30}, {200, 40, 200}, {40, 200, 200}}};
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const fs::path file = homePath() / ("stored" + std::to_string(i) + ".png");
-        writePng(file, [&](int, int, std::uint8_t* p) {
-            for (int c = 0; c < 3; ++c) p[c] = std::uint8_t(colours[i][std::size_t(c)]);
-        });
-        const ToolRun added = runVantorRender("store add images '" + file.string() + "'", ToolErrors::Captured);
-        ASSERT_EQ(added.status, 0) << added.output;
-    }
-    // The stored colour nearest to the mean inside the rectangle, and how far it is.
-    const auto nearestStored = [&](const platform::Image& shot, const PixelRect& r) {
-        double best = 1e9;
-        for (const auto& colour : colours) {
-            double sum = 0;
-            long count = 0;
-            for (int y = r.top; y < r.bottom; ++y)
-                for (int x = r.left; x < r.right; ++x, ++count)
-                    for (int c = 0; c < 3; ++c) sum += std::abs(shot.pixel(x, y)[c] - colour[std::size_t(c)]);
-            best = std::min(best, sum / double(count * 3));
-        }
-        return best;
-    };
+    const std::vector<Colour> colours = {{220, 30, 30}, {30, 200, 40}, {30, 40, 220},
+                                         {230, 220, 30}, {200, 40, 200}, {40, 200, 200}};
+    storePictures(colours);
+    const auto nearestStored = [&](const platform::Image& shot, const PixelRect& r) { return nearestOf(colours, shot, r); };
 
     const Play jewels = play("BejeweledEffect", "0.1 tap 5 5\n4 state\n4 shot BEFORE\n4 shot AFTER\n", 4.1, 2);
     ASSERT_PLAYED(jewels, 1);
