@@ -30,9 +30,11 @@ class StripTestEffect : public SolidEffect {
 public:
     using SolidEffect::SolidEffect;
     void draw() override { processWithEmbed(false, false, false, false); }
+    platform::Point mapPoint(platform::Point point) override { return point; }
     void tapAtPoint(platform::Point point) override { calls.push_back("tap " + text(point)); }
     void dragToPoint(platform::Point point) override { calls.push_back("drag " + text(point)); }
     bool allowTapToFocus() override { return true; }
+    void touch(const platform::Touch&, platform::Point point) override { calls.push_back("touch " + text(point)); }
     std::string directions() override { return withDirections ? "Tap to start" : ""; }
 
     static std::string text(platform::Point p) { return std::to_string(int(p.x)) + "," + std::to_string(int(p.y)); }
