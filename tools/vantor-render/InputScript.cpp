@@ -43,7 +43,7 @@ const std::vector<VerbRule>& rules() {
           "that speed"},
          {{"X1", T::Coordinate}, {"Y1", T::Coordinate}, {"X2", T::Coordinate}, {"Y2", T::Coordinate},
           {"SECONDS", T::Seconds}}},
-        {{Kind::Pinch, "pinch", "SCALE", "a pinch by SCALE (above 1 spreads), as the ctrl + wheel does"},
+        {{Kind::Pinch, "pinch", "SCALE", "a pinch by SCALE (above 1 spreads), as the wheel over the picture does"},
          {{"SCALE", T::Scale}}},
         {{Kind::Spread, "spread", "DX DY", "two fingers on the centre that move apart by DX DY"},
          {{"DX", T::Signed}, {"DY", T::Signed}}},
