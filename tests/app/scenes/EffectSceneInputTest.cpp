@@ -245,3 +245,41 @@ TEST_F(EffectSceneInputTest, ChoosingThePlainEntryResetsTheAdjustmentsAndTakesTh
 }
 
 } // namespace
+
+namespace {
+
+// A recorded pass leaves the strips out (the movie gets the effect alone); the fast-switch strip is
+// drawn over the screen's copy afterwards.
+TEST_F(EffectSceneInputTest, TheFastSwitchStripIsDrawnAfterTheRecordedFrameNotInIt) {
+    platform::UserDefaults::standard().setBool("videoFastSwitch", true);
+    platform::NotificationCenter::defaultCenter().post("recordingWillStart");
+    platform::UserDefaults::standard().setBool("videoFastSwitch", false);
+    auto& strip = *scene->fastSwitchMenu();
+    ASSERT_FALSE(strip.UIdisabled());
+    scene->setT(5);  // past the strip's slide-in
+    strip.setT(5);
+    strip.draw();
+
+    SourceHandler::theHandler()->setSuppressUI(true);
+    glViewport(0, 0, GLsizei(layersWidth), GLsizei(layersHeight));
+    scene->draw();
+    // The green effect's item: the plain effect, red (shown) and green make the strip's first slots.
+    const platform::Rect slot = strip.positionOfItem(*strip.items()[2]);
+    const auto pixelAt = [](platform::Point p) {
+        std::array<std::uint8_t, 4> pixel{};
+        glReadPixels(GLint(p.x), GLint(p.y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+        return pixel;
+    };
+    const platform::Point inSlot{slot.midX(), slot.midY()};
+    const auto recorded = pixelAt(inSlot);
+    EXPECT_GT(recorded[0], 240);  // the red effect itself
+    EXPECT_LT(recorded[2], 10);
+
+    scene->drawPostRecording();
+    const auto shown = pixelAt(inSlot);
+    EXPECT_GT(shown[1], 240);  // green over the screen's copy
+    EXPECT_LT(shown[0], 10);
+    SourceHandler::theHandler()->setSuppressUI(false);
+}
+
+} // namespace
