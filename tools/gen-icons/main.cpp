@@ -93,10 +93,10 @@ art::Raster arrow(int w, int h, double dirX, double dirY)
     return art::withSoftOutline(canvas.raster(), static_cast<int>(thick / 10), 0.5, 2.0);
 }
 
-art::Raster closeButton(int size)
+// The dark disc with a white rim under the close box's and the sticker grip's marks; leaves the
+// pen white, round-capped, for the mark.
+void markDisc(cairo_t* cr, int size)
 {
-    art::Canvas canvas(size, size);
-    cairo_t* cr = canvas.cr();
     const double c = size / 2.0;
     cairo_set_source_rgba(cr, 0.12, 0.12, 0.14, 0.92);
     glyph::circle(cr, c, c, size * 0.44);
@@ -105,6 +105,14 @@ art::Raster closeButton(int size)
     cairo_set_line_width(cr, size * 0.06);
     cairo_stroke(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+}
+
+art::Raster closeButton(int size)
+{
+    art::Canvas canvas(size, size);
+    cairo_t* cr = canvas.cr();
+    const double c = size / 2.0;
+    markDisc(cr, size);
     cairo_set_line_width(cr, size * 0.08);
     const double d = size * 0.16;
     glyph::line(cr, c - d, c - d, c + d, c + d);
@@ -118,13 +126,7 @@ art::Raster stickerGrip(int size)
     art::Canvas canvas(size, size);
     cairo_t* cr = canvas.cr();
     const double c = size / 2.0;
-    cairo_set_source_rgba(cr, 0.12, 0.12, 0.14, 0.92);
-    glyph::circle(cr, c, c, size * 0.44);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_set_line_width(cr, size * 0.06);
-    cairo_stroke(cr);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    markDisc(cr, size);
     cairo_set_line_width(cr, size * 0.07);
     const double d = size * 0.2, head = size * 0.09;
     glyph::line(cr, c - d, c - d, c + d, c + d);
