@@ -60,7 +60,8 @@ const std::vector<VerbRule>& rules() {
           "opens a layer strip: layers, frames, or backgrounds or stickers of category GROUP (from 0)"},
          {{"NAME", T::StripName}, {"GROUP", T::Index, true, 0}}},
         {{Kind::Pick, "pick", "N",
-          "a tap on item N (from 0) of the layer strip opened last, else the variant strip, scrolled into view first"},
+          "a tap on item N (from 0) of the layer strip opened last, else the variant strip, scrolled into view "
+          "first; an item the strip does not have fails the render"},
          {{"N", T::Index}}},
         {{Kind::Menu, "menu", "", "the menu button: back to the effect grid"}, {}},
         {{Kind::State, "state", "", "prints the shown effect's state line on standard output"}, {}},
