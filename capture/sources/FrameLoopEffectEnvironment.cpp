@@ -58,6 +58,11 @@ bool FrameLoopEffectEnvironment::isStillPicture() const {
     return source && source->isImage();
 }
 
+bool FrameLoopEffectEnvironment::isCamera() const {
+    auto source = mainSource();
+    return source && source->isCamera();
+}
+
 float FrameLoopEffectEnvironment::sourceWidth() const {
     auto source = mainSource();
     return source ? static_cast<float>(source->sourceWidth()) : EffectEnvironment::sourceWidth();
