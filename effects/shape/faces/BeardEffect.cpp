@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/effect/MultiEffect.h"
+#include "engine/layers/BackgroundDrawing.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureFile.h"
 
@@ -117,21 +118,6 @@ void BeardEffect::draw() {
     const std::shared_ptr<TextureInterface> beard = beardTexture();
     if (!shader() || !beard || !beard->loaded()) return;
     loadAttribs();
-    Shader& program = *shader();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUniform1i(program.uniformWithNameQuiet("s_texture"), 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, beard->name());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glActiveTexture(GL_TEXTURE0);
-    const Mat3 identity = mat3Identity();
-    glUniformMatrix3fv(program.uniformWithNameQuiet("textureBaseMatrix"), 1, GL_FALSE, identity.data());
-    const float cx = placement_.center.x, cy = placement_.center.y, zoom = placement_.zoom;
-    const float f = zoom * beard->aspectRatio();
-    const float corners[8] = {cx - zoom, cy + f, cx - zoom, cy - f, cx + zoom, cy + f, cx + zoom, cy - f};
-    const float tcoords[8] = {0, 0, 0, 1, 1, 0, 1, 1};
-    drawArrays(GL_TRIANGLE_STRIP, corners, tcoords, 4);
+    placement_.draw(*this, beard->name(), placement_.zoom * beard->aspectRatio());
     glDisable(GL_BLEND);
 }

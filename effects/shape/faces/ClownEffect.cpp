@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include "engine/layers/BackgroundDrawing.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureFile.h"
 
@@ -38,11 +39,7 @@ void ClownEffect::draw() {
     if (!shader() || !texture_ || !texture_->loaded()) return;
     loadAttribs();
     glUniform1i(shader()->uniformWithNameQuiet("s_picture"), 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, texture_->name());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glActiveTexture(GL_TEXTURE0);
+    bindPictureTexture(1, texture_->name());
     const float x = maxX(), y = maxY();
     const float corners[8] = {-x, -y, x, -y, -x, y, x, y};
     const float tcoords[8] = {0, 0, 1, 0, 0, 1, 1, 1};

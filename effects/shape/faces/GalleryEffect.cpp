@@ -12,6 +12,7 @@
 #include "effects/sketch/SketchEffect.h"
 #include "engine/effect/LentEffectSizes.h"
 #include "engine/render/GLError.h"
+#include "engine/layers/BackgroundDrawing.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ThumbnailTexture.h"
 
@@ -81,11 +82,7 @@ void GalleryEffect::draw() {
     loadAttribs();
     Shader& program = *shader();
     glUniform1i(program.uniformWithNameQuiet("s_texture"), 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, baseTexture_->name());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glActiveTexture(GL_TEXTURE0);
+    bindPictureTexture(1, baseTexture_->name());
     const Mat3 identity = mat3Identity();
     glUniformMatrix3fv(program.uniformWithNameQuiet("textureBaseMatrix"), 1, GL_FALSE, identity.data());
     glUniformMatrix3fv(program.uniformWithNameQuiet("textureEffectMatrix"), 1, GL_FALSE, identity.data());

@@ -7,6 +7,7 @@
 
 #include "effects/shape/faces/GlassesLensStyles.h"
 #include "engine/effect/MultiEffect.h"
+#include "engine/layers/BackgroundDrawing.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureFile.h"
 #include "engine/render/TextureInterface.h"
@@ -209,34 +210,14 @@ void GlassesEffect::draw() {
     StandardEffect::draw();
     if (!shader() || !frame || !frame->loaded()) return;
     const float g = framesSize_.height * placement_.zoom / framesSize_.width;
-    drawFrame(*frame, g);
-    if (lensEffects_.empty()) return;
-    const std::size_t style = static_cast<std::size_t>(std::max(effectNo_, 0)) % lensEffects_.size();
-    GlassesLensEffect& lensStyle = *lensEffects_[style];
-    lensStyle.setup();
-    lensStyle.setGlasses(this);
-    if (mask && mask->loaded()) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    placement_.draw(*this, frame->name(), g);
+    if (!lensEffects_.empty() && mask && mask->loaded()) {
+        const std::size_t style = static_cast<std::size_t>(std::max(effectNo_, 0)) % lensEffects_.size();
+        GlassesLensEffect& lensStyle = *lensEffects_[style];
+        lensStyle.setup();
+        lensStyle.setGlasses(this);
+        // Still blending as the frame was drawn.
         for (int i = 0; i < 2; ++i) lensStyle.drawLens(lens(i, mask->name()));
     }
     glDisable(GL_BLEND);
-}
-
-void GlassesEffect::drawFrame(TextureInterface& frame, float g) {
-    Shader& program = *shader();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUniform1i(program.uniformWithNameQuiet("s_texture"), 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, frame.name());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glActiveTexture(GL_TEXTURE0);
-    const Mat3 identity = mat3Identity();
-    glUniformMatrix3fv(program.uniformWithNameQuiet("textureBaseMatrix"), 1, GL_FALSE, identity.data());
-    const float cx = placement_.center.x, cy = placement_.center.y, zoom = placement_.zoom;
-    const float corners[8] = {cx - zoom, cy + g, cx - zoom, cy - g, cx + zoom, cy + g, cx + zoom, cy - g};
-    const float tcoords[8] = {0, 0, 0, 1, 1, 0, 1, 1};
-    drawArrays(GL_TRIANGLE_STRIP, corners, tcoords, 4);
 }

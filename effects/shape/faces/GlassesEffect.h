@@ -71,8 +71,6 @@ protected:
     int effectNo_ = 0;
 
 private:
-    void drawFrame(TextureInterface& frame, float halfHeight);
-
     Role role_ = Role::shown;
     OverlayPlacement placement_;
     platform::Size framesSize_;

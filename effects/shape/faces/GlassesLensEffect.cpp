@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "engine/effect/EffectEnvironment.h"
+#include "engine/layers/BackgroundDrawing.h"
 #include "engine/render/Shader.h"
 
 void GlassesLensEffect::setup() { wasSetup_ = true; }
@@ -21,11 +22,7 @@ void GlassesLensEffect::loadAttribsForLens(const Lens& lens) {
     program.useProgram();
     glUniformMatrix4fv(program.uniformWithNameQuiet("matrix"), 1, GL_FALSE, lens.matrix.data());
     glUniform1i(program.uniformWithNameQuiet("s_lensMaskTexture"), 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, lens.maskTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glActiveTexture(GL_TEXTURE0);
+    bindPictureTexture(1, lens.maskTexture);
     auto environment = EffectEnvironment::current();
     environment->enableVertexAttribArray(program.attributeWithNameQuiet("position"));
     environment->enableVertexAttribArray(program.attributeWithNameQuiet("maskTcoord"));

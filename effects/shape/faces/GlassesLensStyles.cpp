@@ -8,6 +8,7 @@
 #include "effects/shape/faces/GlassesEffect.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/RandomTexture.h"
+#include "engine/layers/BackgroundDrawing.h"
 #include "engine/render/Shader.h"
 
 namespace {
@@ -51,11 +52,7 @@ void StaticGlassesLensEffect::loadAttribsForLens(const Lens& lens) {
     uniform(*shader_, "textureEffectMatrix",
             scaleThenTranslate(std::floor(size.width) / 512, size.height / 512, randomFloat(), randomFloat()));
     glUniform1i(shader_->uniformWithNameQuiet("s_texture"), 2);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, RandomTexture::randomTexture()->name());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glActiveTexture(GL_TEXTURE0);
+    bindPictureTexture(2, RandomTexture::randomTexture()->name());
 }
 
 void MagnifyGlassesLensEffect::setup() {

@@ -7,6 +7,7 @@
 
 #include "engine/effect/EffectEnvironment.h"
 #include "engine/effect/MultiEffect.h"
+#include "engine/layers/BackgroundDrawing.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureFile.h"
 #include "engine/render/ThumbnailTexture.h"
@@ -18,14 +19,6 @@ namespace {
 
 // Below this mean brightness the live picture counts as black: the tint stays finite.
 constexpr float darkestAverage = 0.05f;
-
-void bindOnUnit(unsigned unit, unsigned name) {
-    glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glActiveTexture(GL_TEXTURE0);
-}
 
 void uploadMatrix3(Shader& shader, const char* name, const Mat3& matrix) {
     glUniformMatrix3fv(shader.uniformWithNameQuiet(name), 1, GL_FALSE, matrix.data());
@@ -200,7 +193,7 @@ void PictureEffect::drawPicture(const float quad[8]) {
     if (!simple) return;
     loadAttribsForShader(*simple);
     glUniform1i(simple->uniformWithNameQuiet("s_texture"), 1);
-    bindOnUnit(1, baseTexture_->name());
+    bindPictureTexture(1, baseTexture_->name());
     uploadMatrix3(*simple, "textureEffectMatrix", mat3Identity());
     uploadMatrix3(*simple, "textureBaseMatrix", mat3Identity());
     const float tcoords[8] = {0, 1, 0, 0, 1, 1, 1, 0};
@@ -228,7 +221,7 @@ void PictureEffect::drawHole(Hole& hole, const float quad[8], bool portrait) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUniform1i(program.uniformWithNameQuiet("s_picture"), 1);
-    bindOnUnit(1, texture_->name());
+    bindPictureTexture(1, texture_->name());
     loadHoleColor(program);
 
     const double x0 = std::max(face.x, hole.holeRect.x), x1 = std::min(face.maxX(), hole.holeRect.maxX());

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "effects/shape/faces/GlassesEffect.h"
+#include "engine/layers/BackgroundDrawing.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ThumbnailTexture.h"
 
@@ -65,9 +66,5 @@ void SimpleTextureGlassesLensEffect::loadAttribsForLens(const Lens& lens) {
     const Mat3 effect = mat3Multiply(m, lens.textureMatrix);
     glUniformMatrix3fv(program.uniformWithNameQuiet("textureEffectMatrix"), 1, GL_FALSE, effect.data());
     glUniform1i(program.uniformWithNameQuiet("s_texture"), 2);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, texture_->name());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glActiveTexture(GL_TEXTURE0);
+    bindPictureTexture(2, texture_->name());
 }
