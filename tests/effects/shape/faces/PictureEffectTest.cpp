@@ -5,17 +5,24 @@
 #include <limits>
 #include <memory>
 
+#include "effects/color/PopArtEffect.h"
 #include "effects/shape/faces/AmericanGothicEffect.h"
+#include "effects/shape/faces/GalleryEffect.h"
 #include "effects/shape/faces/MountRushmoreEffect.h"
+#include "effects/shape/faces/MuscleManEffect.h"
 #include "effects/shape/faces/PictureEffect.h"
 #include "effects/shape/faces/PictureSceneTable.h"
+#include "effects/shape/faces/ScreamEffect.h"
 #include "effects/shape/faces/SphinxEffect.h"
+#include "effects/shape/faces/VexEffect.h"
 #include "effects/shape/faces/WrestlerEffect.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureFile.h"
 #include "engine/render/ThumbnailTexture.h"
+#include "platform/foundation/ClassRegistry.h"
 #include "platform/media/Image.h"
 #include "platform/media/ImageCodec.h"
+#include "tests/effects/shape/faces/OverlayFixture.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WarpFixture.h"
 
@@ -279,6 +286,97 @@ TEST_F(PictureHoleTest, TurningTheScreenExchangesTheFacesSidesAboutItsCentre) {
     EXPECT_LT(upright.width, upright.height);
     EXPECT_TRUE(covers(upright, effect->hole(0).holeRect));
     EXPECT_NEAR(upright.x + upright.width / 2, wide.x + wide.width / 2, 1.0);
+}
+
+} // namespace
+
+
+namespace {
+
+TEST(PictureVariants, MouthVariantsThatMoveWithTheFaceCarryItsNumberAndA) {
+    const EffectList shared = pictureSceneVariants<MuscleManEffect>()("MuscleManEffect");
+    const EffectList separate = pictureSceneVariants<ScreamEffect>()("ScreamEffect");
+    for (const EffectList* children : {&shared, &separate}) {
+        ASSERT_EQ(children->size(), 2u);
+        for (const auto& child : *children) child->countEffects();
+        const bool together = children == &shared;
+        EXPECT_EQ((*children)[1]->effectNumber() == (*children)[0]->effectNumber(), together);
+        EXPECT_EQ((*children)[1]->effectLetter() == 'a', together);
+    }
+}
+
+// Vex's face is red where the live picture is brighter than 2.25 times its mean, else black.
+class BrightEnvironment : public WarpEnvironment {
+public:
+    float average() const override { return 1.0f; }
+};
+
+class VexAndGalleryTest : public OverlayTest {};
+
+TEST_F(VexAndGalleryTest, VexShowsARedAndBlackFaceSplitByBrightness) {
+    auto bright = std::make_shared<BrightEnvironment>();
+    EffectEnvironment::setCurrent(bright);
+    loadAtOnce({"vex-rgb.jpg", "vex-rgb-thumb.jpg", "vex-alpha.jpg"});
+    auto vex = make<VexEffect>(platform::Size{64, 96});
+    const DrawnFrame frame = draw(*vex);
+    float quad[8];
+    vex->cropPhotoForPortrait(true, quad);
+    int red = 0, black = 0, other = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const Point p = frame.pointOfPixel(x, y);
+            const float px = (p.x - quad[0]) / (quad[4] - quad[0]) * 757;
+            const float py = (1 - (p.y - quad[1]) / (quad[3] - quad[1])) * 1024;
+            // Well inside the mask's black ellipse of the hole (203, 229, 372, 449).
+            if (std::hypot((px - 389) / 186, (py - 453.5f) / 224.5f) > 0.5f) continue;
+            const Rgba c = frame.pixel(x, y);
+            if (c.r > 240 && c.g < 10 && c.b < 10)
+                ++red;
+            else if (c.r < 10 && c.g < 10 && c.b < 10)
+                ++black;
+            else
+                ++other;
+        }
+    EffectEnvironment::setCurrent(environment);
+    EXPECT_GT(red, 10);
+    EXPECT_GT(black, 10);
+    EXPECT_LE(other, (red + black) / 10);
+}
+
+// In landscape the gallery's second frame shows the picture through the latest pop-art effect,
+// which is given back its own input unit and sizes afterwards.
+TEST_F(VexAndGalleryTest, TheGallerysSecondFrameShowsPopArtInLandscapeAndGivesTheEffectBack) {
+    loadAtOnce({"gallery.jpg", "gallery-thumb.jpg"});
+    auto gallery = make<GalleryEffect>(landscape);
+    const DrawnFrame bare = draw(*gallery);
+    auto popArt = platform::ClassRegistry::shared().createAs<PopArtEffect>("PopArtEffect");
+    ASSERT_TRUE(popArt);
+    popArt->createShader();
+    popArt->setup();
+    resize(*popArt, {40, 30}, false);
+    ASSERT_EQ(PopArtEffect::sharedPopArtEffect(), popArt);
+    const DrawnFrame framed = draw(*gallery);
+    EXPECT_EQ(popArt->sourceTextureUnit(), 0u);
+    EXPECT_EQ(popArt->size().width, 40);
+    // Picture pixels to the frame: x across the width, y from -d to 1 + d upwards.
+    const float d = (1 - 1.5f * GalleryEffect::pictureHeight / GalleryEffect::pictureWidth) / 2;
+    auto pixelOf = [&](float px, float py) {
+        const int x = static_cast<int>(px / GalleryEffect::pictureWidth * static_cast<float>(framed.width));
+        const float y = 1 - py / GalleryEffect::pictureHeight;
+        return std::pair{x, static_cast<int>((y + d) / (1 + 2 * d) * static_cast<float>(framed.height))};
+    };
+    int changed = 0, inside = 0;
+    for (float py = 150; py < 390; py += 8)
+        for (float px = 110; px < 205; px += 8) {
+            const auto [x, y] = pixelOf(px, py);
+            ++inside;
+            if (differs(bare.pixel(x, y), framed.pixel(x, y))) ++changed;
+        }
+    EXPECT_GT(changed, inside / 2);
+    for (auto [px, py] : {std::pair{40.0f, 560.0f}, std::pair{600.0f, 560.0f}, std::pair{240.0f, 60.0f}}) {
+        const auto [x, y] = pixelOf(px, py);
+        EXPECT_FALSE(differs(bare.pixel(x, y), framed.pixel(x, y))) << px << "," << py;
+    }
 }
 
 } // namespace
