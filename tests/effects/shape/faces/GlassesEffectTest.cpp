@@ -159,6 +159,25 @@ TEST_F(GlassesEffectTest, ThreeDGlassesHaveABlueFirstLensAndARedSecond) {
     }
 }
 
+// Static flickers from frame to frame; the rings and the spirals move with the effect's time.
+TEST_F(GlassesEffectTest, MovingStylesChangeTheirLensesFromFrameToFrame) {
+    auto glasses = make<GlassesEffect>(large);
+    glasses->setFramesCenter({0, 0});
+    for (int style : {0, 2, 4}) {
+        glasses->setEffectNo(style);
+        const DrawnFrame first = draw(*glasses, 0.05f);
+        const DrawnFrame next = draw(*glasses, 0.05f);
+        const platform::Rect lens = glasses->lens(0, 0).lensRect;
+        int changed = 0, checked = 0;
+        for (float y = lens.minY() + 0.1f * lens.height(); y < lens.maxY() - 0.1f * lens.height(); y += 0.02f)
+            for (float x = lens.minX() + 0.1f * lens.width(); x < lens.maxX() - 0.1f * lens.width(); x += 0.02f) {
+                ++checked;
+                if (differs(first.pixelAt({x, y}), next.pixelAt({x, y}), 24)) ++changed;
+            }
+        EXPECT_GT(changed, checked / 20) << style;
+    }
+}
+
 TEST_F(GlassesEffectTest, ASmallPreviewShowsACloseUpOfTheGlasses) {
     auto glasses = make<GlassesEffect>(platform::Size{96, 64});
     draw(*glasses);
