@@ -257,9 +257,6 @@ void dither565(art::Raster& image, std::uint64_t seed) {
 
 // The wall of the gallery in perspective with its six frames: the quads the effect draws into.
 void paintGallery(cairo_t* cr, const Paint& paint) {
-    const double quads[6][8] = {{279, 154, 397, 169, 272, 393, 390, 377}, {92, 113, 224, 128, 94, 423, 221, 402},
-                                {420, 185, 499, 191, 418, 358, 494, 345}, {526, 163, 576, 170, 522, 350, 571, 343},
-                                {652, 178, 684, 182, 648, 334, 682, 326}, {777, 197, 915, 194, 780, 306, 918, 304}};
     // Floor and ceiling lines receding towards the far wall.
     cairo_move_to(cr, 0, 619);
     cairo_line_to(cr, 740, 380);
@@ -269,7 +266,7 @@ void paintGallery(cairo_t* cr, const Paint& paint) {
     fill(cr, paint.bottom);
     cairo_rectangle(cr, 740, 120, 220, 260);
     fill(cr, darker(paint.top, 0.92));
-    for (const auto& q : quads) {
+    for (const GalleryFrameCorners& q : galleryFrameCorners()) {
         // A moulding round each window, then the window itself.
         const double grow = 9;
         const double mx = (q[0] + q[2] + q[4] + q[6]) / 4, my = (q[1] + q[3] + q[5] + q[7]) / 4;

@@ -21,25 +21,21 @@ VANTOR_REGISTER_CLASS(GalleryEffect, PictureEffect);
 namespace {
 
 // One frame of the wall: the effect it shows its picture through (found by class, never owned),
-// the picture's proportions and the frame's corners in picture pixels (top-left, top-right,
-// bottom-left, bottom-right).
+// the picture's proportions and the label of the GL error check after it; its corners are the
+// scene table's.
 struct GalleryFrame {
     std::function<std::shared_ptr<StandardEffect>()> effect;
     float aspectRatio;
-    float corners[8];
     const char* errorLabel;
 };
 
 const GalleryFrame galleryFrames[] = {
-    {[] { return QuantizeColorsEffect::sharedQuantizeColorsEffect(); }, 1.9872612f,
-     {279, 154, 397, 169, 272, 393, 390, 377}, nullptr},
-    {[] { return PopArtEffect::sharedPopArtEffect(); }, 1.7357143f, {92, 423, 221, 402, 94, 113, 224, 128}, "gallery 1"},
-    {[] { return SaturateEffect::sharedSaturateEffect(); }, 1.75f, {420, 185, 499, 191, 418, 358, 494, 345}, "gallery 2"},
-    {[] { return ColorSeparationEffect::sharedColorSeparationEffect(); }, 2.7352941f,
-     {526, 163, 576, 170, 522, 350, 571, 343}, "gallery 3"},
-    {[] { return SketchEffect::sharedSketchEffect(); }, 3.12f, {652, 178, 684, 182, 648, 334, 682, 326}, "gallery 4"},
-    {[] { return BrelvoEffect::sharedBrelvoEffect(); }, 0.8014706f, {777, 197, 915, 194, 780, 306, 918, 304},
-     "gallery 5"},
+    {[] { return QuantizeColorsEffect::sharedQuantizeColorsEffect(); }, 1.9872612f, nullptr},
+    {[] { return PopArtEffect::sharedPopArtEffect(); }, 1.7357143f, "gallery 1"},
+    {[] { return SaturateEffect::sharedSaturateEffect(); }, 1.75f, "gallery 2"},
+    {[] { return ColorSeparationEffect::sharedColorSeparationEffect(); }, 2.7352941f, "gallery 3"},
+    {[] { return SketchEffect::sharedSketchEffect(); }, 3.12f, "gallery 4"},
+    {[] { return BrelvoEffect::sharedBrelvoEffect(); }, 0.8014706f, "gallery 5"},
 };
 constexpr int popArtFrame = 1;
 constexpr int brelvoFrame = 5;
@@ -99,6 +95,7 @@ void GalleryEffect::draw() {
 
 void GalleryEffect::drawFrame(int index) {
     const GalleryFrame& frame = galleryFrames[index];
+    const GalleryFrameCorners& c = galleryFrameCorners()[static_cast<std::size_t>(index)];
     const std::shared_ptr<StandardEffect> effect = frame.effect();
     if (!effect || effect.get() == this) return;
     // Its own menu cell must still show the live picture at its own size afterwards.
@@ -116,14 +113,14 @@ void GalleryEffect::drawFrame(int index) {
     }
     if (index == popArtFrame) {
         if (auto popArt = std::dynamic_pointer_cast<PopArtEffect>(effect)) {
-            const float* c = frame.corners;
             const float reordered[8] = {tcoords[0], tcoords[1], tcoords[4], tcoords[5],
                                         tcoords[2], tcoords[3], tcoords[6], tcoords[7]};
             popArt->setSize(size());
-            popArt->drawWithTopLeft({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, {c[6], c[7]}, reordered, mvpMatrix());
+            // In the order the pop-art call takes them: the frame's lower corners first.
+            popArt->drawWithTopLeft({c[4], c[5]}, {c[6], c[7]}, {c[0], c[1]}, {c[2], c[3]}, reordered, mvpMatrix());
         }
     } else {
-        effect->drawVertices(frame.corners, 2, tcoords, GL_TRIANGLE_STRIP, 4, this);
+        effect->drawVertices(c.data(), 2, tcoords, GL_TRIANGLE_STRIP, 4, this);
     }
     if (frame.errorLabel) checkGLError(frame.errorLabel);
 }

@@ -148,6 +148,18 @@ std::vector<PictureScene> makeScenes() {
 
 } // namespace
 
+const std::array<GalleryFrameCorners, 6>& galleryFrameCorners() {
+    static const std::array<GalleryFrameCorners, 6> corners = {{
+        {279, 154, 397, 169, 272, 393, 390, 377},
+        {94, 113, 224, 128, 92, 423, 221, 402},
+        {420, 185, 499, 191, 418, 358, 494, 345},
+        {526, 163, 576, 170, 522, 350, 571, 343},
+        {652, 178, 684, 182, 648, 334, 682, 326},
+        {777, 197, 915, 194, 780, 306, 918, 304},
+    }};
+    return corners;
+}
+
 const std::vector<PictureScene>& pictureScenes() {
     static const std::vector<PictureScene> scenes = makeScenes();
     return scenes;

@@ -48,6 +48,11 @@ struct PictureScene {
     bool isMouthMask(std::string_view mask) const { return mask.find("mouth") != std::string_view::npos; }
 };
 
+// The gallery wall's six frames, corners in picture pixels of its 960 x 619 picture (x right,
+// y down) in the order top-left, top-right, bottom-left, bottom-right.
+using GalleryFrameCorners = std::array<float, 8>;
+const std::array<GalleryFrameCorners, 6>& galleryFrameCorners();
+
 // Every scene, in the order of the effect list.
 const std::vector<PictureScene>& pictureScenes();
 // The scene of an effect class, else nullptr.
