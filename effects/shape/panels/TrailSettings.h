@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "engine/effect/MultiEffectChild.h"
+
+// The settings the shape trails draw with, read from a group's attributes. The attributes hold
+// numbers only, so the worded settings ("rotating" and "pause": "yes", "no"; "delay": "short",
+// "long", "sine", "none", "noTrail") are kept as their place in these lists.
+struct TrailSettings {
+    static constexpr const char* yesNo[] = {"yes", "no"};
+    static constexpr const char* delays[] = {"short", "long", "sine", "none", "noTrail"};
+
+    int shape = 0; // 0 star, 1 disc, 2 to 5 a polygon of shape + 1 sides
+    bool rotating = true;
+    bool pause = true;
+    std::string delay = "short";
+    int type = 0; // the path of the circle trails
+
+    static TrailSettings from(const EffectAttributes& attributes);
+    // The attribute value of a word of a worded setting ("delay", "rotating", "pause").
+    static double value(const std::string& key, const std::string& word);
+    // The word a worded setting's value stands for; empty for none.
+    static std::string word(const std::string& key, double value);
+};
+
+// How the copies of a trail lag: how many there are, by how many seconds each lags the one
+// before, and whether they lag in angle instead ("sine").
+struct TrailCopies {
+    int count = 10;
+    float lag = 0.5f;
+    bool sine = false;
+
+    static TrailCopies forDelay(const std::string& delay);
+    // Copy k's depth: the first, the present, farthest; the last, the most delayed, at -4.
+    float depth(int k) const { return -4.0f - 2.0f * static_cast<float>(count - 1 - k); }
+};
