@@ -29,16 +29,20 @@ std::string row(std::optional<int> index, const std::string& entry, const std::s
 
 } // namespace
 
-// Every effect class that no entry names: drawn by name only, from this tool. Backgrounds and frames
+// Every effect class that no entry names and that can be made by name: drawn by name only, from this tool. Backgrounds and frames
 // are layers of the scene rather than effects of their own.
 std::vector<std::string> classesInNoEntry() {
     std::set<std::string> named;
     for (int i = 0; effectRegistry[i]; ++i) named.insert(LoadEffectsScene::parseEntry(effectRegistry[i]).name);
     const auto& classes = platform::ClassRegistry::shared();
     std::vector<std::string> found;
-    for (const std::string& name : classes.subclassesOf("StandardEffect"))
+    for (const std::string& name : classes.subclassesOf("StandardEffect")) {
+        // A base that only its subclasses make is no effect of its own.
+        const platform::ClassInfo* info = classes.find(name);
+        if (!info || !info->factory) continue;
         if (!named.count(name) && !classes.isKindOfClass(name, "Background") && !classes.isKindOfClass(name, "Frame"))
             found.push_back(name);
+    }
     return found;
 }
 
