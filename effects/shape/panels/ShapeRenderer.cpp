@@ -76,8 +76,11 @@ void ShapeRenderer::addFan(const Fan& fan) {
     };
     float vertices[9] = {cx, cy, fan.z};
     float tcoords[6] = {0.5f, 0.5f};
+    corner(0, vertices + 6, tcoords + 4);
     for (int k = 0; k < fan.corners; ++k) {
-        corner(k, vertices + 3, tcoords + 2);
+        // Each corner is computed once: the end of one triangle begins the next.
+        std::copy_n(vertices + 6, 3, vertices + 3);
+        std::copy_n(tcoords + 4, 2, tcoords + 2);
         corner(k + 1, vertices + 6, tcoords + 4);
         appendTriangle(vertices, tcoords);
     }
