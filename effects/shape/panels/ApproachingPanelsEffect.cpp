@@ -103,21 +103,9 @@ void ApproachingPanelsEffect::drawGroupShapes(PanelGrouper& grouper, int group, 
     renderer.setFlushBlock(flushThrough(grouper.effectForGroup()));
     for (int j = group; grouper.nextPanel(j);) {
         const auto i = static_cast<std::size_t>(j);
-        const Vec3& p = panels_[i];
-        const ShapeCode code = ShapeCode::decode(shapeFor(j));
-        float quad[8];
-        if (code.kind == ShapeCode::Kind::Rectangle) {
-            float info[3];
-            grouper.getTextureCoords(quad, info);
-            sizeX_[i] = info[0];
-            sizeY_[i] = info[1];
-            addPanelRectangle(renderer, p[0], p[1], -p[2], sizeX_[i], sizeY_[i], quad);
-        } else {
-            grouper.getTextureCoords(quad, 1.0f);
-            // A shape is hit within its radius.
-            sizeX_[i] = sizeY_[i] = 1;
-            renderer.drawShape(code, p[0], p[1], 1, 1, t() + static_cast<float>(j), quad, -p[2]);
-        }
+        const platform::Size half = addPanel(renderer, grouper, shapeFor(j), panels_[i], t() + static_cast<float>(j));
+        sizeX_[i] = half.width;
+        sizeY_[i] = half.height;
         approach(j, dt);
     }
     renderer.finish();

@@ -6,7 +6,6 @@
 
 #include "effects/shape/panels/PanelGrouper.h"
 #include "effects/shape/panels/PanelPieces.h"
-#include "effects/shape/panels/ShapeCode.h"
 #include "engine/render/Numeric.h"
 #include "effects/time/StateLine.h"
 
@@ -52,21 +51,9 @@ void FlyingPanelsEffect::draw() {
 
 void FlyingPanelsEffect::drawPanel(PanelGrouper& grouper, int j) {
     const auto i = static_cast<std::size_t>(j);
-    const Vec3& p = panels_[i];
-    const ShapeCode code = ShapeCode::decode(shapeFor(j));
-    float tcoords[8];
-    if (code.kind == ShapeCode::Kind::Rectangle) {
-        float info[3];
-        grouper.getTextureCoords(tcoords, info);
-        sizeX_[i] = info[0];
-        sizeY_[i] = info[1];
-        addPanelRectangle(renderer_, p[0], p[1], -p[2], sizeX_[i], sizeY_[i], tcoords);
-        return;
-    }
-    grouper.getTextureCoords(tcoords, 1.0f);
-    // A shape is hit within its radius.
-    sizeX_[i] = sizeY_[i] = 1;
-    renderer_.drawShape(code, p[0], p[1], 1, 1, t() + static_cast<float>(j), tcoords, -p[2]);
+    const platform::Size half = addPanel(renderer_, grouper, shapeFor(j), panels_[i], t() + static_cast<float>(j));
+    sizeX_[i] = half.width;
+    sizeY_[i] = half.height;
 }
 
 bool FlyingPanelsEffect::hasLeft(int j) const {

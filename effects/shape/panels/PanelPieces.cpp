@@ -1,5 +1,7 @@
 #include "effects/shape/panels/PanelPieces.h"
 
+#include "effects/shape/panels/PanelGrouper.h"
+#include "effects/shape/panels/ShapeCode.h"
 #include "effects/shape/panels/ShapeRenderer.h"
 #include "engine/effect/StandardEffect.h"
 #include "engine/render/Numeric.h"
@@ -20,6 +22,20 @@ void addPanelRectangle(ShapeRenderer& renderer, float x, float y, float z, float
     float vertices[18], tcoords[12];
     panelRectangle(x, y, z, sx, sy, quad, vertices, tcoords);
     renderer.addTriangles(vertices, tcoords, 2);
+}
+
+platform::Size addPanel(ShapeRenderer& renderer, PanelGrouper& grouper, int shapeCode, const Vec3& p, float angle) {
+    const ShapeCode code = ShapeCode::decode(shapeCode);
+    float quad[8];
+    if (code.kind == ShapeCode::Kind::Rectangle) {
+        float info[3];
+        grouper.getTextureCoords(quad, info);
+        addPanelRectangle(renderer, p[0], p[1], -p[2], info[0], info[1], quad);
+        return {info[0], info[1]};
+    }
+    grouper.getTextureCoords(quad, 1.0f);
+    renderer.drawShape(code, p[0], p[1], 1, 1, angle, quad, -p[2]);
+    return {1, 1};
 }
 
 std::shared_ptr<StandardEffect> randomEmbeddedEffect(const std::vector<std::shared_ptr<Effect>>& embeddable) {
