@@ -15,9 +15,9 @@ VANTOR_REGISTER_CLASS(DocCircleEffect, ShapeTrailEffect)
 EffectList DocCircleEffect::multiEffectList() {
     EffectList list;
     for (int type = 0; type < pathCount; ++type) list.push_back(trailChild<DocCircleEffect>("type", {{"type", type}}, std::nullopt));
-    list.push_back(trailChild<DocCircleEffect>("shape", {}, std::vector<double>{0, 1, 2, 3, 4, 5}));
-    list.push_back(trailChild<DocCircleEffect>("rotating", {}, std::vector<double>{0, 1}));
-    list.push_back(trailChild<DocCircleEffect>("delay", {}, std::vector<double>{0, 1, 2, 3, 4}));
+    list.push_back(trailChild<DocCircleEffect>("shape", {}, TrailChoices{0, 1, 2, 3, 4, 5}));
+    list.push_back(trailChild<DocCircleEffect>("rotating", {}, TrailSettings::choices("rotating")));
+    list.push_back(trailChild<DocCircleEffect>("delay", {}, TrailSettings::choices("delay")));
     return list;
 }
 

@@ -26,10 +26,10 @@ std::weak_ptr<DocPentagramEffect>& defaultChild() {
 EffectList DocPentagramEffect::multiEffectList() {
     auto plain = trailChild<DocPentagramEffect>(std::nullopt, {}, std::nullopt);
     defaultChild() = plain;
-    return {trailChild<DocPentagramEffect>("shape", {}, std::vector<double>{0, 1, 2, 3, 4, 5}),
-            trailChild<DocPentagramEffect>("rotating", {}, std::vector<double>{0, 1}),
-            trailChild<DocPentagramEffect>("pause", {}, std::vector<double>{0, 1}),
-            trailChild<DocPentagramEffect>("delay", {}, std::vector<double>{0, 1, 2, 3, 4}), plain};
+    return {trailChild<DocPentagramEffect>("shape", {}, TrailChoices{0, 1, 2, 3, 4, 5}),
+            trailChild<DocPentagramEffect>("rotating", {}, TrailSettings::choices("rotating")),
+            trailChild<DocPentagramEffect>("pause", {}, TrailSettings::choices("pause")),
+            trailChild<DocPentagramEffect>("delay", {}, TrailSettings::choices("delay")), plain};
 }
 
 EffectAttributes DocPentagramEffect::groupSettings() {

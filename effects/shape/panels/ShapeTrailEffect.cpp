@@ -34,12 +34,12 @@ void ShapeTrailEffect::setAttributeName(std::optional<std::string> name) {
     attributeName_ = std::move(name);
 }
 
-std::optional<std::vector<double>> ShapeTrailEffect::attributeChoices() const {
+std::optional<TrailChoices> ShapeTrailEffect::attributeChoices() const {
     std::lock_guard lock(lock_);
     return attributeChoices_;
 }
 
-void ShapeTrailEffect::setAttributeChoices(std::optional<std::vector<double>> choices) {
+void ShapeTrailEffect::setAttributeChoices(std::optional<TrailChoices> choices) {
     std::lock_guard lock(lock_);
     attributeChoices_ = std::move(choices);
 }

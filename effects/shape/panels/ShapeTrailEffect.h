@@ -23,8 +23,8 @@ public:
 
     std::optional<std::string> attributeName() const override;
     void setAttributeName(std::optional<std::string> name);
-    std::optional<std::vector<double>> attributeChoices() const override;
-    void setAttributeChoices(std::optional<std::vector<double>> choices);
+    std::optional<TrailChoices> attributeChoices() const override;
+    void setAttributeChoices(std::optional<TrailChoices> choices);
     EffectAttributes attributes() const override;
     void setAttributes(const EffectAttributes& attributes) override;
     TrailSettings settings() const { return TrailSettings::from(attributes()); }
@@ -40,7 +40,7 @@ private:
 
     mutable std::mutex lock_;
     std::optional<std::string> attributeName_;
-    std::optional<std::vector<double>> attributeChoices_;
+    std::optional<TrailChoices> attributeChoices_;
     EffectAttributes attributes_;
     ShapeRenderer renderer_{3};
 };
@@ -49,7 +49,7 @@ private:
 // settings under `name` (or a plain child without a name).
 template <class Trail>
 std::shared_ptr<Trail> trailChild(std::optional<std::string> name, EffectAttributes attributes,
-                                  std::optional<std::vector<double>> choices) {
+                                  std::optional<TrailChoices> choices) {
     auto child = std::make_shared<Trail>();
     child->setAttributeName(std::move(name));
     child->setAttributes(attributes);

@@ -1,45 +1,76 @@
 #include "effects/shape/panels/TrailSettings.h"
 
 #include <cmath>
-#include <iterator>
+#include <span>
 
 namespace {
 
-template <std::size_t N>
-double indexOf(const char* const (&words)[N], const std::string& word) {
-    for (std::size_t i = 0; i < N; ++i)
-        if (word == words[i]) return static_cast<double>(i);
-    return -1;
+std::span<const char* const> wordsOf(const std::string& key) {
+    if (key == "delay") return TrailSettings::delays;
+    return TrailSettings::yesNo;
 }
 
-template <std::size_t N>
-std::string wordAt(const char* const (&words)[N], double value) {
-    if (!(value >= 0) || value >= static_cast<double>(N) || value != std::floor(value)) return {};
-    return words[static_cast<std::size_t>(value)];
+std::string wordAt(const std::string& key, double place) {
+    const auto words = wordsOf(key);
+    if (!(place >= 0) || place >= static_cast<double>(words.size()) || place != std::floor(place)) return {};
+    return words[static_cast<std::size_t>(place)];
 }
 
-double numberOr(const EffectAttributes& attributes, const char* key, double fallback) {
+// Numbers and words alike, whichever the attributes can hold.
+template <class V>
+double numberOf(const V& value) {
+    if constexpr (std::is_arithmetic_v<V>) return static_cast<double>(value);
+    else return value.isNumber() ? value.number() : std::nan("");
+}
+
+template <class V>
+std::string wordOf(const std::string& key, const V& value) {
+    if constexpr (std::is_arithmetic_v<V>) return wordAt(key, static_cast<double>(value));
+    else return value.isNumber() ? wordAt(key, value.number()) : value.text();
+}
+
+template <class V>
+V valueOf(const std::string& key, const std::string& word) {
+    if constexpr (std::is_constructible_v<V, std::string>) {
+        return V(word);
+    } else {
+        const auto words = wordsOf(key);
+        for (std::size_t i = 0; i < words.size(); ++i)
+            if (word == words[i]) return static_cast<V>(i);
+        return static_cast<V>(-1);
+    }
+}
+
+int numberOr(const EffectAttributes& attributes, const char* key, int fallback) {
     const auto found = attributes.find(key);
-    return found == attributes.end() ? fallback : found->second;
+    const double number = found == attributes.end() ? NAN : numberOf(found->second);
+    return std::isfinite(number) ? static_cast<int>(number) : fallback;
+}
+
+std::string wordOr(const EffectAttributes& attributes, const char* key) {
+    const auto found = attributes.find(key);
+    return found == attributes.end() ? std::string() : wordOf(key, found->second);
 }
 
 } // namespace
 
-double TrailSettings::value(const std::string& key, const std::string& word) {
-    return key == "delay" ? indexOf(delays, word) : indexOf(yesNo, word);
+TrailValue TrailSettings::value(const std::string& key, const std::string& word) { return valueOf<TrailValue>(key, word); }
+
+TrailChoices TrailSettings::choices(const std::string& key) {
+    TrailChoices values;
+    for (const char* word : wordsOf(key)) values.push_back(value(key, word));
+    return values;
 }
 
-std::string TrailSettings::word(const std::string& key, double value) {
-    return key == "delay" ? wordAt(delays, value) : wordAt(yesNo, value);
-}
+std::string TrailSettings::word(const std::string& key, const TrailValue& value) { return wordOf(key, value); }
 
 TrailSettings TrailSettings::from(const EffectAttributes& attributes) {
     TrailSettings settings;
-    settings.shape = static_cast<int>(numberOr(attributes, "shape", 0));
-    settings.type = static_cast<int>(numberOr(attributes, "type", 0));
-    settings.rotating = word("rotating", numberOr(attributes, "rotating", -1)) == "yes";
-    settings.pause = word("pause", numberOr(attributes, "pause", -1)) == "yes";
-    settings.delay = word("delay", numberOr(attributes, "delay", -1));
+    settings.shape = numberOr(attributes, "shape", 0);
+    settings.type = numberOr(attributes, "type", 0);
+    settings.rotating = wordOr(attributes, "rotating") == "yes";
+    settings.pause = wordOr(attributes, "pause") == "yes";
+    settings.delay = wordOr(attributes, "delay");
     return settings;
 }
 

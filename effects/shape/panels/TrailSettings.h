@@ -1,12 +1,18 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "engine/effect/MultiEffectChild.h"
 
-// The settings the shape trails draw with, read from a group's attributes. The attributes hold
-// numbers only, so the worded settings ("rotating" and "pause": "yes", "no"; "delay": "short",
-// "long", "sine", "none", "noTrail") are kept as their place in these lists.
+// One value of the trails' attributes, and the values an option child steps through.
+using TrailValue = EffectAttributes::mapped_type;
+using TrailChoices = std::vector<TrailValue>;
+
+// The settings the shape trails draw with, read from a group's attributes. The worded settings
+// ("rotating" and "pause": "yes", "no"; "delay": "short", "long", "sine", "none", "noTrail") are
+// held as their words where the attributes hold words, else as their place in these lists.
 struct TrailSettings {
     static constexpr const char* yesNo[] = {"yes", "no"};
     static constexpr const char* delays[] = {"short", "long", "sine", "none", "noTrail"};
@@ -19,9 +25,11 @@ struct TrailSettings {
 
     static TrailSettings from(const EffectAttributes& attributes);
     // The attribute value of a word of a worded setting ("delay", "rotating", "pause").
-    static double value(const std::string& key, const std::string& word);
+    static TrailValue value(const std::string& key, const std::string& word);
+    // Every word of a worded setting, in its order, as values.
+    static TrailChoices choices(const std::string& key);
     // The word a worded setting's value stands for; empty for none.
-    static std::string word(const std::string& key, double value);
+    static std::string word(const std::string& key, const TrailValue& value);
 };
 
 // How the copies of a trail lag: how many there are, by how many seconds each lags the one
