@@ -22,8 +22,8 @@ EffectList DocCircleEffect::multiEffectList() {
 }
 
 EffectAttributes DocCircleEffect::groupSettings() {
-    return {{"delay", TrailSettings::value("delay", "short")},
-            {"rotating", TrailSettings::value("rotating", "yes")},
+    return {{"delay", "short"},
+            {"rotating", "yes"},
             {"shape", 0},
             {"type", 0}};
 }

@@ -33,9 +33,9 @@ EffectList DocPentagramEffect::multiEffectList() {
 }
 
 EffectAttributes DocPentagramEffect::groupSettings() {
-    return {{"delay", TrailSettings::value("delay", "short")},
-            {"pause", TrailSettings::value("pause", "yes")},
-            {"rotating", TrailSettings::value("rotating", "yes")},
+    return {{"delay", "short"},
+            {"pause", "yes"},
+            {"rotating", "yes"},
             {"shape", 0}};
 }
 

@@ -10,67 +10,33 @@ std::span<const char* const> wordsOf(const std::string& key) {
     return TrailSettings::yesNo;
 }
 
-std::string wordAt(const std::string& key, double place) {
-    const auto words = wordsOf(key);
-    if (!(place >= 0) || place >= static_cast<double>(words.size()) || place != std::floor(place)) return {};
-    return words[static_cast<std::size_t>(place)];
-}
-
-// Numbers and words alike, whichever the attributes can hold.
-template <class V>
-double numberOf(const V& value) {
-    if constexpr (std::is_arithmetic_v<V>) return static_cast<double>(value);
-    else return value.isNumber() ? value.number() : std::nan("");
-}
-
-template <class V>
-std::string wordOf(const std::string& key, const V& value) {
-    if constexpr (std::is_arithmetic_v<V>) return wordAt(key, static_cast<double>(value));
-    else return value.isNumber() ? wordAt(key, value.number()) : value.text();
-}
-
-template <class V>
-V valueOf(const std::string& key, const std::string& word) {
-    if constexpr (std::is_constructible_v<V, std::string>) {
-        return V(word);
-    } else {
-        const auto words = wordsOf(key);
-        for (std::size_t i = 0; i < words.size(); ++i)
-            if (word == words[i]) return static_cast<V>(i);
-        return static_cast<V>(-1);
-    }
-}
-
 int numberOr(const EffectAttributes& attributes, const char* key, int fallback) {
     const auto found = attributes.find(key);
-    const double number = found == attributes.end() ? NAN : numberOf(found->second);
+    const double number = found == attributes.end() ? NAN : found->second.number();
     return std::isfinite(number) ? static_cast<int>(number) : fallback;
 }
 
-std::string wordOr(const EffectAttributes& attributes, const char* key) {
+// Empty for a setting that is missing or holds a number.
+std::string wordOf(const EffectAttributes& attributes, const char* key) {
     const auto found = attributes.find(key);
-    return found == attributes.end() ? std::string() : wordOf(key, found->second);
+    return found == attributes.end() ? std::string() : found->second.text();
 }
 
 } // namespace
 
-TrailValue TrailSettings::value(const std::string& key, const std::string& word) { return valueOf<TrailValue>(key, word); }
-
 TrailChoices TrailSettings::choices(const std::string& key) {
     TrailChoices values;
-    for (const char* word : wordsOf(key)) values.push_back(value(key, word));
+    for (const char* word : wordsOf(key)) values.emplace_back(word);
     return values;
 }
-
-std::string TrailSettings::word(const std::string& key, const TrailValue& value) { return wordOf(key, value); }
 
 TrailSettings TrailSettings::from(const EffectAttributes& attributes) {
     TrailSettings settings;
     settings.shape = numberOr(attributes, "shape", 0);
     settings.type = numberOr(attributes, "type", 0);
-    settings.rotating = wordOr(attributes, "rotating") == "yes";
-    settings.pause = wordOr(attributes, "pause") == "yes";
-    settings.delay = wordOr(attributes, "delay");
+    settings.rotating = wordOf(attributes, "rotating") == "yes";
+    settings.pause = wordOf(attributes, "pause") == "yes";
+    settings.delay = wordOf(attributes, "delay");
     return settings;
 }
 

@@ -1,18 +1,15 @@
 #pragma once
 
 #include <string>
-#include <type_traits>
-#include <vector>
 
 #include "engine/effect/MultiEffectChild.h"
 
-// One value of the trails' attributes, and the values an option child steps through.
-using TrailValue = EffectAttributes::mapped_type;
-using TrailChoices = std::vector<TrailValue>;
+using TrailValue = AttributeValue;
+using TrailChoices = AttributeChoices;
 
-// The settings the shape trails draw with, read from a group's attributes. The worded settings
-// ("rotating" and "pause": "yes", "no"; "delay": "short", "long", "sine", "none", "noTrail") are
-// held as their words where the attributes hold words, else as their place in these lists.
+// The settings the shape trails draw with, read from a group's attributes: numbers for "shape"
+// and "type", words for "rotating" and "pause" ("yes", "no") and "delay" ("short", "long",
+// "sine", "none", "noTrail").
 struct TrailSettings {
     static constexpr const char* yesNo[] = {"yes", "no"};
     static constexpr const char* delays[] = {"short", "long", "sine", "none", "noTrail"};
@@ -24,12 +21,8 @@ struct TrailSettings {
     int type = 0; // the path of the circle trails
 
     static TrailSettings from(const EffectAttributes& attributes);
-    // The attribute value of a word of a worded setting ("delay", "rotating", "pause").
-    static TrailValue value(const std::string& key, const std::string& word);
-    // Every word of a worded setting, in its order, as values.
+    // Every word of a worded setting ("delay", "rotating", "pause"), in its order.
     static TrailChoices choices(const std::string& key);
-    // The word a worded setting's value stands for; empty for none.
-    static std::string word(const std::string& key, const TrailValue& value);
 };
 
 // How the copies of a trail lag: how many there are, by how many seconds each lags the one

@@ -64,8 +64,13 @@ TEST(TrailSettings, WordedSettingsReadBackFromTheAttributes) {
     EXPECT_TRUE(settings.pause);
     EXPECT_TRUE(settings.rotating);
     EXPECT_EQ(settings.shape, 0);
-    EXPECT_EQ(TrailSettings::word("delay", TrailSettings::value("delay", "noTrail")), "noTrail");
-    EXPECT_EQ(TrailSettings::word("rotating", 7), "");
+    // A number where a word belongs is no word: the setting reads as unset.
+    EffectAttributes numbered = DocPentagramEffect::groupSettings();
+    numbered["rotating"] = 0;
+    numbered["delay"] = 2;
+    const TrailSettings read = TrailSettings::from(numbered);
+    EXPECT_FALSE(read.rotating);
+    EXPECT_EQ(read.delay, "");
 }
 
 TEST(DocPentagram, ShapesRunAlongThePentagramsEdgesAndRestAtTheCorners) {
@@ -162,9 +167,9 @@ TEST_F(ShapeTrailsTest, NoneDrawsATunnelAndNoTrailASingleShape) {
     auto circle = make<DocCircleEffect>(wide);
     EffectAttributes attributes = DocCircleEffect::groupSettings();
     attributes["shape"] = 1;
-    attributes["rotating"] = TrailSettings::value("rotating", "no");
+    attributes["rotating"] = "no";
     for (const auto& [delay, nearRadius] : {std::pair{"none", true}, std::pair{"noTrail", false}}) {
-        attributes["delay"] = TrailSettings::value("delay", delay);
+        attributes["delay"] = delay;
         circle->setAttributes(attributes);
         const DrawnFrame frame = draw(*circle);
         // Shape 0 at t 0 is at (0.8, 0). The nearest copy at depth 4, the farthest at 22.
