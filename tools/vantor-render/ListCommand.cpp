@@ -37,7 +37,7 @@ std::vector<std::string> classesInNoEntry() {
     const auto& classes = platform::ClassRegistry::shared();
     std::vector<std::string> found;
     for (const std::string& name : classes.subclassesOf("StandardEffect")) {
-        // A base that only its subclasses make is no effect of its own.
+        // An abstract base (the picture scenes') is made only through its subclasses.
         const platform::ClassInfo* info = classes.find(name);
         if (!info || !info->factory) continue;
         if (!named.count(name) && !classes.isKindOfClass(name, "Background") && !classes.isKindOfClass(name, "Frame"))
