@@ -29,7 +29,7 @@ std::string row(std::optional<int> index, const std::string& entry, const std::s
 
 } // namespace
 
-// Every effect class that no entry names: drawn by name only, from this tool. Backgrounds and frames
+// Every effect class that no entry names and that can be made by name: drawn by name only, from this tool. Backgrounds and frames
 // are layers of the scene rather than effects of their own.
 std::vector<std::string> classesInNoEntry() {
     std::set<std::string> named;
