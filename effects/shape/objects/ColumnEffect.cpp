@@ -22,12 +22,13 @@ void ColumnEffect::drawStrip(const RingStrip& strip) {
     glDrawArrays(GL_TRIANGLE_STRIP, 0, strip.count());
 }
 
-void ColumnEffect::draw() {
-    setTOffset(tOffsetX(), stream_.advance(dt()));
-    loadAttribs();
-    enableDepthTest();
-    const StreamMeshDetail detail = StreamMeshDetail::forFullScreen(fullScreen());
-    const bool tall = portrait();
+const std::vector<RingStrip>& ColumnEffect::sceneStrips(const StreamMeshDetail& detail, bool tall) {
+    if (!strips_.empty() && detail.segments == stripsDetail_.segments && detail.rings == stripsDetail_.rings &&
+        tall == stripsTall_)
+        return strips_;
+    strips_.clear();
+    stripsDetail_ = detail;
+    stripsTall_ = tall;
     const float h = tall ? 1 : 0.6666667f;
     const float g = 2 / (h * h);
     // Repeats around; the sign reverses the direction.
@@ -37,10 +38,19 @@ void ColumnEffect::draw() {
     for (int i = 0; i < detail.rings; ++i) {
         const float r0 = 1 + 5 * static_cast<float>(i) / k, r1 = 1 + 5 * static_cast<float>(i + 1) / k;
         const float s0 = static_cast<float>(i) / k, s1 = static_cast<float>(i + 1) / k;
-        drawStrip(annulusRing(detail.segments, h, r0, r1, 0.5f, uStep, -1 + g * s0, -1 + g * s1));
-        drawStrip(annulusRing(detail.segments, -h, r0, r1, 0.5f, uStep, 1 - g * s0, 1 - g * s1));
+        strips_.push_back(annulusRing(detail.segments, h, r0, r1, 0.5f, uStep, -1 + g * s0, -1 + g * s1));
+        strips_.push_back(annulusRing(detail.segments, -h, r0, r1, 0.5f, uStep, 1 - g * s0, 1 - g * s1));
     }
-    drawStrip(cylinderStrip(detail.segments, 1, -h, h, 0.5f, uStep, -1, 1));
+    strips_.push_back(cylinderStrip(detail.segments, 1, -h, h, 0.5f, uStep, -1, 1));
+    return strips_;
+}
+
+void ColumnEffect::draw() {
+    setTOffset(tOffsetX(), stream_.advance(dt()));
+    loadAttribs();
+    enableDepthTest();
+    for (const RingStrip& strip : sceneStrips(StreamMeshDetail::forFullScreen(fullScreen()), portrait()))
+        drawStrip(strip);
     glDisable(GL_DEPTH_TEST);
     update();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "effects/shape/objects/PictureStream.h"
+#include "effects/shape/objects/RingStrips.h"
 #include "effects/shape/objects/Rotating3DEffect.h"
 
-struct RingStrip;
 
 // A column standing between a floor and a ceiling, the picture repeated over all three and
 // streaming along the ceiling, down the column and out over the floor (or back). A vertical drag
@@ -24,6 +26,13 @@ public:
 
 private:
     void drawStrip(const RingStrip& strip);
+    // The ceiling's and floor's rings and the column for this detail and orientation, made again
+    // only when they change.
+    const std::vector<RingStrip>& sceneStrips(const StreamMeshDetail& detail, bool tall);
+
+    std::vector<RingStrip> strips_;
+    StreamMeshDetail stripsDetail_{0, 0};
+    bool stripsTall_ = false;
 
     PictureStream stream_{0.5f};
 };

@@ -63,6 +63,25 @@ void HoleEffect::drawStrip(const RingStrip& strip) {
     glDrawArrays(GL_TRIANGLE_STRIP, 0, strip.count());
 }
 
+const std::vector<RingStrip>& HoleEffect::sceneStrips(const StreamMeshDetail& detail, float repeats) {
+    if (!strips_.empty() && detail.segments == stripsDetail_.segments && detail.rings == stripsDetail_.rings &&
+        repeats == stripsRepeats_)
+        return strips_;
+    strips_.clear();
+    stripsDetail_ = detail;
+    stripsRepeats_ = repeats;
+    const float uStep = repeats / static_cast<float>(detail.segments);
+    const float k = static_cast<float>(detail.rings);
+    for (int i = 0; i < detail.rings; ++i) {
+        const float fi = static_cast<float>(i);
+        strips_.push_back(annulusRing(detail.segments, HoleGeometry::floorY, 1 + 5 * fi / k, 1 + 5 * (fi + 1) / k, 0.5f,
+                                      uStep, 2 * fi / k, 2 * (fi + 1) / k));
+    }
+    strips_.push_back(
+        cylinderStrip(detail.segments, 1, HoleGeometry::bottom, HoleGeometry::floorY, 0.5f, uStep, -10, 0));
+    return strips_;
+}
+
 void HoleEffect::draw() {
     const std::shared_ptr<Shader>& program = shader();
     if (!program) return;
@@ -72,16 +91,8 @@ void HoleEffect::draw() {
     enableDepthTest();
     clearDepthBuffer();
     loadAttribs();
-    const StreamMeshDetail detail = StreamMeshDetail::forFullScreen(fullScreen());
-    const float f = size().width < size().height ? 8.0f : 6.0f;
-    const float uStep = f / static_cast<float>(detail.segments);
-    const float k = static_cast<float>(detail.rings);
-    for (int i = 0; i < detail.rings; ++i) {
-        const float fi = static_cast<float>(i);
-        drawStrip(annulusRing(detail.segments, HoleGeometry::floorY, 1 + 5 * fi / k, 1 + 5 * (fi + 1) / k, 0.5f, uStep,
-                              2 * fi / k, 2 * (fi + 1) / k));
-    }
-    drawStrip(cylinderStrip(detail.segments, 1, HoleGeometry::bottom, HoleGeometry::floorY, 0.5f, uStep, -10, 0));
+    const float repeats = size().width < size().height ? 8.0f : 6.0f;
+    for (const RingStrip& strip : sceneStrips(StreamMeshDetail::forFullScreen(fullScreen()), repeats)) drawStrip(strip);
     // The balls do not stream.
     const Mat3 identity = mat3Identity();
     glUniformMatrix3fv(program->uniformWithNameQuiet("textureEffectMatrix"), 1, GL_FALSE, identity.data());

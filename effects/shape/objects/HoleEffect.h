@@ -2,13 +2,14 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "effects/shape/objects/HBall.h"
 #include "effects/shape/objects/PictureStream.h"
+#include "effects/shape/objects/RingStrips.h"
 #include "effects/shape/objects/Rotating3DEffect.h"
 #include "engine/effect/MultiEffectChild.h"
 
-struct RingStrip;
 
 // A floor with a round hole, the picture repeated over it and streaming down the hole's wall,
 // and ten picture balls: they roll in from the floor and drop into the hole (variation 0), or
@@ -40,6 +41,13 @@ public:
 
 private:
     void drawStrip(const RingStrip& strip);
+    // The floor's rings and the wall for this detail and repeat count, made again only when they
+    // change.
+    const std::vector<RingStrip>& sceneStrips(const StreamMeshDetail& detail, float repeats);
+
+    std::vector<RingStrip> strips_;
+    StreamMeshDetail stripsDetail_{0, 0};
+    float stripsRepeats_ = 0;
 
     PictureStream stream_{-0.5f};
     std::array<HBall, ballCount> balls_{};
