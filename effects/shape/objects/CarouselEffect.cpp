@@ -6,7 +6,7 @@
 
 #include "engine/effect/MultiEffect.h"
 
-VANTOR_REGISTER_CLASS(CarouselEffect, Rotating3DEffect)
+VANTOR_REGISTER_CLASS(CarouselEffect, PictureFacesEffect)
     .classOperation(multiEffectListOperationName, MultiEffectListOperation(&CarouselEffect::multiEffectList))
     .classOperation(multiEffectSetupOperationName,
                     MultiEffectSetupOperation([](const std::string&, MultiEffect&) {}));
@@ -35,8 +35,8 @@ EffectList CarouselEffect::multiEffectList(const std::string&) {
 }
 
 void CarouselEffect::setup() {
-    Rotating3DEffect::setup();
-    faces_.setLastEffectPick(-100);
+    PictureFacesEffect::setup();
+    faces().setLastEffectPick(-100);
     setFarZ(50);
 }
 
@@ -60,7 +60,7 @@ std::vector<float> CarouselEffect::faceVertices(int type, int face, float t) {
 
 void CarouselEffect::draw() {
     showZoomAdjustment();
-    faces_.beginDraw(*this, t());
+    faces().beginDraw(*this, t());
     loadAttribs();
     enableDepthTest();
     const Mat4 matrix = mvpMatrix();
@@ -69,13 +69,9 @@ void CarouselEffect::draw() {
     for (int v = 0; v < 6 * copies; ++v) corners[v] = faceCorners[v % 6];
     for (int i = 0; i < PictureFaces::count; ++i) {
         const std::vector<float> vertices = faceVertices(type_, i, t());
-        faces_.drawFace(*this, i, vertices.data(), corners, GL_TRIANGLES, 6 * copies, matrix);
+        faces().drawFace(*this, i, vertices.data(), corners, GL_TRIANGLES, 6 * copies, matrix);
     }
     glDisable(GL_DEPTH_TEST);
     update();
 }
 
-void CarouselEffect::tapAtPoint(platform::Point point) {
-    if (tapCount() > 1) faces_.requestPick();
-    Rotating3DEffect::tapAtPoint(point);
-}

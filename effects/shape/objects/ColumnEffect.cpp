@@ -7,19 +7,11 @@
 #include "effects/shape/objects/RingStrips.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(ColumnEffect, Rotating3DEffect);
-
-void ColumnEffect::createShader() { setShader(Shader::shaderWithName("RepeatedTexture")); }
+VANTOR_REGISTER_CLASS(ColumnEffect, StreamSceneEffect);
 
 void ColumnEffect::setup() {
-    Rotating3DEffect::setup();
-    stream_.setSpeed(0.5f);
-}
-
-void ColumnEffect::drawStrip(const RingStrip& strip) {
-    setPositions(strip.positions.data(), 3);
-    setTcoords(strip.tcoords.data());
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, strip.count());
+    StreamSceneEffect::setup();
+    setStreamSpeed(0.5f);
 }
 
 const std::vector<RingStrip>& ColumnEffect::sceneStrips(const StreamMeshDetail& detail, bool tall) {
@@ -46,7 +38,7 @@ const std::vector<RingStrip>& ColumnEffect::sceneStrips(const StreamMeshDetail& 
 }
 
 void ColumnEffect::draw() {
-    setTOffset(tOffsetX(), stream_.advance(dt()));
+    advanceStream();
     loadAttribs();
     enableDepthTest();
     for (const RingStrip& strip : sceneStrips(StreamMeshDetail::forFullScreen(fullScreen()), portrait()))
@@ -55,17 +47,3 @@ void ColumnEffect::draw() {
     update();
 }
 
-void ColumnEffect::tapAtPoint(platform::Point point) {
-    stream_.touch(point);
-    Rotating3DEffect::tapAtPoint(point);
-}
-
-void ColumnEffect::dragToPoint(platform::Point point) {
-    stream_.touch(point);
-    Rotating3DEffect::dragToPoint(point);
-}
-
-void ColumnEffect::dragDoneWithDx(float dx, float dy) {
-    if (std::isfinite(dy)) stream_.flick(dy);
-    Rotating3DEffect::dragDoneWithDx(dx, dy);
-}

@@ -9,7 +9,7 @@
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(HoleEffect, Rotating3DEffect)
+VANTOR_REGISTER_CLASS(HoleEffect, StreamSceneEffect)
     .classOperation(multiEffectListOperationName, MultiEffectListOperation(&HoleEffect::multiEffectList));
 
 namespace {
@@ -22,11 +22,9 @@ EffectList HoleEffect::multiEffectList(const std::string&) {
     return {std::make_shared<HoleEffect>(0), std::make_shared<HoleEffect>(1)};
 }
 
-void HoleEffect::createShader() { setShader(Shader::shaderWithName("RepeatedTexture")); }
-
 void HoleEffect::setup() {
-    Rotating3DEffect::setup();
-    stream_.setSpeed(variation_ == 1 ? 0.5f : -0.5f);
+    StreamSceneEffect::setup();
+    setStreamSpeed(variation_ == 1 ? 0.5f : -0.5f);
     for (HBall& ball : balls_) placeBall(ball);
 }
 
@@ -57,12 +55,6 @@ void HoleEffect::placeBall(HBall& ball) const {
     ball.matx = mat4MakeYRotation(pi / 2 - b);
 }
 
-void HoleEffect::drawStrip(const RingStrip& strip) {
-    setPositions(strip.positions.data(), 3);
-    setTcoords(strip.tcoords.data());
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, strip.count());
-}
-
 const std::vector<RingStrip>& HoleEffect::sceneStrips(const StreamMeshDetail& detail, float repeats) {
     if (!strips_.empty() && detail.segments == stripsDetail_.segments && detail.rings == stripsDetail_.rings &&
         repeats == stripsRepeats_)
@@ -85,7 +77,7 @@ const std::vector<RingStrip>& HoleEffect::sceneStrips(const StreamMeshDetail& de
 void HoleEffect::draw() {
     const std::shared_ptr<Shader>& program = shader();
     if (!program) return;
-    setTOffset(tOffsetX(), stream_.advance(dt()));
+    advanceStream();
     for (int pass = 0; pass < passes; ++pass)
         stepBalls(balls_, dt(), [this](HBall& ball) { placeBall(ball); });
     enableDepthTest();
@@ -99,21 +91,6 @@ void HoleEffect::draw() {
     for (const HBall& ball : balls_) drawSphereAt(ball.pos, ball.matx, ball.r);
     glDisable(GL_DEPTH_TEST);
     update();
-}
-
-void HoleEffect::tapAtPoint(platform::Point point) {
-    stream_.touch(point);
-    Rotating3DEffect::tapAtPoint(point);
-}
-
-void HoleEffect::dragToPoint(platform::Point point) {
-    stream_.touch(point);
-    Rotating3DEffect::dragToPoint(point);
-}
-
-void HoleEffect::dragDoneWithDx(float dx, float dy) {
-    if (std::isfinite(dy)) stream_.flick(dy);
-    Rotating3DEffect::dragDoneWithDx(dx, dy);
 }
 
 void HoleEffect::countEffects() {

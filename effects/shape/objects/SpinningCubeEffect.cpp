@@ -4,7 +4,7 @@
 
 #include <numbers>
 
-VANTOR_REGISTER_CLASS(SpinningCubeEffect, Rotating3DEffect);
+VANTOR_REGISTER_CLASS(SpinningCubeEffect, PictureFacesEffect);
 
 namespace {
 
@@ -17,8 +17,8 @@ constexpr int stripCorners[4] = {0, 1, 2, 3};
 } // namespace
 
 void SpinningCubeEffect::setup() {
-    Rotating3DEffect::setup();
-    faces_.requestPick();
+    PictureFacesEffect::setup();
+    faces().requestPick();
 }
 
 Mat4 SpinningCubeEffect::nextFace(const Mat4& m, int i) {
@@ -29,7 +29,7 @@ Mat4 SpinningCubeEffect::nextFace(const Mat4& m, int i) {
 
 void SpinningCubeEffect::draw() {
     showZoomAdjustment();
-    faces_.beginDraw(*this, t());
+    faces().beginDraw(*this, t());
     loadAttribs();
     Mat4 face = unflippedMvpMatrix();
     glEnable(GL_CULL_FACE);
@@ -37,14 +37,10 @@ void SpinningCubeEffect::draw() {
     for (int i = 0; i < PictureFaces::count; ++i) {
         Mat4 shown = face;
         flipYMatrix(shown);
-        faces_.drawFace(*this, i, faceStrip, stripCorners, GL_TRIANGLE_STRIP, 4, shown);
+        faces().drawFace(*this, i, faceStrip, stripCorners, GL_TRIANGLE_STRIP, 4, shown);
         if (i < PictureFaces::count - 1) face = nextFace(face, i);
     }
     glDisable(GL_CULL_FACE);
     update();
 }
 
-void SpinningCubeEffect::tapAtPoint(platform::Point point) {
-    if (tapCount() > 1) faces_.requestPick();
-    Rotating3DEffect::tapAtPoint(point);
-}

@@ -10,15 +10,15 @@
 namespace {
 
 const RegisteredClass objectClasses[] = {
-    {"CarouselEffect", "Rotating3DEffect", 2, 0x34020, true},
-    {"SpinningCubeEffect", "Rotating3DEffect", 0, 0x14020, true},
+    {"CarouselEffect", "PictureFacesEffect", 2, 0x34020, true},
+    {"SpinningCubeEffect", "PictureFacesEffect", 0, 0x14020, true},
     {"ZodEffect", "Rotating3DEffect", 4, 0x14020, true},
     {"WavingFlagEffect", "Rotating3DEffect", 0, 0x30022, true},
     {"Wall3DEffect", "Rotating3DEffect", 0, 0x10020, true},
     {"RubiksCubeEffect", "Rotating3DEffect", 0, 0x34023, true},
     {"GearsEffect", "Rotating3DEffect", 0, 0x34022, true},
-    {"ColumnEffect", "Rotating3DEffect", 0, 0x34020, true},
-    {"HoleEffect", "Rotating3DEffect", 2, 0x34020, true},
+    {"ColumnEffect", "StreamSceneEffect", 0, 0x34020, true},
+    {"HoleEffect", "StreamSceneEffect", 2, 0x34020, true},
     {"ReflectiveModelEffect", "Rotating3DEffect", 13, 0x34020, true},
     {"SpinningPennyEffect", "Rotating3DEffect", 0, std::nullopt, true},
     {"ReflectiveModel2Effect", "ReflectiveModelEffect", 15, std::nullopt, true},
