@@ -14,6 +14,12 @@ std::shared_ptr<SolidPictures>& installed() {
 
 std::shared_ptr<PictureStoreInterface> provide() { return installed(); }
 
+// The provider that was installed before, given back on uninstall.
+PictureStoreInterface::Provider& previous() {
+    static PictureStoreInterface::Provider provider = nullptr;
+    return provider;
+}
+
 } // namespace
 
 std::shared_ptr<SolidPictures> SolidPictures::install(const std::vector<Rgba>& colours) {
@@ -27,13 +33,17 @@ std::shared_ptr<SolidPictures> SolidPictures::install(const std::vector<Rgba>& c
         texture->loadWithPixels(pixels.data(), 4, 4);
         store->pictures_.push_back(std::make_shared<ThumbnailTexture>(texture, texture));
     }
+    const bool first = !installed();
     installed() = store;
-    PictureStoreInterface::setUserPicturesProvider(&provide);
+    const PictureStoreInterface::Provider replaced = PictureStoreInterface::setUserPicturesProvider(&provide);
+    if (first) previous() = replaced;
     return store;
 }
 
 void SolidPictures::uninstall() {
-    PictureStoreInterface::setUserPicturesProvider(nullptr);
+    if (!installed()) return;
+    PictureStoreInterface::setUserPicturesProvider(previous());
+    previous() = nullptr;
     installed().reset();
 }
 

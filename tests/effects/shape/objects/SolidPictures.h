@@ -14,7 +14,7 @@ class SolidPictures : public PictureStoreInterface {
 public:
     // Picture i is colours[i], 4 x 4 pixels, loaded at once.
     static std::shared_ptr<SolidPictures> install(const std::vector<Rgba>& colours);
-    // The user's pictures go away again.
+    // The user's pictures are again those of the provider installed before.
     static void uninstall();
 
     std::int32_t count() override { return static_cast<std::int32_t>(pictures_.size()); }
