@@ -5,6 +5,8 @@
 #include <string>
 
 #include "bench/support/GLBench.h"
+#include "bench/support/PairCounters.h"
+#include "bench/support/PassPairs.h"
 #include "effects/filters/HueShiftEffect.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/effect/NormalEffect.h"
@@ -19,10 +21,10 @@
 
 // Sixteen stickers of one kind, 0.3 wide and turned, placed over NormalEffect at 1280 x 720 and
 // drawn by the pipeline, in turns with the same pass without them and the textured-quad reference
-// of the same size (an iteration's time is all of them together). Counters:
-// "added_ratio" is what the stickers add to the effect's pipeline pass, over the reference pass;
-// "budget" the most they are meant to add. Effect miniatures draw their effect once each, so they
-// report "effect_ratio" instead: what they add over their effect drawn alone at full size.
+// of the same size. "ratio" is the median of what the stickers add to the effect's pipeline pass,
+// over the reference pass; "target" the most they are meant to add. Effect miniatures draw their
+// effect once each, so they are weighed instead against their effect drawn alone at full size
+// ("effect_ratio", the same figure).
 
 namespace {
 
@@ -111,29 +113,26 @@ void benchmarkStickers(benchmark::State& state, const std::string& spec, double 
     finishTextureLoads();
     drawPipeline();
 
-    // The passes take turns, so that whatever else loads the machine weighs on all alike.
-    double withSeconds = 0, withoutSeconds = 0, referenceSeconds = 0, miniatureSeconds = 0;
-    int passes = 0;
-    for (auto _ : state) {
+    // The passes take turns, so that whatever else loads the machine weighs on all alike; a turn's
+    // measured time is what the stickers add to the pipeline pass.
+    const std::function<void()> drawCompared = [&] {
+        if (!miniatureOf) return reference.draw();
+        prepare();
+        miniatureOf->draw();
+    };
+    PassPairs pairs;
+    const auto timeOneTurn = [&] {
         mods->setStickers(stickers);
-        withSeconds += timeGLPass(drawPipeline);
+        const double with = pairs.timeFinished(drawPipeline);
         mods->setStickers({});
-        withoutSeconds += timeGLPass(drawPipeline);
-        referenceSeconds += timeGLPass([&] { reference.draw(); });
-        if (miniatureOf)
-            miniatureSeconds += timeGLPass([&] {
-                prepare();
-                miniatureOf->draw();
-            });
-        ++passes;
-    }
-    const double added = withSeconds - withoutSeconds;
-    if (miniatureOf)
-        state.counters["effect_ratio"] = miniatureSeconds > 0 ? added / miniatureSeconds : 0;
-    else
-        state.counters["added_ratio"] = referenceSeconds > 0 ? added / referenceSeconds : 0;
-    if (budget > 0) state.counters["budget"] = budget;
-    state.counters["reference_ms"] = passes ? referenceSeconds / passes * 1000 : 0;
+        const double added = with - pairs.timeFinished(drawPipeline);
+        pairs.add(added, pairs.timeFinished(drawCompared));
+    };
+    for (auto _ : state) timeOneTurn();
+    while (pairs.count() < PassPairs::minimumPairs) timeOneTurn();
+    reportPairs(state, pairs, budget);
+    // Effect miniatures are weighed against their effect drawn alone, not the plain pass.
+    if (miniatureOf) state.counters["effect_ratio"] = pairs.summary().ratio;
     mods->setStickers({});
     if (miniatureOf) Effect::resetRegistriesForTesting();
     RenderTexture::flushOldScratchBuffers();

@@ -326,6 +326,9 @@ def play(case, proc, out_dir, deadline):
     global area
     name, steps, still = case['name'], case['steps'], case.get('still', True)
     area = check.effect_area(proc, deadline)
+    if callable(steps):
+        # Steps whose places depend on where the effect draws are made once that is known.
+        steps = steps()
     first = before = wait_until_still(proc, deadline) if still else wait_until_settled(proc, deadline)
     first.write_png(os.path.join(out_dir, f'{name}-0.png'))
     for number, (what, action, expectations) in enumerate(steps, 1):

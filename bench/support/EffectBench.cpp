@@ -13,20 +13,9 @@
 void benchmarkPassAgainstReference(benchmark::State& state, TexturedQuadPass& reference,
                                    const std::function<void()>& draw, double budget) {
     draw();
-    // The two passes take turns, so that both see the same load on a busy machine; the row's
-    // time is the measured pass's alone.
-    double measuredSeconds = 0, referenceSeconds = 0;
-    int passes = 0;
-    for (auto _ : state) {
-        measuredSeconds += timeGLPass(draw);
-        state.PauseTiming();
-        referenceSeconds += timeGLPass([&] { reference.draw(); });
-        state.ResumeTiming();
-        ++passes;
-    }
-    state.counters["ratio"] = referenceSeconds > 0 ? measuredSeconds / referenceSeconds : 0;
-    state.counters["reference_ms"] = passes ? referenceSeconds / passes * 1000 : 0;
-    if (budget > 0) state.counters["budget"] = budget;
+    PassPairs pairs;
+    timePairs(state, pairs, draw, [&] { reference.draw(); });
+    reportPairs(state, pairs, budget);
 }
 
 void benchmarkEffectPass(benchmark::State& state, const std::function<std::shared_ptr<Effect>()>& make,

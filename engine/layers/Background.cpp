@@ -12,9 +12,9 @@
 #include "engine/layers/BackgroundDrawing.h"
 #include "engine/layers/BackgroundSpec.h"
 #include "engine/layers/BackgroundTable.h"
+#include "engine/layers/GroupedTable.h"
 #include "engine/layers/UserImageBackground.h"
 #include "engine/render/Shader.h"
-#include "platform/services/CrashReporter.h"
 
 VANTOR_REGISTER_CLASS(Background, StandardEffect);
 
@@ -34,22 +34,9 @@ Registry& registry() {
 
 // Made outside the registry's lock: set-up may draw on other registries.
 std::vector<std::shared_ptr<Background>> buildFromTable(std::array<int, Background::groupCount + 1>& starts) {
-    std::vector<std::shared_ptr<Background>> list;
-    starts.fill(0);
-    int nextStart = 1;
-    for (std::string_view row : backgroundTable()) {
-        if (row == "newgroup") {
-            if (nextStart < Background::groupCount) starts[nextStart++] = static_cast<int>(list.size());
-            continue;
-        }
-        const std::string spec(row);
-        if (auto background = Background::createBackgroundFromString(spec)) {
-            background->setRestoreKey(spec);
-            list.push_back(std::move(background));
-        } else {
-            platform::CrashReporter::shared().debugLog("Background: no background made from \"" + spec + "\"");
-        }
-    }
+    std::vector<std::shared_ptr<Background>> list = entriesFromGroupedTable<Background>(
+        backgroundTable(), starts, Background::groupCount, "Background",
+        [](const std::string& spec) { return Background::createBackgroundFromString(spec); });
     if (auto store = PictureStoreInterface::backgroundPictures())
         for (const std::string& file : store->files()) list.push_back(UserImageBackground::withFile(file));
     return list;

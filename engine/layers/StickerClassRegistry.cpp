@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/layers/StickerClass.h"
+#include "engine/layers/GroupedTable.h"
 #include "engine/layers/StickerTable.h"
 #include "engine/layers/UserImageStickerClass.h"
 #include "engine/layers/UserStickerStore.h"
@@ -26,20 +27,9 @@ Registry& registry() {
 
 // Made outside the registry's lock: set-up finds textures and the user's store.
 std::vector<std::shared_ptr<StickerClass>> buildFromTable(Starts& starts) {
-    std::vector<std::shared_ptr<StickerClass>> list;
-    starts.fill(0);
-    int nextStart = 1;
-    for (std::string_view row : stickerTable()) {
-        if (row == "newgroup") {
-            if (nextStart < StickerClass::groupCount) starts[nextStart++] = static_cast<int>(list.size());
-            continue;
-        }
-        const std::string spec(row);
-        if (auto kind = StickerClass::createStickerClassFromString(spec)) {
-            kind->setRestoreKey(spec);
-            list.push_back(std::move(kind));
-        }
-    }
+    std::vector<std::shared_ptr<StickerClass>> list = entriesFromGroupedTable<StickerClass>(
+        stickerTable(), starts, StickerClass::groupCount, "StickerClass",
+        [](const std::string& spec) { return StickerClass::createStickerClassFromString(spec); });
     if (auto store = UserStickerStore::current())
         for (const std::string& file : store->files()) list.push_back(UserImageStickerClass::withFile(file));
     return list;
