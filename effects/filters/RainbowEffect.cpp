@@ -70,7 +70,7 @@ const std::array<const char*, RainbowEffect::gradientCount>& RainbowEffect::grad
     return names;
 }
 
-std::shared_ptr<RainbowEffect> RainbowEffect::withAttribute(std::string name, std::vector<double> choices) {
+std::shared_ptr<RainbowEffect> RainbowEffect::withAttribute(std::string name, AttributeChoices choices) {
     auto effect = std::make_shared<RainbowEffect>();
     effect->attributeName_ = std::move(name);
     effect->attributeChoices_ = std::move(choices);
@@ -104,8 +104,9 @@ void RainbowEffect::createShader() {
 
 int RainbowEffect::attributeIndex(const char* name, int count) const {
     const auto found = attributes_.find(name);
-    if (found == attributes_.end() || !(found->second >= 0) || found->second >= count) return 0;
-    return static_cast<int>(found->second);
+    const double value = found == attributes_.end() ? -1 : found->second.number();
+    if (!(value >= 0) || value >= count) return 0;
+    return static_cast<int>(value);
 }
 
 void RainbowEffect::loadAttribs() {

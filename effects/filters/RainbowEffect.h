@@ -25,7 +25,7 @@ public:
 
     static EffectList multiEffectList();
     // A child of the group that steps one attribute through its choices.
-    static std::shared_ptr<RainbowEffect> withAttribute(std::string name, std::vector<double> choices);
+    static std::shared_ptr<RainbowEffect> withAttribute(std::string name, AttributeChoices choices);
     // Makes a fresh instance the group's shown, hidden main child, with the first gradient and layout.
     static void multiEffectSetupWithParent(MultiEffect& parent);
 
@@ -38,7 +38,7 @@ public:
 
     // MultiEffectChild
     std::optional<std::string> attributeName() const override { return attributeName_; }
-    std::optional<std::vector<double>> attributeChoices() const override { return attributeChoices_; }
+    std::optional<AttributeChoices> attributeChoices() const override { return attributeChoices_; }
     EffectAttributes attributes() const override { return attributes_; }
     void setAttributes(const EffectAttributes& attributes) override { attributes_ = attributes; }
 
@@ -52,7 +52,7 @@ private:
     float phaseVel_ = 0;
     float phase_ = 0;
     std::optional<std::string> attributeName_;
-    std::optional<std::vector<double>> attributeChoices_;
+    std::optional<AttributeChoices> attributeChoices_;
     std::array<std::shared_ptr<Shader>, layoutCount> shaders_;
     std::array<unsigned, gradientCount> textures_{};
     EffectAttributes attributes_;

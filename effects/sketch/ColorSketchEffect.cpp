@@ -68,7 +68,7 @@ EffectList ColorSketchEffect::multiEffectList() {
     }
     auto pickStepper = std::make_shared<ColorSketchEffect>();
     pickStepper->attributeName_ = "pick";
-    pickStepper->attributeChoices_ = std::vector<double>{0, 1, 2, 3, 4, 5};
+    pickStepper->attributeChoices_ = AttributeChoices{0, 1, 2, 3, 4, 5};
     list.push_back(pickStepper);
     return list;
 }
@@ -87,8 +87,8 @@ ColorSketchEffect::Pick ColorSketchEffect::pickValues(int pick) {
 
 int ColorSketchEffect::attribute(const char* name) const {
     const auto found = attributes_.find(name);
-    if (found == attributes_.end() || !std::isfinite(found->second)) return 0;
-    return static_cast<int>(found->second);
+    if (found == attributes_.end() || !std::isfinite(found->second.number())) return 0;
+    return static_cast<int>(found->second.number());
 }
 
 void ColorSketchEffect::createShader() {

@@ -42,8 +42,8 @@ public:
 
     std::optional<std::string> attributeName() const override { return attributeName_; }
     void setAttributeName(std::optional<std::string> name) { attributeName_ = std::move(name); }
-    std::optional<std::vector<double>> attributeChoices() const override { return attributeChoices_; }
-    void setAttributeChoices(std::optional<std::vector<double>> choices) { attributeChoices_ = std::move(choices); }
+    std::optional<AttributeChoices> attributeChoices() const override { return attributeChoices_; }
+    void setAttributeChoices(std::optional<AttributeChoices> choices) { attributeChoices_ = std::move(choices); }
     EffectAttributes attributes() const override { return attributes_; }
     void setAttributes(const EffectAttributes& attributes) override { attributes_ = attributes; }
 
@@ -55,7 +55,7 @@ private:
     void drawEdges();
 
     std::optional<std::string> attributeName_;
-    std::optional<std::vector<double>> attributeChoices_;
+    std::optional<AttributeChoices> attributeChoices_;
     EffectAttributes attributes_;
     std::shared_ptr<Shader> sketchShader_;
     int scheme_ = 0;

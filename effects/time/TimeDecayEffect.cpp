@@ -27,7 +27,7 @@ constexpr float feedbackMargin = 0.05f;
 constexpr float wobbleRadius = 0.01f;
 
 std::shared_ptr<TimeDecayEffect> child(std::string name, EffectAttributes attributes,
-                                       std::optional<std::vector<double>> choices) {
+                                       std::optional<AttributeChoices> choices) {
     auto effect = std::make_shared<TimeDecayEffect>();
     effect->setAttributeName(std::move(name));
     effect->setAttributes(attributes);
@@ -40,8 +40,8 @@ std::shared_ptr<TimeDecayEffect> child(std::string name, EffectAttributes attrib
 EffectList TimeDecayEffect::multiEffectList() {
     EffectList children;
     for (int shape = 0; shape <= 6; ++shape) children.push_back(child("shape", {{"shape", shape}}, std::nullopt));
-    children.push_back(child("speed1", {}, std::vector<double>{0, 1, 3}));
-    children.push_back(child("frameDelay", {}, std::vector<double>{0.01, 0.04, 0.1, 0.25}));
+    children.push_back(child("speed1", {}, AttributeChoices{0, 1, 3}));
+    children.push_back(child("frameDelay", {}, AttributeChoices{0.01, 0.04, 0.1, 0.25}));
     return children;
 }
 
@@ -64,7 +64,7 @@ std::optional<std::string> TimeDecayEffect::attributeName() const {
     return attributeName_;
 }
 
-std::optional<std::vector<double>> TimeDecayEffect::attributeChoices() const {
+std::optional<AttributeChoices> TimeDecayEffect::attributeChoices() const {
     std::lock_guard lock(lock_);
     return attributeChoices_;
 }
@@ -84,7 +84,7 @@ void TimeDecayEffect::setAttributeName(std::optional<std::string> name) {
     attributeName_ = std::move(name);
 }
 
-void TimeDecayEffect::setAttributeChoices(std::optional<std::vector<double>> choices) {
+void TimeDecayEffect::setAttributeChoices(std::optional<AttributeChoices> choices) {
     std::lock_guard lock(lock_);
     attributeChoices_ = std::move(choices);
 }
@@ -92,7 +92,7 @@ void TimeDecayEffect::setAttributeChoices(std::optional<std::vector<double>> cho
 double TimeDecayEffect::attribute(const std::string& key, double fallback) const {
     std::lock_guard lock(lock_);
     const auto found = attributes_.find(key);
-    return found == attributes_.end() ? fallback : found->second;
+    return found == attributes_.end() ? fallback : found->second.number();
 }
 
 float TimeDecayEffect::captureDelay() const {

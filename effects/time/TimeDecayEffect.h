@@ -34,11 +34,11 @@ public:
     std::string stateDescription() const override;
 
     std::optional<std::string> attributeName() const override;
-    std::optional<std::vector<double>> attributeChoices() const override;
+    std::optional<AttributeChoices> attributeChoices() const override;
     EffectAttributes attributes() const override;
     void setAttributes(const EffectAttributes& attributes) override;
     void setAttributeName(std::optional<std::string> name);
-    void setAttributeChoices(std::optional<std::vector<double>> choices);
+    void setAttributeChoices(std::optional<AttributeChoices> choices);
 
     // The effect time of the last capture.
     float timer() const { return timer_; }
@@ -55,5 +55,5 @@ private:
     mutable std::mutex lock_;  // the three below
     EffectAttributes attributes_;
     std::optional<std::string> attributeName_;
-    std::optional<std::vector<double>> attributeChoices_;
+    std::optional<AttributeChoices> attributeChoices_;
 };

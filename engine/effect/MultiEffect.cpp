@@ -136,7 +136,7 @@ void MultiEffect::setAttributes(const EffectAttributes& attributes, Effect& effe
         return;
     }
     EffectAttributes own = attributes;
-    if (const std::optional<std::vector<double>> choices = child->attributeChoices(); choices && !choices->empty()) {
+    if (const std::optional<AttributeChoices> choices = child->attributeChoices(); choices && !choices->empty()) {
         const auto given = attributes.find(*name);
         const auto found = given == attributes.end() ? choices->end()
                                                      : std::find(choices->begin(), choices->end(), given->second);

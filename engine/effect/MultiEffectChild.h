@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/effect/AttributeValue.h"
+
 class Effect;
 class MultiEffect;
 
@@ -23,8 +25,8 @@ class MultiEffect;
 // Instances may answer the optional instance side by deriving from MultiEffectChild.
 
 using EffectList = std::vector<std::shared_ptr<Effect>>;
-// String keys, number values.
-using EffectAttributes = std::map<std::string, double>;
+// String keys; each value a number or a word.
+using EffectAttributes = std::map<std::string, AttributeValue>;
 
 // A new list of children in strip order; a MultiChooserEffect in it stands first.
 using MultiEffectListOperation = std::function<EffectList(const std::string& receiver)>;
@@ -48,7 +50,7 @@ public:
     // The key of the attribute this child controls, or none.
     virtual std::optional<std::string> attributeName() const { return std::nullopt; }
     // The values the child's attribute steps through, or none.
-    virtual std::optional<std::vector<double>> attributeChoices() const { return std::nullopt; }
+    virtual std::optional<AttributeChoices> attributeChoices() const { return std::nullopt; }
     // Draw the result as a pencil sketch on top.
     virtual bool sketch() const { return false; }
     virtual void setSketch(bool /*sketch*/) {}

@@ -230,7 +230,8 @@ void addInputs(CLI::App& command, std::vector<InputEvent>& inputs) {
                     inputs.push_back(event);
                 }
             },
-            "taps item N of the group's variant strip at the start, as 'AT 0 pick N' (repeatable)")
+            "taps item N of the group's variant strip at the start, as 'AT 0 pick N'; an item the strip does not "
+            "have fails the render (repeatable)")
         ->type_name("N")
         ->check(wholeNumber(0, 9999));
 }

@@ -193,6 +193,7 @@ void InputPlayer::pick(int index, double at) {
             outputs_.note("pick " + std::to_string(index) + " at " + formatNumber(at) + " s: " +
                           (items.empty() ? std::string("no variant strip is shown")
                                          : "the strip has items 0 to " + std::to_string(items.size() - 1)));
+        if (outputs_.refused) outputs_.refused();
         return;
     }
     const platform::Rect shown = scrollIntoView(*strip, *items[std::size_t(index)], view_->bounds().width());

@@ -53,7 +53,8 @@ const std::vector<VerbRule>& rules() {
         {{Kind::Up, "up", "ID", "finger ID is lifted"}, {{"ID", T::Finger}}},
         {{Kind::Tilt, "tilt", "AX AY", "the device tilted: an accelerometer reading AX AY in g"},
          {{"AX", T::Signed}, {"AY", T::Signed}}},
-        {{Kind::Pick, "pick", "N", "a tap on item N (from 0) of the variant strip, scrolled into view first"},
+        {{Kind::Pick, "pick", "N", "a tap on item N (from 0) of the variant strip, scrolled into view first; an item the strip "
+                            "does not have fails the render"},
          {{"N", T::Index}}},
         {{Kind::Menu, "menu", "", "the menu button: back to the effect grid"}, {}},
         {{Kind::State, "state", "", "prints the shown effect's state line on standard output"}, {}},

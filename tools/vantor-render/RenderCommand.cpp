@@ -134,7 +134,8 @@ public:
         InputPlayer player(options_.inputs, stage_.view(),
                            {[this](const std::filesystem::path& file) { shot(file); },
                             [this](double time) { std::cout << stateLine(stage_, time) << std::endl; },
-                            [](const std::string& text) { note("input: " + text); }});
+                            [](const std::string& text) { note("input: " + text); },
+                            [this] { refusedInput_ = true; }});
         const int passes = passCount(options_, player);
         const double step = 1.0 / options_.fps;
         stage_.startSource();
@@ -153,7 +154,7 @@ public:
         std::string problem;
         if (!writeOutputPicture(options_.menu == MenuView::None ? picture : part.of(picture), options_.out, problem))
             return fail(problem);
-        return failedShots_ ? exitFailure : exitOk;
+        return failedShots_ || refusedInput_ ? exitFailure : exitOk;
     }
 
 private:
@@ -168,6 +169,7 @@ private:
     const RenderOptions& options_;
     ToolStage& stage_;
     bool failedShots_ = false;
+    bool refusedInput_ = false;
 };
 
 } // namespace

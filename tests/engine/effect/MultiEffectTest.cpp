@@ -45,7 +45,7 @@ public:
     }
     std::string description() const override { return "GroupProbe " + std::to_string(value); }
     std::optional<std::string> attributeName() const override { return attribute; }
-    std::optional<std::vector<double>> attributeChoices() const override { return choices; }
+    std::optional<AttributeChoices> attributeChoices() const override { return choices; }
     bool sketch() const override { return sketchOn; }
     void setSketch(bool on) override { sketchOn = on; }
     EffectAttributes attributes() const override { return attrs; }
@@ -57,7 +57,7 @@ public:
     std::vector<platform::Point> fingersDown, fingersMoved;
     std::vector<std::uintptr_t> fingersUp;
     std::optional<std::string> attribute;
-    std::optional<std::vector<double>> choices;
+    std::optional<AttributeChoices> choices;
     bool sketchOn = false;
     EffectAttributes attrs;
 };
@@ -92,7 +92,7 @@ VANTOR_REGISTER_CLASS(ControlProbes, StandardEffect)
                         EffectList list = probes(5);
                         auto& stepping = dynamic_cast<GroupProbe&>(*list[2]);
                         stepping.attribute = "colour";
-                        stepping.choices = std::vector<double>{1, 2, 3};
+                        stepping.choices = AttributeChoices{1, 2, 3};
                         auto& fixed = dynamic_cast<GroupProbe&>(*list[3]);
                         fixed.attribute = "colour";
                         fixed.attrs = {{"colour", 7}};
