@@ -30,18 +30,19 @@ std::string row(std::optional<int> index, const std::string& entry, const std::s
 } // namespace
 
 // Every effect class that no entry names: drawn by name only, from this tool. Backgrounds and frames
-// are layers of the scene rather than effects of their own; a class that cannot be made (the
-// common base of a family) is none.
+// are layers of the scene rather than effects of their own.
 std::vector<std::string> classesInNoEntry() {
     std::set<std::string> named;
     for (int i = 0; effectRegistry[i]; ++i) named.insert(LoadEffectsScene::parseEntry(effectRegistry[i]).name);
     const auto& classes = platform::ClassRegistry::shared();
     std::vector<std::string> found;
-    for (const std::string& name : classes.subclassesOf("StandardEffect"))
-        if (!named.count(name) && !classes.isKindOfClass(name, "Background") && !classes.isKindOfClass(name, "Frame")) {
-            const platform::ClassInfo* info = classes.find(name);
-            if (info && info->factory) found.push_back(name);
-        }
+    for (const std::string& name : classes.subclassesOf("StandardEffect")) {
+        // An abstract base (the picture scenes') is made only through its subclasses.
+        const platform::ClassInfo* info = classes.find(name);
+        if (!info || !info->factory) continue;
+        if (!named.count(name) && !classes.isKindOfClass(name, "Background") && !classes.isKindOfClass(name, "Frame"))
+            found.push_back(name);
+    }
     return found;
 }
 
