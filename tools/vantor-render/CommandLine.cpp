@@ -14,6 +14,7 @@
 #include "OutputPicture.h"
 #include "PictureFile.h"
 #include "StickerCommands.h"
+#include "effects/shape/objects/Model.h"
 #include "platform/foundation/AtomicFile.h"
 
 namespace {
@@ -255,6 +256,7 @@ public:
         defineBench();
         defineSheet();
         defineStore();
+        defineMesh();
         defineGLInfo();
         backgrounds_.define(*render_, *list_, *sheet_, renderOptions_, sheetOptions_);
         // One command a call: a later word that names another command is no command of its own.
@@ -490,6 +492,14 @@ private:
             ->check(CLI::ExistingFile.description(""));
     }
 
+    void defineMesh() {
+        mesh_ = app_.add_subcommand("mesh", "write one of the built-in 3D meshes as a Wavefront OBJ file for a viewer");
+        std::vector<std::string> names;
+        for (std::string_view name : modelNames()) names.emplace_back(name);
+        mesh_->add_option("NAME", meshOptions_.name, "the mesh")->required()->check(oneOf(names));
+        mesh_->add_option("--out", meshOptions_.out, "the file to write")->type_name("FILE.obj")->required();
+    }
+
     void defineGLInfo() { glInfo_ = app_.add_subcommand("gl-info", "describe the headless EGL and OpenGL ES context"); }
 
     bool isCommand(const std::string& word) const {
@@ -561,6 +571,7 @@ private:
         if (command == bench_) return benchCommand(benchOptions_);
         if (command == sheet_) return sheetCommand(sheetOptions_);
         if (command == store_) return storeCommand(storeOptions_);
+        if (command == mesh_) return meshCommand(meshOptions_);
         if (command == glInfo_) return glInfoCommand();
         return exitUsage;
     }
@@ -586,6 +597,7 @@ private:
     CLI::App* sheet_ = nullptr;
     CLI::App* store_ = nullptr;
     CLI::App* storeAdd_ = nullptr;
+    CLI::App* mesh_ = nullptr;
     CLI::App* glInfo_ = nullptr;
     RenderOptions renderOptions_;
     CameraOptions cameraOptions_;
@@ -597,6 +609,7 @@ private:
     BenchOptions benchOptions_;
     SheetOptions sheetOptions_;
     StoreOptions storeOptions_;
+    MeshOptions meshOptions_;
     BackgroundRoutes backgrounds_;
 };
 

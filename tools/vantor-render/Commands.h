@@ -24,4 +24,5 @@ int shadersCommand(const ShadersOptions& options);
 int benchCommand(const BenchOptions& options);
 int sheetCommand(const SheetOptions& options);
 int storeCommand(const StoreOptions& options);
+int meshCommand(const MeshOptions& options);
 int glInfoCommand();

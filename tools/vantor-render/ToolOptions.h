@@ -125,6 +125,11 @@ struct StoreOptions {
     std::filesystem::path file;
 };
 
+struct MeshOptions {
+    std::string name;
+    std::filesystem::path out;
+};
+
 struct ListOptions {
     bool all = false; // also the effect classes that no entry names
 };
