@@ -69,6 +69,11 @@ std::array<BubblesEffect::Bubble, BubblesEffect::bubbleCount> BubblesEffect::bub
     return bubbles_;
 }
 
+void BubblesEffect::setBubbles(const std::array<Bubble, bubbleCount>& bubbles) {
+    std::lock_guard guard(lock_);
+    bubbles_ = bubbles;
+}
+
 void BubblesEffect::draw() {
     const std::shared_ptr<Shader>& program = shader();
     if (!program) return;

@@ -30,6 +30,7 @@ public:
     // The bubble a point of the view lies on, nearest first; -1 for none.
     static int bubbleAt(const std::array<Bubble, bubbleCount>& bubbles, platform::Point point, float maxX, float maxY);
     std::array<Bubble, bubbleCount> bubbles() const;
+    void setBubbles(const std::array<Bubble, bubbleCount>& bubbles);
 
 private:
     // Taps on the main thread pop what the render queue moves.
