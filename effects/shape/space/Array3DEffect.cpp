@@ -47,13 +47,11 @@ void Array3DEffect::draw() {
     SoftEdge::begin(*program, static_cast<int>(sourceTextureUnit()));
     float tcoords[8];
     getTextureCoords(tcoords, size().width > 0 ? size().height / size().width : 1, -1);
-    setTcoords(tcoords);
     const float w = maxX() / 2, h = maxY() / 2;
     for (const Vec3& p : slots(angle_)) {
         const float x = p[0], y = p[1], z = p[2];
         const float corners[12] = {x - w, y + h, z, x + w, y + h, z, x - w, y - h, z, x + w, y - h, z};
-        setPositions(corners, 3);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        SoftEdge::drawQuad(*program, corners, 3, tcoords);
     }
     SoftEdge::end(*program);
 }

@@ -23,6 +23,6 @@ void CircleWithBackgroundEffect::draw() {
     getTextureCoords(tcoords, size().width > 0 ? size().height / size().width : 1, -1);
     const float w = 2 * maxX() / 3, h = 2 * maxY() / 3;
     const float corners[8] = {-w, h, w, h, -w, -h, w, -h};
-    drawArrays(GL_TRIANGLE_STRIP, corners, tcoords, 4);
+    SoftEdge::drawQuad(*program, corners, 2, tcoords);
     SoftEdge::end(*program);
 }

@@ -37,7 +37,6 @@ void Shuffle3DEffect::draw() {
     SoftEdge::begin(*program, static_cast<int>(sourceTextureUnit()));
     float tcoords[8];
     getTextureCoords(tcoords, size().width > 0 ? size().height / size().width : 1, -1);
-    setTcoords(tcoords);
     const float w = maxX() / 2, h = maxY() / 2;
     const float corners[12] = {-w, h, 1.5f, w, h, 1.5f, -w, -h, 1.5f, w, -h, 1.5f};
     const GLint matrixUniform = program->uniformWithNameQuiet("matrix");
@@ -46,8 +45,7 @@ void Shuffle3DEffect::draw() {
         m = mat4RotateZ(m, angle);
         m = mat4Translate(m, 0, 1, 0);
         glUniformMatrix4fv(matrixUniform, 1, GL_FALSE, m.data());
-        setPositions(corners, 3);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        SoftEdge::drawQuad(*program, corners, 3, tcoords);
     }
     glUniformMatrix4fv(matrixUniform, 1, GL_FALSE, mvpMatrix().data());
     SoftEdge::end(*program);

@@ -55,9 +55,7 @@ void SimpleMindsEffect::draw() {
         selectTextureForShader(program.get(), card.image, tcoords, aspect);
         const float x = card.x, y = card.y, z = card.z;
         const float corners[12] = {x - w, y + h, z, x + w, y + h, z, x - w, y - h, z, x + w, y - h, z};
-        setPositions(corners, 3);
-        setTcoords(tcoords);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        SoftEdge::drawQuad(*program, corners, 3, tcoords);
     }
     SoftEdge::end(*program);
 }
