@@ -22,13 +22,10 @@ void Pieces3DEffect::draw() {
     constexpr int n = 8;
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
-            const float fi = static_cast<float>(i), fj = static_cast<float>(j);
-            const float x0 = -maxX() + 2 * maxX() * fi / n, x1 = -maxX() + 2 * maxX() * (fi + 1) / n;
-            const float y0 = -maxY() + 2 * maxY() * fj / n, y1 = -maxY() + 2 * maxY() * (fj + 1) / n;
+            const PlaneCell c = planeCell(i, j, n, maxX(), maxY());
             const float z = 0.5f * std::sin(t() + static_cast<float>((i + j) % 4));
-            const float corners[12] = {x0, y0, z, x0, y1, z, x1, y0, z, x1, y1, z};
-            const float u0 = fi / n, u1 = (fi + 1) / n, v0 = fj / n, v1 = (fj + 1) / n;
-            const float tcoords[8] = {u0, v0, u0, v1, u1, v0, u1, v1};
+            const float corners[12] = {c.x0, c.y0, z, c.x0, c.y1, z, c.x1, c.y0, z, c.x1, c.y1, z};
+            const float tcoords[8] = {c.u0, c.v0, c.u0, c.v1, c.u1, c.v0, c.u1, c.v1};
             setPositions(corners, 3);
             setTcoords(tcoords);
             glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);

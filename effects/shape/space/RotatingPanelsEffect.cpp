@@ -20,17 +20,15 @@ void RotatingPanelsEffect::draw() {
     enableDepthTest();
     glDepthFunc(GL_LESS);
     constexpr int n = 4;
-    const float w = maxX() / n;
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
-            const float fi = static_cast<float>(i), fj = static_cast<float>(j);
-            const float a = t() + fi + fj;
-            const float c = (fi + 0.5f) * 2 * maxX() / n - maxX();
-            const float y0 = -maxY() + 2 * maxY() * fj / n, y1 = -maxY() + 2 * maxY() * (fj + 1) / n;
-            const float dx = w * std::cos(a), dz = w * std::sin(a);
+            const PlaneCell cell = planeCell(i, j, n, maxX(), maxY());
+            // Each panel turns about its column's middle line.
+            const float a = t() + static_cast<float>(i + j);
+            const float c = (cell.x0 + cell.x1) / 2, w = (cell.x1 - cell.x0) / 2;
+            const float dx = w * std::cos(a), dz = w * std::sin(a), y0 = cell.y0, y1 = cell.y1;
             const float corners[12] = {c - dx, y0, dz, c - dx, y1, dz, c + dx, y0, -dz, c + dx, y1, -dz};
-            const float u0 = fi / n, u1 = (fi + 1) / n, v0 = fj / n, v1 = (fj + 1) / n;
-            const float tcoords[8] = {u0, v0, u0, v1, u1, v0, u1, v1};
+            const float tcoords[8] = {cell.u0, cell.v0, cell.u0, cell.v1, cell.u1, cell.v0, cell.u1, cell.v1};
             setPositions(corners, 3);
             setTcoords(tcoords);
             glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);

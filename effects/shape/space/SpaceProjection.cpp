@@ -14,3 +14,9 @@ Mat4 spaceFillingPerspective(float maxX, float maxY) {
     const float s = maxY > 0 ? 7.5f / (p * maxY) : 1;
     return mat4Scale(spacePerspective(maxX, maxY, 100, 7.5f), s, s, s);
 }
+
+PlaneCell planeCell(int i, int j, int n, float maxX, float maxY) {
+    const float fi = static_cast<float>(i), fj = static_cast<float>(j), fn = static_cast<float>(n);
+    return {-maxX + 2 * maxX * fi / fn, -maxX + 2 * maxX * (fi + 1) / fn, -maxY + 2 * maxY * fj / fn,
+            -maxY + 2 * maxY * (fj + 1) / fn, fi / fn, (fi + 1) / fn, fj / fn, (fj + 1) / fn};
+}
