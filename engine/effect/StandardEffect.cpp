@@ -277,6 +277,7 @@ platform::Point StandardEffect::mapPoint(platform::Point p) {
 
 void StandardEffect::startAccelerometer() {
     accelerometerRunning_ = true;
+    accelerometerReading_ = false;
     accelX_ = accelY_ = 0.01f;
 }
 
@@ -284,6 +285,7 @@ void StandardEffect::stopAccelerometer() { accelerometerRunning_ = false; }
 
 void StandardEffect::accelerometer(float x, float y) {
     if (!accelerometerRunning_) return;
+    accelerometerReading_ = true;
     switch (EffectEnvironment::current()->statusBarOrientation()) {
     case 2: accelX_ = -x; accelY_ = -y; break;
     case 3: accelX_ = -y; accelY_ = x; break;

@@ -128,6 +128,9 @@ public:
     }
     float accelX() const { return accelX_; }
     float accelY() const { return accelY_; }
+    // Whether a reading has come since the accelerometer was started: a desktop has no sensor, so
+    // accelX and accelY then hold only the start values.
+    bool hasAccelerometerReading() const { return accelerometerReading_; }
 
     // The quarter-turn matrix of q turns (0 to 3) on texture coordinates.
     static Mat3 quarterTurnMatrix(int q);
@@ -178,4 +181,5 @@ private:
     int attribTcoord_ = -1;
     platform::Rect face0_;
     bool accelerometerRunning_ = false;
+    bool accelerometerReading_ = false;
 };

@@ -168,17 +168,18 @@ TEST(Overlays, BeardsCrossHairAndFacePaintHaveTheirShapes)
         EXPECT_GT(hair, static_cast<int>(beard.pixels.size() / 4 / 10));
         EXPECT_GT(clear, static_cast<int>(beard.pixels.size() / 4 / 10));
     }
-    // The cross-hair: white lines with a dark edge, so that it reads on white and on red.
+    // The cross-hair: white lines with a dark edge, so that it reads on white and on red. The
+    // display draws it at its pixel size.
     const platform::Image scope = picture("sniper.png");
     EXPECT_EQ(scope.width, scope.height);
-    EXPECT_GE(scope.width, 256);
+    EXPECT_EQ(scope.width, 128);
     int light = 0, dark = 0;
     for (std::size_t i = 0; i < scope.pixels.size(); i += 4) {
         light += scope.pixels[i + 3] > 250 && scope.pixels[i] > 240 && scope.pixels[i + 2] > 240;
         dark += scope.pixels[i + 3] > 60 && scope.pixels[i] < 40;
     }
-    EXPECT_GT(light, 1000);
-    EXPECT_GT(dark, 1000);
+    EXPECT_GT(light, 300);
+    EXPECT_GT(dark, 300);
     const platform::Image paint = picture("clown.png");
     EXPECT_NEAR(static_cast<double>(paint.width) / paint.height, 9.0 / 16.0, 0.01);
     EXPECT_EQ(paint.pixel(0, 0)[3], 0);

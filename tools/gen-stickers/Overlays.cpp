@@ -126,7 +126,7 @@ art::Raster facePaint(int width, int height)
 std::vector<OverlayArt> overlays()
 {
     return {
-        {"sniper.png", [](const std::filesystem::path& folder) { art::writePng(folder / "sniper.png", scope(512)); }},
+        {"sniper.png", [](const std::filesystem::path& folder) { art::writePng(folder / "sniper.png", scope(128)); }},
         {"animated-star-image-0151.gif",
          [](const std::filesystem::path& folder) {
              art::writeAnimatedGif(folder / "animated-star-image-0151.gif", twinklingStar(128, 20));

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/effect/EffectEnvironment.h"
+#include "engine/effect/EffectSceneServices.h"
 #include "platform/scenegraph/Scene.h"
 #include "platform/scenegraph/SceneDirector.h"
 #include "platform/scenegraph/SceneGLState.h"
@@ -164,4 +165,27 @@ void SceneGraphEffect::sendTouch(platform::SceneLayer& layer, TouchPhase phase, 
     case TouchPhase::Moved: layer.touchesMoved(touches); break;
     case TouchPhase::Ended: layer.touchesEnded(touches); break;
     }
+}
+
+void SceneGraphEffect::touch(const platform::Touch&, platform::Point point)
+{
+    platform::SceneLayer* layer = touchLayer();
+    if (!layer)
+        return;
+    EffectSceneServices::current()->disableUI(*this);
+    lastTouch_ = point;
+    sendTouch(*layer, TouchPhase::Began, point);
+}
+
+void SceneGraphEffect::touchMoved(const platform::Touch&, platform::Point point)
+{
+    lastTouch_ = point;
+    if (platform::SceneLayer* layer = touchLayer())
+        sendTouch(*layer, TouchPhase::Moved, point);
+}
+
+void SceneGraphEffect::touchDone(const platform::Touch&)
+{
+    if (platform::SceneLayer* layer = touchLayer())
+        sendTouch(*layer, TouchPhase::Ended, lastTouch_);
 }

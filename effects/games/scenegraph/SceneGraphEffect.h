@@ -60,6 +60,15 @@ public:
     // lock; nothing while the layer's touches are off.
     void sendTouch(platform::SceneLayer& layer, TouchPhase phase, platform::Point effectPoint);
 
+    // Raw touches for games that take them: a touch-down first hides the scene's flash-and-camera
+    // bar, then each touch goes, as a one-touch set, to touchLayer()'s handlers under the lock (a
+    // lift at the last place the finger was). Nothing without a touch layer.
+    void touch(const platform::Touch& touch, platform::Point point) override;
+    void touchMoved(const platform::Touch& touch, platform::Point point) override;
+    void touchDone(const platform::Touch& touch) override;
+    // Hook: the layer raw touches go to; none by default.
+    virtual platform::SceneLayer* touchLayer() { return nullptr; }
+
     // The factor k that labels are rasterised finer by: 1, or when drawn full screen the screen's
     // scale on a phone and twice it on a tablet.
     float labelRasterScale();
@@ -73,5 +82,6 @@ private:
     std::shared_ptr<platform::SceneDirector> director_;
     std::shared_ptr<platform::Scene> scene_;
     std::atomic<bool> restartFlag_{false};
+    platform::Point lastTouch_;
     std::recursive_mutex lock_;
 };

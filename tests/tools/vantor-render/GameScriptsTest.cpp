@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/games/plain/TetrisEffect.h"
 #include "platform/media/ImageCodec.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ToolRun.h"
@@ -98,6 +99,22 @@ void expectChangedWhereTheBoardChanged(const platform::Image& before, const plat
     }
 }
 
+using Colour = std::array<int, 3>;
+
+// How near the mean colour inside the rectangle comes to the nearest of the colours.
+double nearestOf(const std::vector<Colour>& colours, const platform::Image& shot, const PixelRect& r) {
+    double best = 1e9;
+    for (const auto& colour : colours) {
+        double sum = 0;
+        long count = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x, ++count)
+                for (int c = 0; c < 3; ++c) sum += std::abs(shot.pixel(x, y)[c] - colour[std::size_t(c)]);
+        best = std::min(best, sum / double(count * 3));
+    }
+    return best;
+}
+
 struct Play {
     ToolRun run;
     std::vector<StateLine> states;
@@ -125,6 +142,18 @@ protected:
         const auto png = platform::ImageCodec::encodePng(picture);
         ASSERT_TRUE(png);
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+    }
+
+    // A picture of each solid colour added to the user's store, in order.
+    void storePictures(const std::vector<Colour>& colours) {
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            const fs::path file = homePath() / ("stored" + std::to_string(i) + ".png");
+            writePng(file, [&](int, int, std::uint8_t* p) {
+                for (int c = 0; c < 3; ++c) p[c] = std::uint8_t(colours[i][std::size_t(c)]);
+            });
+            const ToolRun added = runVantorRender("store add images '" + file.string() + "'", ToolErrors::Captured);
+            ASSERT_EQ(added.status, 0) << added.output;
+        }
     }
 
     // Plays the game with a script in which "BEFORE" and "AFTER" name the two shots.
@@ -352,28 +381,9 @@ TEST_F(GameScriptsTest, NoughtsAndCrossesAnswerAMark) {
 // With two pictures in the store the computer's marks show one of them, and a tile of 4 the first
 // (a tile of 2 shows the live picture, which counts first while so few are stored).
 TEST_F(GameScriptsTest, StoredPicturesShowOnTheGamesPieces) {
-    const std::array<std::array<int, 3>, 2> colours = {{{220, 30, 30}, {30, 40, 220}}};
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const fs::path file = homePath() / ("stored" + std::to_string(i) + ".png");
-        writePng(file, [&](int, int, std::uint8_t* p) {
-            for (int c = 0; c < 3; ++c) p[c] = std::uint8_t(colours[i][std::size_t(c)]);
-        });
-        const ToolRun added = runVantorRender("store add images '" + file.string() + "'", ToolErrors::Captured);
-        ASSERT_EQ(added.status, 0) << added.output;
-    }
-    // How near the mean colour inside the rectangle is to either stored picture.
-    const auto nearestStored = [&](const platform::Image& shot, const PixelRect& r) {
-        double best = 1e9;
-        for (const auto& colour : colours) {
-            double sum = 0;
-            long count = 0;
-            for (int y = r.top; y < r.bottom; ++y)
-                for (int x = r.left; x < r.right; ++x, ++count)
-                    for (int c = 0; c < 3; ++c) sum += std::abs(shot.pixel(x, y)[c] - colour[std::size_t(c)]);
-            best = std::min(best, sum / double(count * 3));
-        }
-        return best;
-    };
+    const std::vector<Colour> colours = {{220, 30, 30}, {30, 40, 220}};
+    storePictures(colours);
+    const auto nearestStored = [&](const platform::Image& shot, const PixelRect& r) { return nearestOf(colours, shot, r); };
 
     const Play marks = play("TicTacToeEffect", "0.5 shot BEFORE\n0.6 tap 160 100\n2 state\n2 shot AFTER\n", 2.1);
     ASSERT_PLAYED(marks, 1);
@@ -392,6 +402,326 @@ TEST_F(GameScriptsTest, StoredPicturesShowOnTheGamesPieces) {
     const PixelRect merged = squareAbout(-0.75f, 0.5f * float(row) - 0.75f, 0.2f);
     EXPECT_LT(nearestStored(*tiles.after, merged), 12);
     EXPECT_GT(nearestStored(*tiles.before, merged), 40) << "a tile of 2 is the live picture";
+}
+
+// The arcade games' boards fill the view stretched: model x -1..1 across it, y -1..1 down it.
+PixelRect stretchedRect(float left, float top, float width, float height, float inset) {
+    const auto px = [](float x) { return int(std::lround((x + 1) / 2 * viewWidth)); };
+    const auto py = [](float y) { return int(std::lround((y + 1) / 2 * viewHeight)); };
+    return {px(left + inset * width), py(top + inset * height), px(left + (1 - inset) * width),
+            py(top + (1 - inset) * height)};
+}
+
+constexpr int jewelColumns = 6, jewelRows = 9;
+
+PixelRect jewelRect(int column, int row, float inset) {
+    return stretchedRect((float(column) / 3 - 1) * 0.9f, (2 * float(row) / 9 - 1) * 0.9f, 0.3f, 0.2f, inset);
+}
+
+std::string centreOf(const PixelRect& r) {
+    return std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
+}
+
+// The first swap of neighbours (right or down) that lines up three of a colour, as two cells.
+std::optional<std::pair<int, int>> lineUpSwap(std::vector<float> board) {
+    const auto at = [&](int x, int y) -> float& { return board[std::size_t(x + jewelColumns * y)]; };
+    const auto lineThrough = [&](int x, int y) {
+        const float c = at(x, y);
+        int across = 1, down = 1;
+        for (int i = x - 1; i >= 0 && at(i, y) == c; --i) ++across;
+        for (int i = x + 1; i < jewelColumns && at(i, y) == c; ++i) ++across;
+        for (int j = y - 1; j >= 0 && at(x, j) == c; --j) ++down;
+        for (int j = y + 1; j < jewelRows && at(x, j) == c; ++j) ++down;
+        return across >= 3 || down >= 3;
+    };
+    for (int y = 0; y < jewelRows; ++y)
+        for (int x = 0; x < jewelColumns; ++x)
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
+                const int x2 = x + dx, y2 = y + dy;
+                if (x2 >= jewelColumns || y2 >= jewelRows) continue;
+                std::swap(at(x, y), at(x2, y2));
+                const bool lines = lineThrough(x, y) || lineThrough(x2, y2);
+                std::swap(at(x, y), at(x2, y2));
+                if (lines) return std::pair{x + jewelColumns * y, x2 + jewelColumns * y2};
+            }
+    return std::nullopt;
+}
+
+// A tap hands the fallen-in board to the player; a swap that lines up three clears them and the
+// jewels above come down: the picture changes in the cells whose colour changed, and only there.
+TEST_F(GameScriptsTest, JewelsSwappedIntoALineClear) {
+    const std::string settle = "0.1 tap 5 5\n4 state\n4 shot BEFORE\n";
+    const Play settled = play("BejeweledEffect", settle + "4 shot AFTER\n", 4.1, 2);
+    ASSERT_PLAYED(settled, 1);
+    ASSERT_EQ(settled.states[0].at("settled"), "yes");
+    EXPECT_EQ(settled.states[0].at("autoplay"), "no");
+    const auto swap = lineUpSwap(numbers(settled.states[0].at("board")));
+    ASSERT_TRUE(swap) << "the board has no move";
+    const auto [first, second] = *swap;
+    const std::string taps = "4.1 tap " + centreOf(jewelRect(first % jewelColumns, first / jewelColumns, 0)) +
+                             "\n4.2 tap " + centreOf(jewelRect(second % jewelColumns, second / jewelColumns, 0)) + "\n";
+    const Play played = play("BejeweledEffect", settle + taps + "8 state\n8 shot AFTER\n", 8.1, 2);
+    ASSERT_PLAYED(played, 2);
+    EXPECT_EQ(played.states[1].at("settled"), "yes");
+    EXPECT_EQ(played.states[1].at("selected"), "-1");
+    const std::vector<float> before = numbers(played.states[0].at("board")), after = numbers(played.states[1].at("board"));
+    EXPECT_NE(before, after);
+    std::vector<PixelRect> cells;
+    for (int row = 0; row < jewelRows; ++row)
+        for (int column = 0; column < jewelColumns; ++column) cells.push_back(jewelRect(column, row, 0.2f));
+    expectChangedWhereTheBoardChanged(*played.before, *played.after, before, after, cells);
+}
+
+// A falling-block cell in view pixels; the board is scaled across so that cells are square.
+PixelRect tetrisCell(int column, int row, float inset) {
+    const float scaleX = (2.0f / 3) * viewHeight / viewWidth;
+    const float left = (0.2f * float(column) - 1) * 0.9f, top = (0.13333334f * float(row) - 1) * 0.9f;
+    return stretchedRect(left * scaleX, top, 0.18f * scaleX, 0.12f, inset);
+}
+
+// The box of view pixels round the current piece's cells, one cell wider on every side (the
+// blocks' side faces reach over their neighbours).
+PixelRect pieceSurroundings(const StateLine& state) {
+    const int type = std::stoi(state.at("piece")), rotation = std::stoi(state.at("rotation"));
+    const int x = std::stoi(state.at("x")), y = std::stoi(state.at("y"));
+    PixelRect box{viewWidth, viewHeight, 0, 0};
+    for (const auto place : TetrisEffect::shapeCells(type)) {
+        const auto c = TetrisEffect::turned(type, rotation, place);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const PixelRect r = tetrisCell(x + c.x + dx, y + c.y + dy, 0);
+                box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+                       std::max(box.bottom, r.bottom)};
+            }
+    }
+    return box;
+}
+
+// A tap takes the piece from the computer player; a drag moves it two columns right and a click
+// turns it, within one frame or not. Only where the piece was and went does the picture change.
+TEST_F(GameScriptsTest, FallingPieceDraggedAndTurned) {
+    const Play played = play("TetrisEffect",
+                             "0.2 tap 160 100\n1 state\n1 shot BEFORE\n1.05 drag 160 100 190 100 0.2\n"
+                             "1.5 tap 160 100\n1.6 state\n1.6 shot AFTER\n",
+                             1.7, 4);
+    ASSERT_PLAYED(played, 2);
+    const StateLine &before = played.states[0], &after = played.states[1];
+    EXPECT_EQ(before.at("autoplay"), "no");
+    EXPECT_EQ(after.at("piece"), before.at("piece"));
+    EXPECT_EQ(std::stoi(after.at("x")), std::stoi(before.at("x")) + 2);
+    EXPECT_EQ(std::stoi(after.at("rotation")), (std::stoi(before.at("rotation")) + 1) % 4);
+    const PixelRect from = pieceSurroundings(before), to = pieceSurroundings(after);
+    EXPECT_GT(meanDifference(*played.before, *played.after, to), 8);
+    EXPECT_LT(meanDifference(*played.before, *played.after,
+                             [&](int x, int y) { return !from.contains(x, y) && !to.contains(x, y); }),
+              1.5);
+}
+
+std::string pixelsOf(float x, float y) {
+    return std::to_string(int(std::lround(viewWidth / 2.0f + x * pixelsPerUnit))) + " " +
+           std::to_string(int(std::lround(viewHeight / 2.0f - y * pixelsPerUnit)));
+}
+
+// The first ball falls towards the paddle; a finger held where it will land brings the paddle
+// under it, and the ball goes back up. Along the bottom only the paddle's old and new places change.
+TEST_F(GameScriptsTest, PaddleReturnsTheBall) {
+    // The ball starts 0.2 below the middle and reaches the paddle's height 12 frames later.
+    unsigned seed = 1;
+    float landing = 0;
+    for (; seed <= 40; ++seed) {
+        const Play served = play("BreakoutEffect", "0.05 state\n0.05 shot BEFORE\n0.05 shot AFTER\n", 0.1, seed);
+        ASSERT_PLAYED(served, 1);
+        ASSERT_EQ(served.states[0].at("ball"), "yes");
+        landing = numbers(served.states[0].at("position"))[0] + 12 * 0.6f * 1.25f / 30 / 1.6f;
+        if (std::fabs(landing) > 0.2f && std::fabs(landing) < 0.4f) break;
+    }
+    ASSERT_LE(seed, 40u);
+    const Play played = play("BreakoutEffect",
+                             "0.05 state\n0.05 shot BEFORE\n0.06 touch 1 " + pixelsOf(landing, -0.85f) +
+                                 "\n0.5 up 1\n0.7 state\n0.7 shot AFTER\n",
+                             0.8, seed);
+    ASSERT_PLAYED(played, 2);
+    EXPECT_EQ(played.states[1].at("ball"), "yes");
+    EXPECT_GT(numbers(played.states[1].at("speed"))[1], 0) << "the ball goes up";
+    EXPECT_NEAR(std::stof(played.states[1].at("paddle")), landing, 0.05f);
+    const PixelRect oldPaddle = squareAbout(0, -0.85f, 0.21f), newPaddle = squareAbout(landing, -0.85f, 0.21f);
+    const PixelRect newPlace = squareAbout(landing + (landing > 0 ? 0.2f : -0.2f), -0.85f, 0.04f);
+    EXPECT_GT(meanDifference(*played.before, *played.after, newPlace), 8);
+    // The bottom strip, the ball's path above it left out.
+    const auto bottomElsewhere = [&](int x, int y) {
+        return y > viewHeight - 20 && !oldPaddle.contains(x, y) && !newPaddle.contains(x, y);
+    };
+    EXPECT_LT(meanDifference(*played.before, *played.after, bottomElsewhere), 1.5);
+}
+
+// The invaders' field (x -1..1, y -1.5..1.5) fills the wide view's height, its shape kept.
+PixelRect invaderFieldRect(float left, float bottom, float width, float height) {
+    const auto px = [](float x) { return int(std::lround(viewWidth / 2.0f + x * viewHeight / 4.0f)); };
+    const auto py = [](float y) { return int(std::lround(viewHeight / 2.0f - y * viewHeight / 3.0f)); };
+    return {px(left), py(bottom + height), px(left + width), py(bottom)};
+}
+
+double meanBrightness(const platform::Image& shot, const PixelRect& r) {
+    double sum = 0;
+    long count = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x, ++count)
+            for (int c = 0; c < 3; ++c) sum += shot.pixel(x, y)[c];
+    return count ? sum / double(3 * count) : 0;
+}
+
+// Once the block has come down and moves right, column 2 passes over the gun, which stands in a
+// gap between two shields: a tap up the view fires, and the lowest invader of that column goes.
+TEST_F(GameScriptsTest, AFireTapHitsAnInvader) {
+    const Play played = play("SpaceInvadersEffect", "2.6 state\n2.6 shot BEFORE\n2.6 tap 160 20\n4.2 state\n4.2 shot AFTER\n", 4.3);
+    ASSERT_PLAYED(played, 2);
+    EXPECT_EQ(played.states[0].at("invaders"), "30");
+    EXPECT_EQ(played.states[1].at("invaders"), "29");
+    const std::vector<float> alive = numbers(played.states[1].at("alive"));
+    EXPECT_EQ(alive[2 + 6 * 4], 0) << played.states[1].at("alive");
+    const std::vector<float> block = numbers(played.states[1].at("block"));
+    const auto invader = [&](int column, int row) {
+        return invaderFieldRect(block[0] + 0.233f * float(column) + 0.03f, block[1] - 0.2f * float(row) - 0.13f, 0.127f, 0.1f);
+    };
+    // The space backdrop's stars may shine where the invader was.
+    const double gone = meanBrightness(*played.after, invader(2, 4));
+    EXPECT_LT(3 * gone, meanBrightness(*played.after, invader(1, 4))) << "its neighbour";
+    EXPECT_LT(3 * gone, meanBrightness(*played.after, invader(2, 3))) << "the one above";
+}
+
+// A disc in full view is swiped through: it falls apart in two halves with a splash, and the
+// picture differs from the same game left alone only round that disc.
+TEST_F(GameScriptsTest, ASwipeCutsADisc) {
+    std::string states;
+    for (int i = 0; i < 12; ++i) states += std::to_string(1.5 + 0.25 * i) + " state\n";
+    double at = 0;
+    float x = 0, y = 0, r = 0;
+    unsigned seed = 1;
+    for (; seed <= 12 && at == 0; ++seed) {
+        const Play watched = play("FruitNinjaEffect", "1 shot BEFORE\n1 shot AFTER\n" + states, 4.5, seed);
+        ASSERT_PLAYED(watched, 12);
+        for (std::size_t i = 0; i < watched.states.size() && at == 0; ++i) {
+            const std::vector<float> discs = numbers(watched.states[i].at("positions"));
+            for (std::size_t d = 0; d + 2 < discs.size() && at == 0; d += 3) {
+                bool alone = true;
+                for (std::size_t o = 0; o + 2 < discs.size(); o += 3)
+                    alone = alone && (o == d || std::hypot(discs[o] - discs[d], discs[o + 1] - discs[d + 1]) > 1.5f);
+                if (!alone || std::fabs(discs[d]) > 1.2f || std::fabs(discs[d + 1]) > 0.6f) continue;
+                at = 1.5 + 0.25 * double(i);
+                x = discs[d];
+                y = discs[d + 1];
+                r = discs[d + 2];
+            }
+        }
+    }
+    --seed;
+    ASSERT_GT(at, 0) << "no disc came into full view on its own";
+    const auto time = [](double t) { return std::to_string(t); };
+    const std::string look = time(at) + " state\n" + time(at + 0.15) + " state\n" + time(at + 0.15) + " shot AFTER\n";
+    const Play alone = play("FruitNinjaEffect", time(at) + " shot BEFORE\n" + look, at + 0.2, seed);
+    const Play cut = play("FruitNinjaEffect",
+                          time(at) + " shot BEFORE\n" + time(at) + " drag " + pixelsOf(x - 0.4f, y) + " " +
+                              pixelsOf(x + 0.4f, y) + " 0.07\n" + look,
+                          at + 0.2, seed);
+    ASSERT_PLAYED(alone, 2);
+    ASSERT_PLAYED(cut, 2);
+    EXPECT_EQ(cut.states[0].at("halves"), "0");
+    EXPECT_EQ(cut.states[1].at("halves"), "2");
+    EXPECT_EQ(cut.states[1].at("splatter"), "1");
+    EXPECT_EQ(std::stoi(cut.states[1].at("discs")), std::stoi(alone.states[1].at("discs")) - 1);
+    // Halves and splash spread about a unit in 0.15 s; new throws rise into the bottom rows.
+    const PixelRect round = squareAbout(x, y, r + 0.6f);
+    EXPECT_GT(meanDifference(*alone.after, *cut.after, round), 8);
+    EXPECT_LT(meanDifference(*alone.after, *cut.after,
+                             [&](int px, int py) { return !round.contains(px, py) && py < viewHeight * 85 / 100; }),
+              1.5);
+}
+
+// With six stored pictures every colour of jewels and every row of invaders has a picture of its
+// own, shown as it is: no tint tells them apart.
+TEST_F(GameScriptsTest, SixStoredPicturesShowUntinted) {
+    const std::vector<Colour> colours = {{220, 30, 30}, {30, 200, 40}, {30, 40, 220},
+                                         {230, 220, 30}, {200, 40, 200}, {40, 200, 200}};
+    storePictures(colours);
+    const auto nearestStored = [&](const platform::Image& shot, const PixelRect& r) { return nearestOf(colours, shot, r); };
+
+    const Play jewels = play("BejeweledEffect", "0.1 tap 5 5\n4 state\n4 shot BEFORE\n4 shot AFTER\n", 4.1, 2);
+    ASSERT_PLAYED(jewels, 1);
+    const std::vector<float> board = numbers(jewels.states[0].at("board"));
+    std::map<int, int> storedLooking;
+    for (int row = 0; row < jewelRows; ++row)
+        for (int column = 0; column < jewelColumns; ++column)
+            if (nearestStored(*jewels.after, jewelRect(column, row, 0.25f)) < 12)
+                ++storedLooking[int(board[std::size_t(column + jewelColumns * row)])];
+    // The live picture is one of the seven while fewer than seven are stored: five or six of the
+    // jewels' colours show a stored picture.
+    EXPECT_GE(storedLooking.size(), 5u);
+
+    const Play block = play("SpaceInvadersEffect", "2.5 state\n2.5 shot BEFORE\n2.5 shot AFTER\n", 2.6);
+    ASSERT_PLAYED(block, 1);
+    const std::vector<float> at = numbers(block.states[0].at("block"));
+    for (int row = 0; row < 5; ++row)
+        for (int column : {0, 5}) {
+            const PixelRect r = invaderFieldRect(at[0] + 0.233f * float(column) + 0.04f, at[1] - 0.2f * float(row) - 0.12f,
+                                                 0.1f, 0.08f);
+            EXPECT_LT(nearestStored(*block.after, r), 12) << "row " << row << " column " << column;
+        }
+}
+
+// Flaps 16 frames apart keep the bird about its height; with a seed whose first pillar leaves
+// the gap there, the bird flies through: the pillar passes it and it is still flying.
+TEST_F(GameScriptsTest, FlapsCarryTheBirdPastAPillar) {
+    std::string flaps;
+    for (int k = 0; k < 11; ++k) flaps += std::to_string(0.5 + k * 16 / 30.0) + " tap 160 100\n";
+    const std::string script = "0.4 state\n0.4 shot BEFORE\n" + flaps + "5.9 state\n5.9 shot AFTER\n";
+    Play played;
+    unsigned seed = 1;
+    for (; seed <= 30; ++seed) {
+        played = play("FlappyBirdEffect", script, 6, seed);
+        ASSERT_PLAYED(played, 2);
+        // Still flying, and not in a game restarted after a crash: a pillar has come past.
+        const std::string list = played.states[1].at("pillars");
+        if (played.states[1].at("state") != "1" || list.empty()) continue;
+        const std::vector<float> passing = numbers(list);
+        if (*std::min_element(passing.begin(), passing.end()) < -0.35f) break;
+    }
+    ASSERT_LE(seed, 30u) << "no seed's first pillar lets the bird through";
+    EXPECT_EQ(played.states[0].at("state"), "0");
+    const std::vector<float> pillars = numbers(played.states[1].at("pillars"));
+    ASSERT_FALSE(pillars.empty());
+    EXPECT_LT(*std::min_element(pillars.begin(), pillars.end()), -0.35f) << "a pillar has passed the bird";
+    // The sky beside the bird's path above the ground is sky in both shots; the passed pillar shows
+    // left of the bird.
+    const float pillar = *std::min_element(pillars.begin(), pillars.end());
+    const float gap = numbers(played.states[1].at("gaps"))[std::size_t(
+        std::min_element(pillars.begin(), pillars.end()) - pillars.begin())];
+    const PixelRect upper = squareAbout(pillar, (gap + 0.5f + 1) / 2, 0.1f);
+    EXPECT_GT(meanDifference(*played.before, *played.after, upper), 20) << "the pillar stands where the sky was";
+    const float y = std::stof(played.states[1].at("y"));
+    EXPECT_GT(meanDifference(*played.before, *played.after, squareAbout(0, y, 0.08f)), 8) << "the bird";
+}
+
+// A tap stops the walker on its first square; a drag down the view walks on, and the release
+// glides to the next square: one square further, the view seen from there.
+TEST_F(GameScriptsTest, MazeDragWalksOneSquare) {
+    const std::string stop = "0 tap 160 100\n0.5 state\n0.5 shot BEFORE\n";
+    Play stopped;
+    unsigned seed = 1;
+    for (; seed <= 20; ++seed) {
+        stopped = play("MazeEffect", stop + "0.5 shot AFTER\n", 0.6, seed);
+        ASSERT_PLAYED(stopped, 1);
+        if (stopped.states[0].at("ahead") == "yes" && stopped.states[0].at("step") == "0") break;
+    }
+    ASSERT_LE(seed, 20u) << "no seed leaves the walker facing an open corridor";
+    EXPECT_EQ(stopped.states[0].at("auto"), "no");
+    const Play played = play("MazeEffect", stop + "1 drag 160 100 160 130 0.5\n3 state\n3 shot AFTER\n", 3.1, seed);
+    ASSERT_PLAYED(played, 2);
+    const int moved = std::abs(std::stoi(played.states[1].at("x")) - std::stoi(played.states[0].at("x"))) +
+                      std::abs(std::stoi(played.states[1].at("y")) - std::stoi(played.states[0].at("y")));
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(played.states[1].at("step"), "0");
+    EXPECT_EQ(played.states[1].at("rotation"), played.states[0].at("rotation"));
+    EXPECT_GT(meanDifference(*played.before, *played.after, PixelRect{0, 0, viewWidth, viewHeight}), 8);
 }
 
 } // namespace
