@@ -2,19 +2,10 @@
 
 #include <mutex>
 
+#include "app/AdHandler.h"
+#include "platform/foundation/DeviceQueries.h"
+
 namespace {
-
-class StandInAdHandler : public AdHandlerInterface {
-public:
-    void setPresentingQuery(PresentingQuery query) override { presenting_ = std::move(query); }
-    bool safeToShowDialog() const override { return !(presenting_ && presenting_()); }
-    void setMainView(const std::shared_ptr<platform::View>&) override {}
-    void handleResize() override {}
-    void willAnimateRotation() override {}
-
-private:
-    PresentingQuery presenting_;
-};
 
 std::mutex handlerMutex;
 AdHandlerInterface::Factory handlerFactory;
@@ -24,7 +15,7 @@ std::shared_ptr<AdHandlerInterface> handler;
 
 std::shared_ptr<AdHandlerInterface> AdHandlerInterface::shared() {
     std::lock_guard lock(handlerMutex);
-    if (!handler) handler = handlerFactory ? handlerFactory() : std::make_shared<StandInAdHandler>();
+    if (!handler) handler = handlerFactory ? handlerFactory() : std::make_shared<AdHandler>(platform::isPhone());
     return handler;
 }
 

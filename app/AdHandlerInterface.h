@@ -14,8 +14,7 @@ public:
     using PresentingQuery = std::function<bool()>;
     virtual ~AdHandlerInterface() = default;
 
-    // The one handler: made by the factory set last, else a stand-in that lays nothing out and
-    // answers safeToShowDialog with whether nothing is presented.
+    // The one handler: made by the factory set last, else an AdHandler.
     static std::shared_ptr<AdHandlerInterface> shared();
     static void setFactory(Factory factory);
     // Forgets the handler (tests).

@@ -6,6 +6,12 @@
 #include "app/MainScenes.h"
 #include "app/ZizivEzereView.h"
 #include "app/ZizivEzereViewController.h"
+#include "app/scenes/EffectScene.h"
+#include "app/scenes/PreviewMenu.h"
+#include "app/scenes/MenuScrollView.h"
+#include "engine/effect/Effect.h"
+#include "engine/effect/EffectMods.h"
+#include "engine/layers/Frame.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewTreeDump.h"
 
@@ -13,6 +19,8 @@ namespace {
 
 constexpr const char* effectAreaLine = "effect area";
 constexpr const char* freeAreaLine = "free area";
+constexpr const char* layerStripLine = "layer strip";
+constexpr const char* layersLine = "effect layers";
 
 // The rectangle, given in the GL view's points, in window pixels.
 std::string inWindowPixels(const ZizivEzereViewController& controller, const platform::Rect& rect) {
@@ -33,6 +41,33 @@ std::shared_ptr<ZizivEzereViewController> withEffectShown(const std::weak_ptr<Zi
     return scene && scene == controller->mainScenes()->effectScene() ? controller : nullptr;
 }
 
+std::shared_ptr<EffectScene> effectSceneOf(const ZizivEzereViewController& controller) {
+    return std::dynamic_pointer_cast<EffectScene>(controller.mainScenes()->effectScene());
+}
+
+// The layer strip that shows, as its scroll view lies over the GL view.
+std::string openLayerStrip(const ZizivEzereViewController& controller, const EffectScene& scene) {
+    for (const auto* strip : {&scene.embeddedMenu(), &scene.frameMenu(), &scene.backgroundMenu(), &scene.stickerStrip()})
+        if (*strip && !(*strip)->UIdisabled() && (*strip)->scrollView())
+            return inWindowPixels(controller, (*strip)->scrollView()->frame());
+    return {};
+}
+
+// What the user has added over the effect: the second effect, the frame, the placed stickers and
+// whether the focus mark shows.
+std::string layers(const EffectScene& scene) {
+    const auto& mods = scene.effectMods();
+    const auto second = mods ? mods->secondEffect() : nullptr;
+    std::size_t stickers = 0;
+    if (mods) {
+        std::lock_guard lock(mods->stickersLock());
+        stickers = mods->stickers().size();
+    }
+    return "second " + (second ? second->className() : std::string("none")) + " frame " +
+           (scene.frame() ? scene.frame()->restoreKey() : std::string("none")) + " stickers " +
+           std::to_string(stickers) + " focus " + (scene.focusTimer() != 0 ? "1" : "0");
+}
+
 } // namespace
 
 void addEffectAreaStateLines(std::weak_ptr<ZizivEzereViewController> controller) {
@@ -45,9 +80,21 @@ void addEffectAreaStateLines(std::weak_ptr<ZizivEzereViewController> controller)
         return shown ? inWindowPixels(*shown, shown->safeRectWithToolbar(shown->pbview()->drawBehindToolbar()))
                      : std::string();
     });
+    platform::ViewTreeDump::setStateLine(layerStripLine, [controller]() -> std::string {
+        auto shown = withEffectShown(controller);
+        auto scene = shown ? effectSceneOf(*shown) : nullptr;
+        return scene ? openLayerStrip(*shown, *scene) : std::string();
+    });
+    platform::ViewTreeDump::setStateLine(layersLine, [controller]() -> std::string {
+        auto shown = withEffectShown(controller);
+        auto scene = shown ? effectSceneOf(*shown) : nullptr;
+        return scene ? layers(*scene) : std::string();
+    });
 }
 
 void removeEffectAreaStateLines() {
     platform::ViewTreeDump::setStateLine(effectAreaLine, {});
     platform::ViewTreeDump::setStateLine(freeAreaLine, {});
+    platform::ViewTreeDump::setStateLine(layerStripLine, {});
+    platform::ViewTreeDump::setStateLine(layersLine, {});
 }

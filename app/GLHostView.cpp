@@ -1,5 +1,6 @@
 #include "app/GLHostView.h"
 
+#include "app/AdHandlerInterface.h"
 #include "app/ZizivEzereView.h"
 
 GLHostView::GLHostView(platform::Rect frame, std::shared_ptr<ZizivEzereView> glView)
@@ -13,6 +14,7 @@ void GLHostView::layoutSubviews() {
     if (glView_->bounds() == size) return;
     glView_->setBounds(size);
     glView_->layoutSubviews();
+    AdHandlerInterface::shared()->handleResize();
     if (resizeHandler_) resizeHandler_();
 }
 

@@ -17,7 +17,7 @@ public:
     using SelectionBlock = std::function<void(int)>;
     virtual ~MenuViewInterface() = default;
 
-    // The factory set last, else a stand-in: a plain list of the rows' texts.
+    // The factory set last, else a MenuView.
     static std::shared_ptr<MenuViewInterface> make();
     static void setFactory(Factory factory);
 

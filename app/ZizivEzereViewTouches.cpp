@@ -6,6 +6,7 @@
 #include "app/scenes/Scene.h"
 #include "engine/render/MainViewControllerInterface.h"
 #include "platform/runloop/Clock.h"
+#include "platform/runloop/TouchInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,10 +130,19 @@ void ZizivEzereView::handleTouchEvent(const platform::TouchEvent& event) {
 }
 
 // A wheel gesture has no fingers: it reaches the scene as the change a second finger at a fixed
-// distance, on the diagonal, would have made by spreading or turning.
+// distance, on the diagonal, would have made by spreading or turning. The plain wheel over the
+// picture pinches, as a wheel zooms a picture in any viewer.
 void ZizivEzereView::handleGesture(const platform::GestureEvent& gesture) {
     auto current = scene();
     if (!current) return;
+    if (gesture.kind == platform::GestureKind::Scroll) {
+        if (gesture.steps.y == 0) return;
+        platform::GestureEvent pinch = gesture;
+        pinch.kind = platform::GestureKind::Pinch;
+        pinch.value = std::pow(platform::TouchInput::pinchPerNotch, gesture.steps.y);
+        handleGesture(pinch);
+        return;
+    }
     if (gesture.kind == platform::GestureKind::Rotation) {
         current->rotateBy(wrappedAngle(gesture.value), 0);
         current->zoomByX(0, 0);

@@ -315,7 +315,15 @@ bool PhotoPickerDB::saveImage(const platform::Image& image, const platform::Imag
 bool PhotoPickerDB::saveImage(const platform::Image& image, const std::vector<std::uint8_t>* data,
                               const platform::Image& thumb) {
     if (!data) return saveImage(image, thumb);
-    return store(*data, platform::ImageCodec::encodePng(thumb), "gif");
+    // Kept bytes go under the name of what they are, so that the folder's readers take them as such.
+    const char* extension = nullptr;
+    switch (platform::ImageCodec::detectFormat(*data)) {
+    case platform::ImageFormat::Gif: extension = "gif"; break;
+    case platform::ImageFormat::Png: extension = "png"; break;
+    case platform::ImageFormat::Jpeg: extension = "jpg"; break;
+    default: return saveImage(image, thumb);
+    }
+    return store(*data, platform::ImageCodec::encodePng(thumb), extension);
 }
 
 void PhotoPickerDB::deleteFile(const std::string& name) {

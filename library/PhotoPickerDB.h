@@ -72,7 +72,8 @@ public:
     bool saveImage(const platform::Image& image, const platform::Image& thumb);
     // JPEG at quality 1.0 for "jpg", PNG otherwise.
     bool saveImage(const platform::Image& image, const platform::Image& thumb, const std::string& extension);
-    // With data: the bytes unchanged as the next "gif" picture and a PNG thumbnail; without, as "jpg".
+    // With data: the bytes unchanged under their own kind's extension ("gif", "png" or "jpg") and a
+    // PNG thumbnail; without data, or with bytes of another kind, the image as "jpg".
     bool saveImage(const platform::Image& image, const std::vector<std::uint8_t>* data, const platform::Image& thumb);
     // A picture's or its thumbnail's name: removes both files.
     void deleteFile(const std::string& name) override;

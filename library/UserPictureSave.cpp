@@ -15,9 +15,9 @@ void say(std::string* error, const std::string& message) {
 bool saveInto(PhotoPickerDB& store, const platform::Image& image, const std::vector<std::uint8_t>* fileBytes) {
     const platform::Image thumbnail = makeThumbnailFromImage(image);
     const auto format = fileBytes ? platform::ImageCodec::detectFormat(*fileBytes) : platform::ImageFormat::Unknown;
-    if (format == platform::ImageFormat::Gif) return store.saveImage(image, fileBytes, thumbnail);
-    // The store keeps kept bytes under a "gif" name; a PNG keeps its own name (and its alpha).
-    if (format == platform::ImageFormat::Png) return store.saveImage(image, thumbnail, "png");
+    // A GIF keeps its frames and a PNG its alpha: both are kept as they came.
+    if (format == platform::ImageFormat::Gif || format == platform::ImageFormat::Png)
+        return store.saveImage(image, fileBytes, thumbnail);
     return store.saveImage(image, thumbnail);
 }
 

@@ -13,6 +13,8 @@
 #include "engine/effect/MultiEffect.h"
 #include "engine/layers/Background.h"
 #include "engine/layers/Frame.h"
+#include "engine/layers/Sticker.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "engine/render/GLError.h"
 #include "engine/render/MainViewControllerInterface.h"
 #include "engine/render/Matrix.h"
@@ -63,13 +65,6 @@ platform::Rect boundsOf(const ZizivEzereView& view) {
     return platform::Rect::make(0, 0, view.bounds().width(), view.bounds().height());
 }
 
-// Runs `body` holding the GL lock of the view's context, or plainly without a context.
-template <class Body>
-void underGLLock(const std::shared_ptr<ZizivEzereView>& view, Body&& body) {
-    ViewGLLock lock(view.get());
-    body();
-}
-
 class SavedViewport {
 public:
     SavedViewport() { glGetIntegerv(GL_VIEWPORT, viewport); }
@@ -82,6 +77,7 @@ public:
 EffectScene::EffectScene() = default;
 
 EffectScene::~EffectScene() {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
     if (fullScrollView_) fullScrollView_->removeFromSuperview();
 }
 
@@ -109,6 +105,7 @@ void EffectScene::createUIInView(const std::shared_ptr<ZizivEzereView>& glView,
                                  const std::shared_ptr<platform::View>& host) {
     setT(firstSceneTime);
     setView(glView);
+    host_ = host;
     const platform::Rect bounds = glView ? boundsOf(*glView) : platform::Rect{};
     fullScrollView_ = std::make_shared<platform::ScrollView>(bounds);
     fullScrollView_->setAutoresizingMask(platform::Autoresizing::FlexibleSize);
@@ -130,9 +127,30 @@ void EffectScene::createUIInView(const std::shared_ptr<ZizivEzereView>& glView,
     frameMenu_ = makeMenu(host);
     backgroundMenu_ = makeMenu(host);
     stickerMenu_ = makeMenu(host);
+    setEmbeddedMenuHidden(true);
+    setFrameMenuHidden(true);
     setMultiMenuHidden(true);
+    setBackgroundMenuHidden(true);
+    setStickerMenuHidden(true);
     effectMods_ = EffectMods::theEffectMods();
     EffectSceneServices::install(std::static_pointer_cast<EffectSceneServices>(weak.lock()));
+    observeNotifications();
+}
+
+// Recording may start and stop on any thread; the sticker views follow a new picture shape.
+void EffectScene::observeNotifications() {
+    auto& centre = platform::NotificationCenter::defaultCenter();
+    std::weak_ptr<EffectScene> weak = self_;
+    const auto call = [weak](void (EffectScene::*operation)()) {
+        return [weak, operation](const platform::Notification&) {
+            if (auto self = weak.lock()) ((*self).*operation)();
+        };
+    };
+    centre.addObserver(this, "recordingWillStart", call(&EffectScene::recordingWillStart));
+    centre.addObserver(this, "recordingUnpaused", call(&EffectScene::recordingWillStart));
+    centre.addObserver(this, "recordingDidStop", call(&EffectScene::recordingDidStop));
+    centre.addObserver(this, "recordingPaused", call(&EffectScene::recordingDidStop));
+    centre.addObserver(this, "aspectRatioChanged", call(&EffectScene::positionStickerViews));
 }
 
 void EffectScene::loadEffect(const std::shared_ptr<Effect>& effect, const std::shared_ptr<MenuScene>& menu,
@@ -160,7 +178,16 @@ void EffectScene::loadEffect(const std::shared_ptr<Effect>& effect, const std::s
     timeSpent_ = 0;
 }
 
-void EffectScene::transitionDone() { setupForNewEffect(); }
+void EffectScene::transitionDone() {
+    setupForNewEffect();
+    if (!effectMods_) return;
+    std::lock_guard lock(effectMods_->stickersLock());
+    for (const auto& sticker : effectMods_->stickers()) {
+        if (!sticker) continue;
+        sticker->setStickerView(createStickerView());
+        positionViewForSticker(*sticker);
+    }
+}
 
 void EffectScene::setupForNewEffect() {
     auto glView = view();
@@ -260,6 +287,7 @@ void EffectScene::draw() {
     if (SourceHandler::theHandler()->suppressUI()) return;
 
     drawMenus();
+    drawStickerFlyIn();
     if (multiMenu_ && multiMenu_->drewTransition()) {
         v1.restore();
         drawFrame();
@@ -336,9 +364,14 @@ void EffectScene::setViewportForDrawing(bool background) {
 }
 
 void EffectScene::startAnimatedFrameChange() {
-    std::lock_guard lock(sceneLock_);
-    effectRectAnimationStartTime_ = t();
+    {
+        std::lock_guard lock(sceneLock_);
+        effectRectAnimationStartTime_ = t();
+    }
+    deselectSticker();
 }
+
+void EffectScene::frameChangeAnimationDone() { positionStickerViews(); }
 
 void EffectScene::drawFrame() {
     if (!frame_ || !effect_) return;
@@ -429,6 +462,7 @@ void EffectScene::handleResize() {
     if (directionsLabel_) directionsLabel_->positionUIInRect(bounds, false);
     for (const auto* menu : {&embeddedMenu_, &frameMenu_, &backgroundMenu_, &stickerMenu_, &multiMenu_, &fastSwitchMenu_})
         if (*menu) (*menu)->positionUIInRect(bounds, false);
+    positionStickerViews();
 }
 
 // --- leaving
@@ -445,6 +479,7 @@ void EffectScene::back() {
     // The strips' scroll views would otherwise lie over the grid and take its swipes.
     if (multiMenu_) multiMenu_->setUIHidden(true);
     if (effect) effect->setFullScreen(false);
+    removeStickerViews();
     if (effectMods_) {
         std::lock_guard lock(effectMods_->stickersLock());
         effectMods_->reset();
@@ -499,104 +534,6 @@ bool EffectScene::srcShouldTakePicture() const { return !(effectFlags() & screen
 bool EffectScene::needsDepth() const { return effect_ ? effect_->needsDepth() : false; }
 
 bool EffectScene::needsSourceData() const { return effect_ ? effect_->needsSourceData() : false; }
-
-// --- touches
-
-void EffectScene::tapAtPoint(platform::Point point, int tapCount) {
-    if (multiMenu_ && multiMenu_->tapAtPoint(point)) return;
-    if (hasDirections_) {
-        if (effect_) effect_->setDirectionsDone(true);
-        if (directionsLabel_) directionsLabel_->dismiss();
-        hasDirections_ = false;
-    }
-    dragging_ = true;
-    if (!effect_) return;
-    auto effect = effect_;
-    underGLLock(view(), [&] {
-        effect->setTapCount(tapCount);
-        const platform::Point mapped = effect->mapPoint(point);
-        effect->tapAtPoint(mapped);
-        effect->realEffect().tapAtPointForZoom(mapped);
-    });
-}
-
-void EffectScene::tapUpAtPoint(platform::Point point) {
-    underGLLock(view(), [&] {
-        if (multiMenu_) multiMenu_->tapUpAtPoint(point);
-    });
-}
-
-void EffectScene::dragToPoint(platform::Point point) {
-    if (!dragging_ || !effect_) return;
-    auto effect = effect_;
-    underGLLock(view(), [&] {
-        const platform::Point mapped = effect->mapPoint(point);
-        effect->dragToPoint(mapped);
-        effect->realEffect().dragToPointForZoom(mapped);
-    });
-}
-
-void EffectScene::dragDoneWithDx(float dx, float dy) {
-    if (!dragging_) return;
-    dragging_ = false;
-    auto glView = view();
-    if (!effect_ || !glView || glView->bounds().width() <= 0 || glView->bounds().height() <= 0) return;
-    if (auto mods = SourceHandler::theHandler()->globalMods()) {
-        dx *= float(mods->flipHorizontal());
-        dy *= float(mods->flipVertical());
-    }
-    auto effect = effect_;
-    const platform::Size size = glView->bounds().size;
-    underGLLock(glView, [&] { effect->dragDoneWithDx(dx / size.width, dy / size.height); });
-}
-
-// The spread's change counts in widths of the view, as every effect's zoom does.
-void EffectScene::rotateBy(float radians, float zoom) {
-    auto glView = view();
-    if (!effect_ || !glView || glView->bounds().width() <= 0) return;
-    auto effect = effect_;
-    const float z = zoom / glView->bounds().width();
-    underGLLock(glView, [&] {
-        effect->rotateBy(radians, z);
-        effect->realEffect().zoomForZoom(z);
-    });
-}
-
-void EffectScene::zoomByX(float dx, float dy) {
-    auto glView = view();
-    if (!effect_ || !glView || glView->bounds().width() <= 0 || glView->bounds().height() <= 0) return;
-    auto effect = effect_;
-    const platform::Size size = glView->bounds().size;
-    underGLLock(glView, [&] { effect->realEffect().zoomByX(dx / size.width, dy / size.height); });
-}
-
-bool EffectScene::wantMultiTouch() const { return effect_ && effect_->wantMultiTouch(); }
-
-void EffectScene::touch(const platform::Touch& touch, platform::Point point) {
-    if (!effect_) return;
-    auto effect = effect_;
-    underGLLock(view(), [&] { effect->touch(touch, effect->mapPoint(point)); });
-}
-
-void EffectScene::touchMoved(const platform::Touch& touch, platform::Point point) {
-    if (!effect_) return;
-    auto effect = effect_;
-    underGLLock(view(), [&] { effect->touchMoved(touch, effect->mapPoint(point)); });
-}
-
-void EffectScene::touchDone(const platform::Touch& touch) {
-    if (!effect_) return;
-    auto effect = effect_;
-    underGLLock(view(), [&] { effect->touchDone(touch); });
-}
-
-void EffectScene::tappedFullScrollView(platform::GestureRecognizer& recognizer) {
-    auto glView = view();
-    if (recognizer.state() != platform::GestureState::Ended || !glView) return;
-    auto host = fullScrollView_ ? fullScrollView_->superview() : nullptr;
-    const platform::Point location = recognizer.locationInView(host.get());
-    tapAtPoint({location.x, glView->bounds().height() - location.y}, 1);
-}
 
 // --- what effects ask of the scene
 

@@ -10,11 +10,10 @@
 #include "engine/render/MainViewControllerInterface.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 
 namespace {
-
-constexpr std::int32_t flagTakesBackground = 0x10000;
 
 // The grid is built when the controller hands over its scroll view: the scroll view's superview
 // is the view over the GL view that the cells' controls and the strips go into.
@@ -34,18 +33,22 @@ public:
         grid()->initUIWithScrollView(scrollView, nullptr);
     }
 
-    void setEffectSceneButtons(const std::shared_ptr<platform::Button>&, const std::shared_ptr<platform::Button>&) override {}
+    void setEffectSceneButtons(const std::shared_ptr<platform::Button>& embeddedButton,
+                               const std::shared_ptr<platform::Button>& frameButton) override {
+        auto scene = grid()->effectScene();
+        if (!scene) return;
+        scene->setEmbeddedButton(embeddedButton);
+        scene->setFrameButton(frameButton);
+    }
 
     bool backgroundButtonEnabled() const override {
         auto scene = grid()->effectScene();
-        Effect* effect = scene ? scene->effect() : nullptr;
-        if (!effect) return false;
-        const bool fill = MainViewControllerInterface::current()->scaleToFillView();
-        if (!fill && !effect->neverScaleToFillView()) return true;
-        return (scene->effectFlags() & flagTakesBackground) != 0;
+        return scene && scene->backgroundButtonEnabled();
     }
 
-    void setColor(platform::Color, int) override {}
+    void setColor(platform::Color colour, int index) override {
+        if (auto scene = grid()->effectScene()) scene->setColor(colour, index);
+    }
 
     std::int32_t effectFlags() const override {
         auto scene = grid()->effectScene();
@@ -64,6 +67,47 @@ public:
     }
     void setMultiMenuHidden(bool hidden) override {
         if (auto scene = grid()->effectScene()) scene->setMultiMenuHidden(hidden);
+    }
+    void setEmbeddedMenuHidden(bool hidden) override {
+        if (auto scene = grid()->effectScene()) scene->setEmbeddedMenuHidden(hidden);
+    }
+    void setFrameMenuHidden(bool hidden) override {
+        if (auto scene = grid()->effectScene()) scene->setFrameMenuHidden(hidden);
+    }
+    void setBackgroundMenuHidden(bool hidden) override {
+        if (auto scene = grid()->effectScene()) scene->setBackgroundMenuHidden(hidden);
+    }
+    void setStickerMenuHidden(bool hidden) override {
+        if (auto scene = grid()->effectScene()) scene->setStickerMenuHidden(hidden);
+    }
+    void setMenuGroup(int index) override {
+        if (auto scene = grid()->effectScene(); scene && index >= 0) scene->setMenuGroup(index);
+    }
+    void setEditingBlur(bool editing) override {
+        if (auto scene = grid()->effectScene()) scene->setEditingBlur(editing);
+    }
+    std::optional<platform::Rect> stickerMenuRect() const override {
+        auto scene = grid()->effectScene();
+        auto strip = scene ? scene->stickerMenu() : nullptr;
+        if (!strip || strip->isHidden()) return std::nullopt;
+        return strip->frame();
+    }
+    bool isFavorite() const override {
+        auto scene = grid()->effectScene();
+        return scene && scene->isFavorite();
+    }
+    bool favoriteButtonPressed() override {
+        auto scene = grid()->effectScene();
+        return scene && scene->favoriteButtonPressed();
+    }
+    void setupFavorites() override { grid()->setupFavorites(); }
+    int colorChoicesAvailable() const override {
+        auto scene = grid()->effectScene();
+        return scene ? scene->colorChoicesAvailable() : 0;
+    }
+    platform::Color getColorForIndex(int index) const override {
+        auto scene = grid()->effectScene();
+        return scene ? scene->getColorForIndex(index) : platform::Color::white();
     }
 
     void encodeRestorableState(platform::KeyedArchiver& state, bool effectSceneShown) const override {

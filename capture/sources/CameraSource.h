@@ -76,6 +76,8 @@ public:
     bool focusOnPoint(platform::Point point) override;
     Metadata metadata() const override;
     bool isCamera() const override { return true; }
+    // An upright webcam rather than a phone-style sensor: its pictures are shown mirrored, upright.
+    bool isWebcam() const { return webcam_; }
     bool canTakePicture() const override { return presetPhoto_; }
     platform::Size stillSize() const override;
 
@@ -108,7 +110,6 @@ private:
     void stillArrived(const std::shared_ptr<platform::SampleBuffer>& sampleBuffer);
     bool uploadPlanes(platform::PixelBuffer& pixels, bool forPicture);
     void releaseSourceData();
-    bool isWebcam() const { return webcam_; }
 
     std::atomic<bool> front_{false};
     std::atomic<bool> presetPhoto_{false};

@@ -36,14 +36,19 @@ std::vector<InputRecord> TouchInput::translate(const SDL_Event& event) {
     case SDL_KEYUP:
         return modifiersChanged(event.key.keysym.mod);
     case SDL_MOUSEBUTTONDOWN:
-        // SDL also reports fingers as a mouse; the finger events already carry them.
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return {};
-        return mouseDown({float(event.button.x), float(event.button.y)}, event.button.clicks);
+        // SDL also reports fingers as a mouse; the finger events already carry them. The right
+        // button drags two fingers, the second mirrored, as Alt + drag does (window managers often
+        // keep Alt + drag for moving windows).
+        if (event.button.which == SDL_TOUCH_MOUSEID || mouseHeld_) return {};
+        if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) return {};
+        heldButton_ = event.button.button;
+        return mouseDown({float(event.button.x), float(event.button.y)},
+                         heldButton_ == SDL_BUTTON_RIGHT ? 1 : event.button.clicks, heldButton_ == SDL_BUTTON_RIGHT);
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID) return {};
         return mouseMoved({float(event.motion.x), float(event.motion.y)});
     case SDL_MOUSEBUTTONUP:
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return {};
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != heldButton_) return {};
         return mouseUp({float(event.button.x), float(event.button.y)});
     case SDL_MOUSEWHEEL:
         if (event.wheel.which == SDL_TOUCH_MOUSEID) return {};
@@ -92,13 +97,13 @@ std::vector<Touch> TouchInput::mouseTouches(TouchPhase phase, Point location, Po
     return touches;
 }
 
-std::vector<InputRecord> TouchInput::mouseDown(Point at, int clicks) {
+std::vector<InputRecord> TouchInput::mouseDown(Point at, int clicks, bool mirror) {
     pointer_ = at;
     if (mouseHeld_) return {};
     mouseHeld_ = true;
     mouseClicks_ = clicks > 0 ? clicks : 1;
     mouseIdentity_ = newIdentity();
-    mirrorHeld_ = (modifiers_ & mirrorModifier) != 0;
+    mirrorHeld_ = mirror || (modifiers_ & mirrorModifier) != 0;
     if (mirrorHeld_) mirrorIdentity_ = newIdentity();
     return single(touchEvent(TouchPhase::Began, mouseTouches(TouchPhase::Began, at, at)));
 }
@@ -123,7 +128,7 @@ std::vector<InputRecord> TouchInput::mouseUp(Point at) {
 std::vector<InputRecord> TouchInput::modifiersChanged(std::uint16_t modifiers) {
     modifiers_ = modifiers;
     const bool wantMirror = (modifiers & mirrorModifier) != 0;
-    if (!mouseHeld_ || wantMirror == mirrorHeld_) return {};
+    if (!mouseHeld_ || heldButton_ == SDL_BUTTON_RIGHT || wantMirror == mirrorHeld_) return {};
     const Point at = mirrored(pointer_);
     if (wantMirror) {
         mirrorHeld_ = true;

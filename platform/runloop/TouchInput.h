@@ -85,7 +85,7 @@ private:
     };
     using FingerKey = std::pair<std::int64_t, std::int64_t>;  // touch device, finger
 
-    std::vector<InputRecord> mouseDown(Point at, int clicks);
+    std::vector<InputRecord> mouseDown(Point at, int clicks, bool mirror = false);
     std::vector<InputRecord> mouseMoved(Point to);
     std::vector<InputRecord> mouseUp(Point at);
     std::vector<InputRecord> wheel(float stepsX, float stepsY);
@@ -103,6 +103,7 @@ private:
     std::uint16_t modifiers_ = 0;
     Point pointer_;
     bool mouseHeld_ = false;
+    std::uint8_t heldButton_ = 0;  // the SDL button of the mouse's drag
     int mouseClicks_ = 1;
     std::uintptr_t mouseIdentity_ = 0;
     bool mirrorHeld_ = false;

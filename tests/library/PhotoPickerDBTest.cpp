@@ -171,16 +171,19 @@ TEST_F(PhotoPickerDBTest, TextureListIsRebuiltOnlyAfterAChange) {
     EXPECT_EQ(store.textureForFile("thumb000000002.jpg"), nullptr);
 }
 
-TEST_F(PhotoPickerDBTest, PickedBytesAreKeptAsGifWithAPngThumbnail) {
+TEST_F(PhotoPickerDBTest, PickedBytesAreKeptUnderTheirOwnExtensionWithAPngThumbnail) {
     PhotoPickerDB store("Stickers");
     const auto png = platform::ImageCodec::encodePng(picture(6));
     ASSERT_TRUE(png);
     store.saveImage(picture(6), &*png, picture(3));
-    EXPECT_EQ(store.files(), std::vector<std::string>{"000000001.gif"});
-    auto bytes = platform::ImageCodec::readFile(store.directory() / "000000001.gif");
+    EXPECT_EQ(store.files(), std::vector<std::string>{"000000001.png"});
+    auto bytes = platform::ImageCodec::readFile(store.directory() / "000000001.png");
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, *png);
-    auto thumbBytes = platform::ImageCodec::readFile(store.directory() / "thumb000000001.gif");
+    const std::vector<std::uint8_t> notAPicture{1, 2, 3, 4};
+    store.saveImage(picture(6), &notAPicture, picture(3));
+    EXPECT_EQ(store.files(), (std::vector<std::string>{"000000001.png", "000000002.jpg"}));
+    auto thumbBytes = platform::ImageCodec::readFile(store.directory() / "thumb000000001.png");
     ASSERT_TRUE(thumbBytes);
     EXPECT_EQ(platform::ImageCodec::detectFormat(*thumbBytes), platform::ImageFormat::Png);
 }

@@ -34,7 +34,7 @@ OpaqueInk opaqueInk(const platform::Image& image)
 TEST(UiIcons, GlyphsAreWhiteInkOnTransparent)
 {
     // The glyphs that carry their own colours or backgrounds are left out.
-    const std::set<std::string> ownLook = {"rgb.png", "close_button.png", "playbutton.png", "videobutton.png",
+    const std::set<std::string> ownLook = {"rgb.png", "close_button.png", "sticker_grip.png", "playbutton.png", "videobutton.png",
                                            "timerbutton.png", "photo_placeholder_iPhone.png",
                                            "photo_placeholder_iPad.png", "apply_effects_icon.png",
                                            "arrow-right-border.png", "fader-sel.png", "sat-sel.png", "hue-sel.png"};

@@ -93,10 +93,10 @@ art::Raster arrow(int w, int h, double dirX, double dirY)
     return art::withSoftOutline(canvas.raster(), static_cast<int>(thick / 10), 0.5, 2.0);
 }
 
-art::Raster closeButton(int size)
+// The dark disc with a white rim under the close box's and the sticker grip's marks; leaves the
+// pen white, round-capped, for the mark.
+void markDisc(cairo_t* cr, int size)
 {
-    art::Canvas canvas(size, size);
-    cairo_t* cr = canvas.cr();
     const double c = size / 2.0;
     cairo_set_source_rgba(cr, 0.12, 0.12, 0.14, 0.92);
     glyph::circle(cr, c, c, size * 0.44);
@@ -105,10 +105,36 @@ art::Raster closeButton(int size)
     cairo_set_line_width(cr, size * 0.06);
     cairo_stroke(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+}
+
+art::Raster closeButton(int size)
+{
+    art::Canvas canvas(size, size);
+    cairo_t* cr = canvas.cr();
+    const double c = size / 2.0;
+    markDisc(cr, size);
     cairo_set_line_width(cr, size * 0.08);
     const double d = size * 0.16;
     glyph::line(cr, c - d, c - d, c + d, c + d);
     glyph::line(cr, c + d, c - d, c - d, c + d);
+    return canvas.raster();
+}
+
+// The sticker view's grip: the close box's dark disc with a diagonal double arrow (scale and turn).
+art::Raster stickerGrip(int size)
+{
+    art::Canvas canvas(size, size);
+    cairo_t* cr = canvas.cr();
+    const double c = size / 2.0;
+    markDisc(cr, size);
+    cairo_set_line_width(cr, size * 0.07);
+    const double d = size * 0.2, head = size * 0.09;
+    glyph::line(cr, c - d, c - d, c + d, c + d);
+    for (const double sign : {-1.0, 1.0}) {
+        const double tip = c + sign * d;
+        glyph::line(cr, tip, tip, tip - sign * head, tip);
+        glyph::line(cr, tip, tip, tip, tip - sign * head);
+    }
     return canvas.raster();
 }
 
@@ -245,6 +271,7 @@ std::vector<Icon> icons()
     return {
         {"crosshairs.png", [] { return crosshairs(256); }},
         {"close_button.png", [] { return closeButton(64); }},
+        {"sticker_grip.png", [] { return stickerGrip(64); }},
         {"Add Image-100.png", [] {
              return glyphIcon(100, [](cairo_t* cr) {
                  glyph::picture(cr);

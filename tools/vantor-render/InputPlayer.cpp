@@ -80,6 +80,7 @@ void InputPlayer::deliver(const InputEvent& event, double time) {
     case Kind::Move:
     case Kind::Up: finger(event); break;
     case Kind::Tilt: tilt(float(n[0]), float(n[1])); break;
+    case Kind::Strip: openStrip(InputEvent::Strip(int(n[0])), int(n[1])); break;
     case Kind::Pick: pick(int(n[0]), event.at); break;
     case Kind::Menu:
         MainViewControllerInterface::current()->stopTutorial();
@@ -184,14 +185,37 @@ void InputPlayer::tilt(float x, float y) {
 }
 
 // As a user would: the strip is scrolled until the item shows, then the item is tapped.
+// The strip is refilled as the main screen's button opens it, for the category chosen.
+void InputPlayer::openStrip(InputEvent::Strip strip, int group) {
+    auto scene = std::dynamic_pointer_cast<EffectScene>(view_->scene());
+    if (!scene) {
+        if (outputs_.note) outputs_.note("strip: no effect is shown");
+        return;
+    }
+    scene->setMenuGroup(group);
+    using Strip = InputEvent::Strip;
+    const auto reopen = [&](void (EffectScene::*setHidden)(bool), const std::shared_ptr<PreviewMenu>& menu) {
+        ((*scene).*setHidden)(true);
+        ((*scene).*setHidden)(false);
+        layerStrip_ = menu;
+    };
+    switch (strip) {
+    case Strip::Layers: reopen(&EffectScene::setEmbeddedMenuHidden, scene->embeddedMenu()); break;
+    case Strip::Frames: reopen(&EffectScene::setFrameMenuHidden, scene->frameMenu()); break;
+    case Strip::Backgrounds: reopen(&EffectScene::setBackgroundMenuHidden, scene->backgroundMenu()); break;
+    case Strip::Stickers: reopen(&EffectScene::setStickerMenuHidden, scene->stickerStrip()); break;
+    }
+}
+
 void InputPlayer::pick(int index, double at) {
     auto scene = std::dynamic_pointer_cast<EffectScene>(view_->scene());
-    const auto strip = scene && scene->needsMultiMenu() ? scene->multiMenu() : nullptr;
+    const bool layered = layerStrip_ && !layerStrip_->UIdisabled();
+    const auto strip = layered ? layerStrip_ : scene && scene->needsMultiMenu() ? scene->multiMenu() : nullptr;
     const auto items = strip ? strip->items() : std::vector<std::shared_ptr<PreviewItem>>{};
     if (index >= int(items.size())) {
         if (outputs_.note)
             outputs_.note("pick " + std::to_string(index) + " at " + formatNumber(at) + " s: " +
-                          (items.empty() ? std::string("no variant strip is shown")
+                          (items.empty() ? std::string(layered ? "the layer strip is empty" : "no variant strip is shown")
                                          : "the strip has items 0 to " + std::to_string(items.size() - 1)));
         if (outputs_.refused) outputs_.refused();
         return;

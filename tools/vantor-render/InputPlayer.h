@@ -65,6 +65,7 @@ private:
     void spread(float dx, float dy);
     void finger(const InputEvent& event);
     void tilt(float x, float y);
+    void openStrip(InputEvent::Strip strip, int group);
     void pick(int index, double at);
     void send(platform::TouchPhase phase, std::vector<platform::Touch> touches);
     platform::Point viewPoint(double x, double y) const;
@@ -78,4 +79,5 @@ private:
     std::vector<Drag> drags_;
     std::map<int, platform::Touch> fingers_;
     std::uintptr_t nextIdentity_ = 1;
+    std::shared_ptr<PreviewMenu> layerStrip_;  // opened last by the strip verb
 };

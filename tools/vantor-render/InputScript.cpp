@@ -16,7 +16,10 @@ using Kind = InputEvent::Kind;
 // The latest time an event may have: the tool's longest run.
 constexpr double latestTime = 3600;
 
-enum class ArgumentType { Coordinate, Count, Seconds, Scale, Signed, Finger, Index, Picture };
+enum class ArgumentType { Coordinate, Count, Seconds, Scale, Signed, Finger, Index, Picture, StripName };
+
+// The words of the strip verb, in the order of InputEvent::Strip.
+constexpr const char* stripWords[] = {"layers", "frames", "backgrounds", "stickers"};
 
 struct Argument {
     const char* name;
@@ -40,7 +43,7 @@ const std::vector<VerbRule>& rules() {
           "that speed"},
          {{"X1", T::Coordinate}, {"Y1", T::Coordinate}, {"X2", T::Coordinate}, {"Y2", T::Coordinate},
           {"SECONDS", T::Seconds}}},
-        {{Kind::Pinch, "pinch", "SCALE", "a pinch by SCALE (above 1 spreads), as the ctrl + wheel does"},
+        {{Kind::Pinch, "pinch", "SCALE", "a pinch by SCALE (above 1 spreads), as the wheel over the picture does"},
          {{"SCALE", T::Scale}}},
         {{Kind::Spread, "spread", "DX DY", "two fingers on the centre that move apart by DX DY"},
          {{"DX", T::Signed}, {"DY", T::Signed}}},
@@ -53,8 +56,12 @@ const std::vector<VerbRule>& rules() {
         {{Kind::Up, "up", "ID", "finger ID is lifted"}, {{"ID", T::Finger}}},
         {{Kind::Tilt, "tilt", "AX AY", "the device tilted: an accelerometer reading AX AY in g"},
          {{"AX", T::Signed}, {"AY", T::Signed}}},
-        {{Kind::Pick, "pick", "N", "a tap on item N (from 0) of the variant strip, scrolled into view first; an item the strip "
-                            "does not have fails the render"},
+        {{Kind::Strip, "strip", "NAME [GROUP]",
+          "opens a layer strip: layers, frames, or backgrounds or stickers of category GROUP (from 0)"},
+         {{"NAME", T::StripName}, {"GROUP", T::Index, true, 0}}},
+        {{Kind::Pick, "pick", "N",
+          "a tap on item N (from 0) of the layer strip opened last, else the variant strip, scrolled into view "
+          "first; an item the strip does not have fails the render"},
          {{"N", T::Index}}},
         {{Kind::Menu, "menu", "", "the menu button: back to the effect grid"}, {}},
         {{Kind::State, "state", "", "prints the shown effect's state line on standard output"}, {}},
@@ -95,7 +102,8 @@ std::string checkArgument(const Argument& argument, double value) {
     case ArgumentType::Scale: return value > 0 && value <= 100 ? "" : "above 0 and at most 100";
     case ArgumentType::Finger: return isWhole(value) && value >= 0 && value <= 99 ? "" : "a whole number from 0 to 99";
     case ArgumentType::Index: return isWhole(value) && value >= 0 && value <= 9999 ? "" : "a whole number from 0";
-    case ArgumentType::Picture: return {};
+    case ArgumentType::Picture:
+    case ArgumentType::StripName: return {};
     }
     return {};
 }
@@ -118,6 +126,16 @@ bool readArguments(const VerbRule& rule, const std::vector<std::string_view>& gi
     }
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const Argument& argument = arguments[i];
+        if (argument.type == ArgumentType::StripName) {
+            const auto word = std::find(std::begin(stripWords), std::end(stripWords), given[i]);
+            if (word == std::end(stripWords)) {
+                problem = std::string(rule.verb.word) + ": NAME must be layers, frames, backgrounds or stickers, not " +
+                          std::string(given[i]);
+                return false;
+            }
+            event.numbers.push_back(double(word - std::begin(stripWords)));
+            continue;
+        }
         if (argument.type == ArgumentType::Picture) {
             event.file = std::string(given[i]);
             if (!outputFormatFor(event.file)) {
@@ -152,6 +170,7 @@ bool skippedInScript(std::string_view line) {
 double InputEvent::duration() const {
     switch (kind) {
     case Kind::Drag: return numbers.size() > 4 ? numbers[4] : 0;
+    case Kind::Strip: return 1;  // the strip slides in over a second
     case Kind::Pick:
     case Kind::Menu: return PreviewMenu::transitionDuration;
     default: return 0;

@@ -11,7 +11,9 @@
 // and lines starting with '#' are skipped there). The verbs and what they stand for are the rows of
 // inputVerbs(); InputPlayer delivers the events to the GL view.
 struct InputEvent {
-    enum class Kind { Tap, Drag, Pinch, Spread, Rotate, Touch, Move, Up, Tilt, Pick, Menu, State, Shot };
+    enum class Kind { Tap, Drag, Pinch, Spread, Rotate, Touch, Move, Up, Tilt, Strip, Pick, Menu, State, Shot };
+    // The layer strips the strip verb opens, in the order of its words (the first number).
+    enum class Strip { Layers, Frames, Backgrounds, Stickers };
 
     double at = 0;
     Kind kind = Kind::Tap;

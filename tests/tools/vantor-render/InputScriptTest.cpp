@@ -30,6 +30,8 @@ TEST(InputScript, ReadsEveryVerbWithItsArguments) {
         {"0 up 3", 0, Kind::Up, {3}, ""},
         {"0 tilt 0.1 -1", 0, Kind::Tilt, {0.1, -1}, ""},
         {"0 pick 2", 0, Kind::Pick, {2}, ""},
+        {"0 strip stickers 4", 0, Kind::Strip, {3, 4}, ""},
+        {"0 strip layers", 0, Kind::Strip, {0, 0}, ""},
         {"3600 menu", 3600, Kind::Menu, {}, ""},
         {"0 state", 0, Kind::State, {}, ""},
         {"0 shot out/a.PNG", 0, Kind::Shot, {}, "out/a.PNG"},
@@ -54,8 +56,10 @@ TEST(InputScript, NamesWhatALineDoesWrongAndWhatIsAllowed) {
         {"0,5 tap 1 2", "AT must be a time in seconds from 0 to 3600, not 0,5"},
         {"3601 state", "AT must be a time in seconds from 0 to 3600, not 3601"},
         {"nan state", "AT must be a time in seconds from 0 to 3600, not nan"},
-        {"0 click 1 2", "unknown input click (one of tap, drag, pinch, spread, rotate, touch, move, up, tilt, pick, "
-                        "menu, state, shot)"},
+        {"0 click 1 2", "unknown input click (one of tap, drag, pinch, spread, rotate, touch, move, up, tilt, strip, "
+                        "pick, menu, state, shot)"},
+        {"0 strip hats", "strip: NAME must be layers, frames, backgrounds or stickers, not hats"},
+        {"0 strip stickers -1", "strip: GROUP must be a whole number from 0, not -1"},
         {"0 tap 1", "tap takes X Y [COUNT] (AT tap X Y [COUNT])"},
         {"0 tap 1 2 3 4", "tap takes X Y [COUNT] (AT tap X Y [COUNT])"},
         {"0 tap 1 2 0", "tap: COUNT must be a whole number from 1 to 10, not 0"},
