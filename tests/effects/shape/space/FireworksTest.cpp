@@ -33,7 +33,6 @@ class FireworksTest : public testing::Test {
 protected:
     void SetUp() override {
         randomSeed(41);
-        fireworks.createShader();
         fireworks.setup();
         fireworks.setFullScreen(true);
         fireworks.setExtents(1.5f, 1);

@@ -52,9 +52,7 @@ TEST(Array3DEffect, FortyOneCopiesInFiveLayersOnlyTheFrontOneWithItsCentre) {
 
 TEST(Array3DEffect, ATapFreezesAtTheTappedDirectionAndReturningResumesItsOwnClock) {
     Array3DEffect array;
-    array.createShader();
     array.advanceTime(1.5f, 1);
-    array.draw();  // no program without GL: the clock is stepped all the same
     const float stopped = array.ownTime();
     array.tapAtPoint({0, 1});
     EXPECT_FALSE(array.animated());
@@ -76,7 +74,6 @@ TEST(Shuffle3DEffect, TheCardAnglesFanOutInPairsAndTheUprightCardComesLast) {
 
 TEST(Shuffle3DEffect, ATapTogglesTheSwingAndADragDoesNothing) {
     Shuffle3DEffect fan;
-    fan.createShader();
     EXPECT_TRUE(fan.needInterFrames());
     fan.tapAtPoint({0.2f, 0.1f});
     EXPECT_FALSE(fan.animated());
@@ -189,7 +186,6 @@ TEST(JugglerEffect, AFingerPointsTheFirstBallAndOnlyAFlickAcrossTheRadiusTurnsTh
     EXPECT_EQ(JugglerEffect::flickSpeed({0, 0}, 1, 1), 0) << "at the centre no direction";
 
     JugglerEffect juggler;
-    juggler.createShader();
     EXPECT_EQ(juggler.angleVel(), 1);
     juggler.tapAtPoint({0, 0.4f});
     EXPECT_NEAR(juggler.angle(), pi / 2, 1e-6f);
