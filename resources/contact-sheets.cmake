@@ -18,3 +18,21 @@ list(SORT backgrounds)
 list(SORT frames)
 execute_process(COMMAND ${TOOL} ${OUT}/backgrounds-frames.png --background checker --cell 200 --columns 5 ${backgrounds} ${frames}
   COMMAND_ERROR_IS_FATAL ANY)
+
+# The face-in-picture scenes, the gallery and the eye picture, then their masks: the manifest's
+# F6 rows without the thumbnails.
+file(STRINGS ${MANIFEST} scene_rows REGEX "^[^\t]+\tF6\t")
+set(scene_pictures "")
+set(scene_masks "")
+foreach(row IN LISTS scene_rows)
+  string(REGEX REPLACE "\t.*" "" name "${row}")
+  if(name MATCHES "-thumb\\.jpg$")
+    continue()
+  elseif(name MATCHES "alpha")
+    list(APPEND scene_masks ${RESOURCES}/${name})
+  else()
+    list(APPEND scene_pictures ${RESOURCES}/${name})
+  endif()
+endforeach()
+execute_process(COMMAND ${TOOL} ${OUT}/scenes.png --background white --cell 200 --columns 8 ${scene_pictures} ${scene_masks}
+  COMMAND_ERROR_IS_FATAL ANY)

@@ -17,6 +17,7 @@ public:
     void getTextureInfo(float info[3], platform::Size size) const override;
     bool hasMotion() const override;
     bool isStillPicture() const override;
+    bool isCamera() const override;
     float sourceWidth() const override;
     float sourceHeight() const override;
     std::vector<Face> faceFeatures() const override;

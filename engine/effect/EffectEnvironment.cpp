@@ -68,6 +68,7 @@ void EffectEnvironment::getTextureInfo(float info[3], platform::Size) const {
 bool EffectEnvironment::hasMotion() const { return false; }
 
 bool EffectEnvironment::isStillPicture() const { return false; }
+bool EffectEnvironment::isCamera() const { return false; }
 
 float EffectEnvironment::sourceWidth() const { return 0.0f; }
 
@@ -130,6 +131,7 @@ int EffectEnvironment::statusBarOrientation() const {
 bool EffectEnvironment::isPhone() const { return platform::isPhone(); }
 
 bool EffectEnvironment::isTallScreen() const { return platform::isTallScreen(); }
+platform::Size EffectEnvironment::portraitScreenSize() const { return platform::portraitScreenSize(); }
 
 bool EffectEnvironment::drawingIntoDestFrameBuffer() const {
     GLint bound = 0;

@@ -53,6 +53,8 @@ public:
     virtual void getTextureInfo(float info[3], platform::Size size) const;
     virtual bool hasMotion() const;
     virtual bool isStillPicture() const;
+    // The main source is a camera (live), not a still picture or a movie.
+    virtual bool isCamera() const;
     virtual float sourceWidth() const;
     virtual float sourceHeight() const;
     virtual std::vector<Face> faceFeatures() const;
@@ -91,6 +93,9 @@ public:
     virtual int statusBarOrientation() const;
     // Whether the device is a phone rather than a tablet (platform::isPhone; a desktop never is).
     virtual bool isPhone() const;
+    // (short side, long side) of the screen the GL view fills (platform::portraitScreenSize); zero
+    // while there is no view.
+    virtual platform::Size portraitScreenSize() const;
     // Whether the screen's long side exceeds 1.7 times its short side (platform::isTallScreen).
     virtual bool isTallScreen() const;
 

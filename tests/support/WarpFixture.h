@@ -42,6 +42,7 @@ public:
 
     std::vector<Face> faces;
     bool phone = false;
+    int orientation = 1;
     int flip = 1;
     int destination = -1;
     mutable int faceRequests = 0;
@@ -59,6 +60,8 @@ public:
     }
     bool isPhone() const override { return phone; }
     bool hasGlobalMods() const override { return false; }
+    // Upright, whatever controller another test left installed.
+    int statusBarOrientation() const override { return orientation; }
 };
 
 // A frame read back: pixel (0, 0) is the bottom left one, and the effect area spans the frame.

@@ -36,9 +36,13 @@ std::vector<std::string> classesInNoEntry() {
     for (int i = 0; effectRegistry[i]; ++i) named.insert(LoadEffectsScene::parseEntry(effectRegistry[i]).name);
     const auto& classes = platform::ClassRegistry::shared();
     std::vector<std::string> found;
-    for (const std::string& name : classes.subclassesOf("StandardEffect"))
+    for (const std::string& name : classes.subclassesOf("StandardEffect")) {
+        // An abstract base (the picture scenes') is made only through its subclasses.
+        const platform::ClassInfo* info = classes.find(name);
+        if (!info || !info->factory) continue;
         if (!named.count(name) && !classes.isKindOfClass(name, "Background") && !classes.isKindOfClass(name, "Frame"))
             found.push_back(name);
+    }
     return found;
 }
 

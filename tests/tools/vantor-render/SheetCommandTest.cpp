@@ -95,12 +95,12 @@ TEST_F(SheetCommandTest, EveryCellButThePlainPicturesDiffersFromIt) {
     // The censor's ellipse lies on the photo's smooth field, which its coarse cells hardly change.
     // The rubber sheet lies flat in the one frame a cell draws, and shakes come at random moments.
     // Every loaded effect's clock runs while the cells before it draw, so a look that swings
-    // through the plain picture (the outer swirl's turn) is caught at a moment that moves as
-    // effects join the list.
+    // through the plain picture (the outer swirl's turn, the shampoo commercial's one copy in the
+    // first second of every seven) is caught at a moment that moves as effects join the list.
     const std::set<std::string> plainAtOneSecond = {
         "StrobeEffect",    "ChromaKeyEffect", "MotionBlurEffect", "MotionDetectorEffect", "TimeLapseEffect",
         "WangChungEffect", "FlixelEffect",    "PaintEffect",      "DeformEffect",         "MythbustersEffect",
-        "OuterSwirlEffect", "PixelCensorEffect"};
+        "OuterSwirlEffect", "PixelCensorEffect", "ShampooCommercialEffect"};
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i == std::size_t(plainAt) || plainAtOneSecond.count(names[i])) continue;
         const platform::Image look = cell(*sheet, int(i));
