@@ -60,12 +60,8 @@ void benchmarkEffectPass(benchmark::State& state, const std::function<std::share
         effect->advanceTime(1.0f / 60, ++frame);
         effect->draw();
     };
-    drawEffect();
     // The row's time is the effect's alone; the reference's turns are left out of it.
-    PassPairs pairs;
-    const auto drawReference = [&] { reference.draw(); };
-    timePairs(state, pairs, drawEffect, drawReference);
-    reportPairs(state, pairs, options.budget);
+    benchmarkPassAgainstReference(state, reference, drawEffect, options.budget);
     for (GLuint index = 0; index < 8; ++index) glDisableVertexAttribArray(index);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

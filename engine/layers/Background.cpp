@@ -35,7 +35,7 @@ Registry& registry() {
 // Made outside the registry's lock: set-up may draw on other registries.
 std::vector<std::shared_ptr<Background>> buildFromTable(std::array<int, Background::groupCount + 1>& starts) {
     std::vector<std::shared_ptr<Background>> list = entriesFromGroupedTable<Background>(
-        backgroundTable(), starts, Background::groupCount, "Background",
+        backgroundTable(), starts, "Background",
         [](const std::string& spec) { return Background::createBackgroundFromString(spec); });
     if (auto store = PictureStoreInterface::backgroundPictures())
         for (const std::string& file : store->files()) list.push_back(UserImageBackground::withFile(file));

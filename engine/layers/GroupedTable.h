@@ -1,8 +1,9 @@
 #pragma once
 
 // The registries' tables list entries as spec strings, with "newgroup" rows between the menu
-// groups. Walking one makes each entry, remembers where every group after the first starts, and
-// leaves out (with a line in the debug log) a row that makes nothing.
+// groups. Walking one makes each entry, remembers where every group after the first starts (one
+// start a group, and one past the last), and leaves out (with a line in the debug log) a row that
+// makes nothing.
 
 #include <array>
 #include <memory>
@@ -15,8 +16,9 @@
 
 template <class Entry, std::size_t Starts, class Make>
 std::vector<std::shared_ptr<Entry>> entriesFromGroupedTable(std::span<const std::string_view> table,
-                                                            std::array<int, Starts>& starts, int groupCount,
-                                                            std::string_view kind, Make make) {
+                                                            std::array<int, Starts>& starts, std::string_view kind,
+                                                            Make make) {
+    constexpr int groupCount = int(Starts) - 1;
     std::vector<std::shared_ptr<Entry>> list;
     starts.fill(0);
     int nextStart = 1;

@@ -28,7 +28,7 @@ Registry& registry() {
 // Made outside the registry's lock: set-up finds textures and the user's store.
 std::vector<std::shared_ptr<StickerClass>> buildFromTable(Starts& starts) {
     std::vector<std::shared_ptr<StickerClass>> list = entriesFromGroupedTable<StickerClass>(
-        stickerTable(), starts, StickerClass::groupCount, "StickerClass",
+        stickerTable(), starts, "StickerClass",
         [](const std::string& spec) { return StickerClass::createStickerClassFromString(spec); });
     if (auto store = UserStickerStore::current())
         for (const std::string& file : store->files()) list.push_back(UserImageStickerClass::withFile(file));
