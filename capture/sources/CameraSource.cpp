@@ -693,7 +693,8 @@ void CameraSource::convertYUVToRGBOutput() {
 void CameraSource::processVideoTextureForPic(bool forPicture) {
     auto view = this->view();
     auto converted = renderTextureIn(conversionTextureSlot());
-    if (view && view->sceneNeedsSourceData()) {
+    // The face detector looks at the CPU copy too: an effect that asked in the last pass gets one.
+    if (view && (view->sceneNeedsSourceData() || SourceHandler::theHandler()->needFaceDetection())) {
         auto target = renderTextureIn(readBackTextureSlot());
         if (readBack_.read(converted->name(), *target)) {
             setSourceData(readBack_.data(), SourceReadBack::side, SourceReadBack::side, SourceReadBack::side);

@@ -13,6 +13,7 @@
 #include "platform/foundation/Coding.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/foundation/MediaTime.h"
+#include "platform/media/FaceFeature.h"
 
 namespace platform {
 class DisplayLink;
@@ -21,6 +22,7 @@ class SampleBuffer;
 class VideoTexture;
 class VideoTextureCache;
 }
+class FaceDetection;
 class GLViewInterface;
 class VideoWriterInterface;
 
@@ -131,8 +133,16 @@ public:
     void setDestFrameBuffer(int framebuffer) { destFrameBuffer_ = framebuffer; }
     bool takingPictureOrVideo() const { return takingPictureOrVideo_; }
     void setTakingPictureOrVideo(bool taking) { takingPictureOrVideo_ = taking; }
-    std::vector<platform::Rect> faceFeatures() const;
-    void setFaceFeatures(std::vector<platform::Rect> faces);
+    // The faces last found, in the source's pixels with y counting up from the picture's bottom row;
+    // written by the face detection's queue, read by the render pass.
+    std::vector<platform::FaceFeature> faceFeatures() const;
+    void setFaceFeatures(std::vector<platform::FaceFeature> faces);
+    // The CPU copy's rows run from the picture's bottom row up (as GL numbers texture rows).
+    virtual bool dataRowsBottomFirst() const { return false; }
+    // Off: effects that ask for faces get those set by hand (tools and checks).
+    void setDetectsFaces(bool detects) { detectsFaces_ = detects; }
+    // Waits until the faces of the picture handed to the detector last are in (tests, benchmarks).
+    void finishFaceDetection();
     platform::Size stillSizeNeeded() const;
     void setStillSizeNeeded(platform::Size size);
     bool readyToRecord() const { return readyToRecord_; }
@@ -165,6 +175,9 @@ protected:
     void countFrame() { ++frameNumber_; }
     // The pass for the current picture: true when the view accepted it.
     bool renderPass(bool forPicture);
+    // Between the effects' drawing and presenting: when an effect asked for faces during the pass,
+    // hands the CPU copy to the face detection unless it is still busy with an earlier one.
+    void lookForFacesIfAsked();
 
 private:
     bool uploadSampleBuffer(const std::shared_ptr<platform::SampleBuffer>& sampleBuffer);
@@ -189,16 +202,18 @@ private:
     std::atomic<bool> captureAudio_{false};
     std::atomic<bool> takingPictureOrVideo_{false};
     std::atomic<bool> readyToRecord_{false};
+    std::atomic<bool> detectsFaces_{true};
 
     // Guards the shared references and compound values below.
     mutable std::mutex mutex_;
     std::shared_ptr<GLViewInterface> view_;
     std::shared_ptr<VideoWriterInterface> videoWriter_;
     platform::MediaTime videoPresentationTime_;
-    std::vector<platform::Rect> faceFeatures_;
+    std::vector<platform::FaceFeature> faceFeatures_;
     platform::Size stillSizeNeeded_;
 
     std::unique_ptr<platform::DisplayLink> displayLink_;  // main thread only
+    std::unique_ptr<FaceDetection> faceDetection_;         // made at the first ask, render queue
 
     // The four-byte frame held from its upload until the next flush (render queue, GL lock).
     std::shared_ptr<platform::SampleBuffer> storedSampleBuffer_;
