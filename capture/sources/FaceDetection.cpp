@@ -1,6 +1,7 @@
 #include "capture/sources/FaceDetection.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/runloop/SerialQueue.h"
 
@@ -19,21 +20,24 @@ bool FaceDetection::offer(const Pixels& pixels, Found found) {
     Pixels sizes = pixels;
     sizes.data = nullptr; // the source's pixels are not the detector's to read later
     queue_->async([this, picture = std::move(picture), sizes, step, found = std::move(found)] {
-        detect(picture, sizes, step, found);
+        std::optional<std::vector<platform::FaceFeature>> faces = detect(picture, sizes, step);
         thinking_ = false;
+        // Last: the answer may let go of the source that owns this detection.
+        if (faces && found) found(std::move(*faces));
     });
     return true;
 }
 
 void FaceDetection::drain() { queue_->drain(); }
 
-void FaceDetection::detect(const platform::GreyPicture& picture, const Pixels& pixels, int step, const Found& found) {
+std::optional<std::vector<platform::FaceFeature>> FaceDetection::detect(const platform::GreyPicture& picture,
+                                                                        const Pixels& pixels, int step) {
     if (!detectorMade_) {
         detector_ = makeDetector_();
         detectorMade_ = true;
     }
-    if (!detector_) return;
-    if (found) found(inSourceTerms(detector_->facesInPicture(picture), pixels, step));
+    if (!detector_) return std::nullopt;
+    return inSourceTerms(detector_->facesInPicture(picture), pixels, step);
 }
 
 platform::GreyPicture FaceDetection::greyPicture(const Pixels& pixels, int& step) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/media/FaceDetector.h"
@@ -54,7 +54,9 @@ public:
                                                             const Pixels& pixels, int step);
 
 private:
-    void detect(const platform::GreyPicture& picture, const Pixels& pixels, int step, const Found& found);
+    // None without a detector.
+    std::optional<std::vector<platform::FaceFeature>> detect(const platform::GreyPicture& picture, const Pixels& pixels,
+                                                             int step);
 
     DetectorFactory makeDetector_;
     std::unique_ptr<platform::FaceDetector> detector_; // the detection queue only

@@ -149,17 +149,8 @@ void Source::lookForFacesIfAsked() {
     if (!detectsFaces_ || !handler->needFaceDetection() || handler->mainSource().get() != this || !sourceData_)
         return;
     if (!faceDetection_) faceDetection_ = std::make_unique<FaceDetection>();
-    FaceDetection::Pixels pixels;
-    pixels.data = sourceData_;
-    pixels.width = dataWidth_;
-    pixels.height = dataHeight_;
-    pixels.rowSkip = dataRowSkip_;
-    pixels.redOffset = redOffset_;
-    pixels.greenOffset = greenOffset_;
-    pixels.blueOffset = blueOffset_;
-    pixels.bottomRowFirst = dataRowsBottomFirst();
-    pixels.sourceWidth = sourceWidth_;
-    pixels.sourceHeight = sourceHeight_;
+    const FaceDetection::Pixels pixels{sourceData_, dataWidth_, dataHeight_, dataRowSkip_, redOffset_, greenOffset_,
+                                       blueOffset_, dataRowsBottomFirst(), sourceWidth_, sourceHeight_};
     // Only faces with both eyes come back; none found leaves the list empty, so followers stay put.
     faceDetection_->offer(pixels, [weakSelf = weak_from_this()](std::vector<platform::FaceFeature> faces) {
         if (auto self = weakSelf.lock()) self->setFaceFeatures(std::move(faces));

@@ -141,7 +141,8 @@ public:
     virtual bool dataRowsBottomFirst() const { return false; }
     // Off: effects that ask for faces get those set by hand (tools and checks).
     void setDetectsFaces(bool detects) { detectsFaces_ = detects; }
-    // Waits until the faces of the picture handed to the detector last are in (tests, benchmarks).
+    // Waits until the faces of the picture handed to the detector last are in; called once the
+    // render queue is idle (the tool between passes, tests).
     void finishFaceDetection();
     platform::Size stillSizeNeeded() const;
     void setStillSizeNeeded(platform::Size size);
