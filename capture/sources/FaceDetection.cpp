@@ -82,3 +82,13 @@ std::vector<platform::FaceFeature> FaceDetection::inSourceTerms(const std::vecto
     }
     return moved;
 }
+
+std::vector<platform::FaceFeature> FaceDetection::countedFromTop(std::vector<platform::FaceFeature> faces, int height) {
+    const float h = float(height);
+    for (platform::FaceFeature& face : faces) {
+        face.bounds.origin.y = h - face.bounds.origin.y - face.bounds.size.height;
+        face.leftEye.y = h - face.leftEye.y;
+        face.rightEye.y = h - face.rightEye.y;
+    }
+    return faces;
+}

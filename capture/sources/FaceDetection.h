@@ -53,6 +53,9 @@ public:
     static std::vector<platform::FaceFeature> inSourceTerms(const std::vector<platform::FaceFeature>& faces,
                                                             const Pixels& pixels, int step);
 
+    // The same faces with y counted down from the top row instead of up from the bottom one.
+    static std::vector<platform::FaceFeature> countedFromTop(std::vector<platform::FaceFeature> faces, int height);
+
 private:
     // None without a detector.
     std::optional<std::vector<platform::FaceFeature>> detect(const platform::GreyPicture& picture, const Pixels& pixels,

@@ -151,8 +151,15 @@ void Source::lookForFacesIfAsked() {
     if (!faceDetection_) faceDetection_ = std::make_unique<FaceDetection>();
     const FaceDetection::Pixels pixels{sourceData_, dataWidth_, dataHeight_, dataRowSkip_, redOffset_, greenOffset_,
                                        blueOffset_, dataRowsBottomFirst(), sourceWidth_, sourceHeight_};
+    // The effects take a still picture's faces as counted up from its bottom row and any other
+    // source's as counted down from the top of its texture, as a camera's frames are stored; a
+    // texture stored the other way round has its faces counted the other way.
+    const bool countFromTop = dataRowsBottomFirst() != isImage();
+    const int height = sourceHeight_;
     // Only faces with both eyes come back; none found leaves the list empty, so followers stay put.
-    faceDetection_->offer(pixels, [weakSelf = weak_from_this()](std::vector<platform::FaceFeature> faces) {
+    faceDetection_->offer(pixels, [weakSelf = weak_from_this(), countFromTop,
+                                   height](std::vector<platform::FaceFeature> faces) {
+        if (countFromTop) faces = FaceDetection::countedFromTop(std::move(faces), height);
         if (auto self = weakSelf.lock()) self->setFaceFeatures(std::move(faces));
     });
 }

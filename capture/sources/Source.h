@@ -133,8 +133,10 @@ public:
     void setDestFrameBuffer(int framebuffer) { destFrameBuffer_ = framebuffer; }
     bool takingPictureOrVideo() const { return takingPictureOrVideo_; }
     void setTakingPictureOrVideo(bool taking) { takingPictureOrVideo_ = taking; }
-    // The faces last found, in the source's pixels with y counting up from the picture's bottom row;
-    // written by the face detection's queue, read by the render pass.
+    // The faces last found, in the source's pixels with y counting up from the picture's bottom row
+    // (for a source other than a still picture whose texture is stored bottom row first, down from
+    // its top: the effects count such sources' rows from the top); written by the face detection's
+    // queue, read by the render pass.
     std::vector<platform::FaceFeature> faceFeatures() const;
     void setFaceFeatures(std::vector<platform::FaceFeature> faces);
     // The CPU copy's rows run from the picture's bottom row up (as GL numbers texture rows).

@@ -89,6 +89,15 @@ TEST(FaceDetection, FacesComeBackInTheSourcesTerms) {
     EXPECT_EQ(moved[0].rightEye, (platform::Point{100, 246}));
 }
 
+TEST(FaceDetection, CountedFromTheTopTheFaceKeepsItsPlace) {
+    const auto turned =
+        FaceDetection::countedFromTop({{platform::Rect::make(40, 210, 80, 60), {60, 252}, {100, 246}}}, 300);
+    ASSERT_EQ(turned.size(), 1u);
+    EXPECT_EQ(turned[0].bounds, platform::Rect::make(40, 30, 80, 60)) << "its top edge is now its origin";
+    EXPECT_EQ(turned[0].leftEye, (platform::Point{60, 48}));
+    EXPECT_EQ(turned[0].rightEye, (platform::Point{100, 54}));
+}
+
 TEST(FaceDetection, OnePictureAtATimeAndNothingWithoutPixels) {
     std::promise<void> release;
     std::shared_future<void> held = release.get_future().share();
