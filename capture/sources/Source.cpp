@@ -148,6 +148,8 @@ void Source::lookForFacesIfAsked() {
     auto handler = SourceHandler::theHandler();
     if (!detectsFaces_ || !handler->needFaceDetection() || handler->mainSource().get() != this || !sourceData_)
         return;
+    // A picture already looked at holds the same faces.
+    if (facesLookedFor_ == pictureVersion()) return;
     if (!faceDetection_) faceDetection_ = std::make_unique<FaceDetection>();
     const FaceDetection::Pixels pixels{sourceData_, dataWidth_, dataHeight_, dataRowSkip_, redOffset_, greenOffset_,
                                        blueOffset_, dataRowsBottomFirst(), sourceWidth_, sourceHeight_};
@@ -157,11 +159,11 @@ void Source::lookForFacesIfAsked() {
     const bool countFromTop = dataRowsBottomFirst() != isImage();
     const int height = sourceHeight_;
     // Only faces with both eyes come back; none found leaves the list empty, so followers stay put.
-    faceDetection_->offer(pixels, [weakSelf = weak_from_this(), countFromTop,
-                                   height](std::vector<platform::FaceFeature> faces) {
+    auto found = [weakSelf = weak_from_this(), countFromTop, height](std::vector<platform::FaceFeature> faces) {
         if (countFromTop) faces = FaceDetection::countedFromTop(std::move(faces), height);
         if (auto self = weakSelf.lock()) self->setFaceFeatures(std::move(faces));
-    });
+    };
+    if (faceDetection_->offer(pixels, std::move(found))) facesLookedFor_ = pictureVersion();
 }
 
 void Source::finishFaceDetection() {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,8 @@ public:
     void setFaceFeatures(std::vector<platform::FaceFeature> faces);
     // The CPU copy's rows run from the picture's bottom row up (as GL numbers texture rows).
     virtual bool dataRowsBottomFirst() const { return false; }
+    // Changes whenever the picture does: here every pass brings a new one.
+    virtual std::uint64_t pictureVersion() const { return std::uint64_t(frameNumber_.load()); }
     // Off: effects that ask for faces get those set by hand (tools and checks).
     void setDetectsFaces(bool detects) { detectsFaces_ = detects; }
     // Waits until the faces of the picture handed to the detector last are in; called once the
@@ -217,6 +220,7 @@ private:
 
     std::unique_ptr<platform::DisplayLink> displayLink_;  // main thread only
     std::unique_ptr<FaceDetection> faceDetection_;         // made at the first ask, render queue
+    std::optional<std::uint64_t> facesLookedFor_;          // the picture version last handed over
 
     // The four-byte frame held from its upload until the next flush (render queue, GL lock).
     std::shared_ptr<platform::SampleBuffer> storedSampleBuffer_;

@@ -254,8 +254,8 @@ TEST_F(ImageSourceTest, DataThatIsNoGifIsRefused) {
 }
 
 // The detector looks only after a pass whose effects asked, at the picture turned upright (its rows
-// are stored bottom first), and the face comes back in the source's terms: y counts up.
-TEST_F(ImageSourceTest, FacesAreLookedForOnlyAfterPassesThatAskAndComeBackCountedUp) {
+// are stored bottom first), once a picture, and the face comes back in the source's terms: y counts up.
+TEST_F(ImageSourceTest, FacesAreLookedForOnceAPictureAfterAPassThatAsksAndComeBackCountedUp) {
     if (!std::filesystem::exists(astronautPhoto())) GTEST_SKIP() << astronautPhotoMissing;
     const auto photo = platform::ImageCodec::decodeFile(astronautPhoto());
     ASSERT_TRUE(photo);
@@ -267,8 +267,7 @@ TEST_F(ImageSourceTest, FacesAreLookedForOnlyAfterPassesThatAskAndComeBackCounte
     picture->finishFaceDetection();
     EXPECT_TRUE(picture->faceFeatures().empty()) << "nobody asked";
 
-    bool ask = true;
-    scene->onDraw = [&] { EffectEnvironment::current()->setNeedFaceDetection(ask); };
+    scene->onDraw = [] { EffectEnvironment::current()->setNeedFaceDetection(true); };
     picture->display();
     picture->finishFaceDetection();
     const auto faces = picture->faceFeatures();
@@ -279,12 +278,15 @@ TEST_F(ImageSourceTest, FacesAreLookedForOnlyAfterPassesThatAskAndComeBackCounte
     EXPECT_NEAR(faces[0].rightEye.x, 245, 8);
     EXPECT_LT(faces[0].bounds.origin.y, faces[0].leftEye.y) << "the face's bottom edge is below its eyes";
 
-    // A pass that asks no more leaves the last faces as they were, and hands nothing over.
-    ask = false;
+    // A still is looked at once, however many passes ask; a picture loaded anew is looked at again.
     picture->setFaceFeatures({});
     picture->display();
     picture->finishFaceDetection();
     EXPECT_TRUE(picture->faceFeatures().empty());
+    picture->loadImage(*photo, platform::Rect::make(0, 0, 1, 1));
+    picture->display();
+    picture->finishFaceDetection();
+    EXPECT_EQ(picture->faceFeatures().size(), 1u);
 }
 
 } // namespace
