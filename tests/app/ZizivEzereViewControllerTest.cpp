@@ -21,6 +21,7 @@
 #include "capture/sources/SourceHandler.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/render/TextureCache.h"
+#include "library/MainScreenCalls.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -28,6 +29,7 @@
 #include "platform/gl/DrawableLayer.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
+#include "platform/media/Image.h"
 #include "platform/runloop/KeyInput.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/SerialQueue.h"
@@ -772,4 +774,26 @@ TEST_F(MainScreenTest, StoppedFramesStillPresentTheLastPictureOnRequest) {
     const std::uint8_t* middle = shown.pixel(shown.width / 2, shown.height / 2);
     EXPECT_NEAR(middle[1], 153, 2);
     EXPECT_NEAR(middle[0], 51, 2);
+}
+
+TEST_F(ZizivEzereViewControllerTest, TheLibraryScreensCallsReachTheControllerWhileItIsInstalled) {
+    EXPECT_TRUE(std::dynamic_pointer_cast<NoMainScreen>(MainScreenCalls::current())) << "before set-up: the stand-in";
+    launch();
+    effectsLoaded();
+    auto calls = MainScreenCalls::current();
+    EXPECT_EQ(calls->presenter(), controller);
+    EXPECT_FALSE(calls->isPresenting());
+    calls->aspectRatioChosen(3);
+    EXPECT_EQ(controller->aspectRatioSetting(), 3);
+    EXPECT_EQ(calls->aspectRatioSetting(), 3);
+    calls->setVideoMode(true);
+    EXPECT_TRUE(controller->inVideoMode());
+    EXPECT_TRUE(calls->inVideoMode());
+    auto picture = std::make_shared<platform::Image>(platform::Image::blank(8, 8));
+    calls->setLastPhoto(picture);
+    EXPECT_FALSE(controller->outlets().galleryButton->isHidden());
+    calls->setLastPhoto(nullptr);
+    EXPECT_TRUE(controller->outlets().galleryButton->isHidden());
+    resetProcessWide();
+    EXPECT_TRUE(std::dynamic_pointer_cast<NoMainScreen>(MainScreenCalls::current()));
 }
