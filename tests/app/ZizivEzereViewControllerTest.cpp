@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "app/GLHostView.h"
 #include "app/HelpViewInterface.h"
 #include "app/MainScenes.h"
+#include "app/MainScreenStateLines.h"
 #include "app/ZizivEzereAppDelegate.h"
 #include "app/ZizivEzereView.h"
 #include "app/ZizivEzereViewController.h"
@@ -44,6 +46,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewAnimator.h"
+#include "platform/ui/ViewTreeDump.h"
 #include "tests/app/FrameLoopFakes.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/ManualClockScope.h"
@@ -796,4 +799,24 @@ TEST_F(ZizivEzereViewControllerTest, TheLibraryScreensCallsReachTheControllerWhi
     EXPECT_TRUE(controller->outlets().galleryButton->isHidden());
     resetProcessWide();
     EXPECT_TRUE(std::dynamic_pointer_cast<NoMainScreen>(MainScreenCalls::current()));
+}
+
+TEST_F(ZizivEzereViewControllerTest, TheViewDumpTellsTheMainScreensSourceSoundAspectModeAndMusic) {
+    launch();
+    effectsLoaded();
+    addMainScreenStateLines(controller);
+    auto handler = SourceHandler::theHandler();
+    controller->aspectRatioChosen(2);
+    controller->setVideoMode(true);
+    handler->setAudioFilter(4);
+    auto state = [&] { return nlohmann::json::parse(platform::ViewTreeDump::json(*window, 1))["state"]; };
+    auto shown = state();
+    EXPECT_EQ(shown["source class"], handler->mainSource()->className());
+    EXPECT_EQ(shown["sound"], std::to_string(handler->audioSource()));
+    EXPECT_EQ(shown["filter"], "4");
+    EXPECT_EQ(shown["aspect"], "2 fill");
+    EXPECT_EQ(shown["mode"], "video");
+    EXPECT_EQ(shown["music"], "");
+    removeMainScreenStateLines();
+    EXPECT_FALSE(state().contains("mode"));
 }
