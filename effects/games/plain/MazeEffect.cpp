@@ -22,10 +22,12 @@ constexpr float glideSpeed = 1.5f;
 constexpr float maxStep = 0.2f;
 constexpr float pi = float(M_PI);
 
-// Which whole number a value moving at `speed` has passed on its way from `from` to `to`, if any.
+// Whether a value moving at `speed` has reached, on its way from `from` to `to`, the next whole
+// number in its direction; `whole` is that number. A glide ends there however far one frame of a
+// fast flick would carry it, so that it ends on the next square or quarter turn.
 bool crossedWhole(float from, float to, float speed, float& whole) {
-    whole = speed > 0 ? std::floor(to) : std::ceil(to);
-    return speed > 0 ? std::floor(to) > std::floor(from) : std::ceil(to) < std::ceil(from);
+    whole = speed > 0 ? std::floor(from) + 1 : std::ceil(from) - 1;
+    return speed > 0 ? to >= whole : to <= whole;
 }
 
 } // namespace

@@ -107,4 +107,26 @@ TEST_F(MazeEffectTest, GlidesEndOnWholeTurnsAndSquares) {
     EXPECT_FLOAT_EQ(maze.viewpoint().y, float(maze.locationY()) + 0.5f);
 }
 
+// A flick carries the glide no further than the next quarter turn, even when one long frame of
+// its speed would pass several.
+TEST_F(MazeEffectTest, AFastFlickGlidesOnlyToTheNextQuarterTurn) {
+    GameDriver game = play<MazeEffect>(landscape);
+    game.frames(1);
+    auto& maze = game.as<MazeEffect>();
+    game.tap({0.5f, 0.5f});
+    game.run(1);
+    ASSERT_FALSE(maze.moving() || maze.rotating());
+    const float start = maze.rotation();
+    game.press({0.5f, 0.5f});
+    game.frame(game.step);
+    game.moveTo({0.3f, 0.5f});
+    // Let go at twelve view widths a second.
+    maze.dragDoneWithDx(-12, 0);
+    ASSERT_TRUE(maze.rotating());
+    game.frame(0.2f);
+    game.run(1);
+    EXPECT_FALSE(maze.rotating());
+    EXPECT_EQ(maze.rotation(), start + 1);
+}
+
 } // namespace
