@@ -30,6 +30,15 @@ protected:
         }
     }
 
+    // The automatic walk stopped by a tap, and a second for a step or turn under way to end.
+    GameDriver stoppedMaze() {
+        GameDriver game = play<MazeEffect>(landscape);
+        game.frames(1);
+        game.tap({0.5f, 0.5f});
+        game.run(1);
+        return game;
+    }
+
     struct WallPixels {
         int plain = 0, throughLook = 0;
     };
@@ -106,11 +115,8 @@ TEST_F(MazeEffectTest, TheAutomaticWalkerVisitsEverySquareThroughNoWall) {
 // A turn dragged part way and released slowly glides on to the next quarter turn; a walk dragged
 // part way glides on to the next square. Both end on whole values.
 TEST_F(MazeEffectTest, GlidesEndOnWholeTurnsAndSquares) {
-    GameDriver game = play<MazeEffect>(landscape);
-    game.frames(1);
+    GameDriver game = stoppedMaze();
     auto& maze = game.as<MazeEffect>();
-    game.tap({0.5f, 0.5f});
-    game.run(1);
     ASSERT_FALSE(maze.moving() || maze.rotating());
     const float start = maze.rotation();
     // Past half a turn (a unit of drag is a quarter turn): on to the next one, not back.
@@ -170,11 +176,8 @@ TEST_F(MazeEffectTest, EveryThirdWallShowsThePictureThroughALook) {
 // A flick carries the glide no further than the next quarter turn, even when one long frame of
 // its speed would pass several.
 TEST_F(MazeEffectTest, AFastFlickGlidesOnlyToTheNextQuarterTurn) {
-    GameDriver game = play<MazeEffect>(landscape);
-    game.frames(1);
+    GameDriver game = stoppedMaze();
     auto& maze = game.as<MazeEffect>();
-    game.tap({0.5f, 0.5f});
-    game.run(1);
     ASSERT_FALSE(maze.moving() || maze.rotating());
     const float start = maze.rotation();
     game.press({0.5f, 0.5f});
