@@ -157,8 +157,10 @@ void MazeEffect::drawWalls() {
         const std::shared_ptr<StandardEffect> embedded = grouper.effectForGroup();
         float crop[8];
         grouper.getTextureCoords(crop);
-        // Upright pictures: top left, bottom left, top right; bottom left, top right, bottom right.
-        const float tl[2] = {crop[4], crop[5]}, tr[2] = {crop[6], crop[7]}, bl[2] = {crop[0], crop[1]}, br[2] = {crop[2], crop[3]};
+        // The group's quad comes top left, top right, bottom left, bottom right; the walls take
+        // top left, bottom left, top right and bottom left, top right, bottom right, so that the
+        // picture's top runs along the wall's top.
+        const float tl[2] = {crop[0], crop[1]}, tr[2] = {crop[2], crop[3]}, bl[2] = {crop[4], crop[5]}, br[2] = {crop[6], crop[7]};
         int triangles = 0;
         const auto flush = [&] {
             if (triangles == 0) return;

@@ -457,6 +457,91 @@ TEST_F(GameScriptsTest, FallingPieceDraggedAndTurned) {
               1.5);
 }
 
+// A picture in four quadrants of its own colours, top left, top right, bottom left, bottom right.
+const std::array<Colour, 4> quadrants = {Colour{220, 30, 30}, Colour{30, 200, 40}, Colour{30, 40, 220}, Colour{230, 220, 30}};
+
+Colour quadrantAt(float fx, float fy) { return quadrants[std::size_t((fy < 0.5f ? 0 : 2) + (fx < 0.5f ? 0 : 1))]; }
+
+// The fraction (fx, fy) of a rectangle, as a small rectangle of its own about that point.
+PixelRect partOf(const PixelRect& r, float fx, float fy) {
+    const float x = float(r.left) + fx * float(r.right - r.left), y = float(r.top) + fy * float(r.bottom - r.top);
+    const float hx = 0.08f * float(r.right - r.left), hy = 0.08f * float(r.bottom - r.top);
+    return {int(std::lround(x - hx)), int(std::lround(y - hy)), int(std::lround(x + hx)) + 1, int(std::lround(y + hy)) + 1};
+}
+
+// With a four-quadrant picture live and stored, each jewel's face shows the picture as it is: its
+// top left quarter the picture's top left. The falling piece spreads the picture over its cells
+// and turns it with them: each cell shows the part of the picture its place in the unturned shape
+// takes, wherever the turn has carried it. The maze's walls, whose tops lie above the eye, show
+// the picture's upper half above the middle of the view and its lower half below (a wall seen
+// from its back shows it mirrored).
+TEST_F(GameScriptsTest, PicturesStandUprightOnJewelsWallsAndTurnWithThePiece) {
+    const fs::path picture = homePath() / "quadrants.png";
+    writeTestPicture(picture, 48, 32, [](int x, int y, std::uint8_t* p) {
+        const Colour& c = quadrantAt(float(x) / 48, float(y) / 32);
+        for (int i = 0; i < 3; ++i) p[i] = std::uint8_t(c[std::size_t(i)]);
+    });
+    for (int i = 0; i < 6; ++i) {
+        const ToolRun added = runVantorRender("store add images '" + picture.string() + "'", ToolErrors::Captured);
+        ASSERT_EQ(added.status, 0) << added.output;
+    }
+    const std::string size = std::to_string(viewWidth) + "x" + std::to_string(viewHeight);
+
+    const GamePlay jewels = player.play("BejeweledEffect", size, "0.1 tap 5 5\n4 shot BEFORE\n4 shot AFTER\n", 4.1, 2, picture);
+    ASSERT_PLAYED(jewels, 0);
+    for (int row = 0; row < jewelRows; ++row)
+        for (int column = 0; column < jewelColumns; ++column)
+            for (const float fx : {0.25f, 0.75f})
+                for (const float fy : {0.25f, 0.75f})
+                    EXPECT_LT(nearestOf({quadrantAt(fx, fy)}, *jewels.after, partOf(jewelRect(column, row, 0.1f), fx, fy)), 24)
+                        << "jewel " << column << ", " << row << " at " << fx << ", " << fy;
+
+    for (const unsigned seed : {4u, 7u}) {
+        const GamePlay falling = player.play("TetrisEffect", size, "0.2 tap 160 100\n1 state\n1 shot BEFORE\n1 shot AFTER\n",
+                                             1.1, seed, picture);
+        ASSERT_PLAYED(falling, 1);
+        const StateLine& state = falling.states[0];
+        const int type = std::stoi(state.at("piece")), rotation = std::stoi(state.at("rotation"));
+        const int x = std::stoi(state.at("x")), y = std::stoi(state.at("y"));
+        const auto cells = TetrisEffect::shapeCells(type);
+        int left = 3, top = 4, right = 0, bottom = 0;
+        for (const auto place : cells) {
+            left = std::min(left, place.x), right = std::max(right, place.x + 1);
+            top = std::min(top, place.y), bottom = std::max(bottom, place.y + 1);
+        }
+        int checked = 0;
+        for (const auto place : cells) {
+            // The cell's part of the picture, in fractions of the shape's box; a part across the
+            // picture's middle shows two quadrants.
+            const float x0 = float(place.x - left) / float(right - left), x1 = float(place.x + 1 - left) / float(right - left);
+            const float y0 = float(place.y - top) / float(bottom - top), y1 = float(place.y + 1 - top) / float(bottom - top);
+            if ((x0 < 0.5f && x1 > 0.5f) || (y0 < 0.5f && y1 > 0.5f)) continue;
+            const auto at = TetrisEffect::turned(type, rotation, place);
+            EXPECT_LT(nearestOf({quadrantAt(x0, y0)}, *falling.after, partOf(tetrisCell(x + at.x, y + at.y, 0), 0.5f, 0.5f)), 24)
+                << "seed " << seed << " piece " << type << " turned " << rotation << " cell " << place.x << ", " << place.y;
+            ++checked;
+        }
+        EXPECT_GT(checked, 0) << "seed " << seed << " piece " << type;
+    }
+
+    const GamePlay walk = player.play("MazeEffect", size, "0.05 shot BEFORE\n0.05 shot AFTER\n", 0.1, 1, picture);
+    ASSERT_PLAYED(walk, 0);
+    int upright = 0, wrong = 0;
+    for (int y = 0; y < viewHeight; ++y) {
+        if (std::abs(2 * y + 1 - viewHeight) < 8) continue;
+        const bool upper = 2 * y < viewHeight;
+        for (int x = 0; x < viewWidth; ++x) {
+            const PixelRect pixel{x, y, x + 1, y + 1};
+            if (nearestOf({Colour{0, 0, 0}}, *walk.after, pixel) < 30) continue;
+            const bool upperHalf = nearestOf({quadrants[0], quadrants[1]}, *walk.after, pixel) <
+                                   nearestOf({quadrants[2], quadrants[3]}, *walk.after, pixel);
+            ++(upperHalf == upper ? upright : wrong);
+        }
+    }
+    EXPECT_GT(upright, viewWidth * viewHeight / 4);
+    EXPECT_LT(wrong, upright / 50);
+}
+
 std::string pixelsOf(float x, float y) {
     return std::to_string(int(std::lround(viewWidth / 2.0f + x * pixelsPerUnit))) + " " +
            std::to_string(int(std::lround(viewHeight / 2.0f - y * pixelsPerUnit)));
