@@ -8,6 +8,8 @@ class ZizivEzereViewController;
 // its clicks and looks where the effect really draws rather than assuming it fills the window:
 //   "effect area"  where the effect draws its picture (the source fitted to its aspect),
 //   "free area"    what the bars leave the effect (the rectangle the effect area is centred in),
-// each "x y width height" in window pixels, empty while no effect scene shows. Main thread.
+// each "x y width height" in window pixels, and
+//   "effect state" what the open effect says it is doing (its key=value pairs),
+// empty while no effect scene shows. Main thread.
 void addEffectAreaStateLines(std::weak_ptr<ZizivEzereViewController> controller);
 void removeEffectAreaStateLines();

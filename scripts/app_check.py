@@ -209,13 +209,23 @@ class EffectArea:
 current_dump = None
 
 
+def state_line(dump_path: str, name: str) -> str:
+    """The dump's state line of that name now; empty while it says nothing (or is being replaced)."""
+    try:
+        with open(dump_path) as dump:
+            return json.load(dump).get('state', {}).get(name, '')
+    except (OSError, ValueError, TypeError):
+        return ''
+
+
+def effect_state(dump_path: str) -> dict:
+    """The open effect's own "effect state" line as a dictionary of its key=value pairs."""
+    return dict(pair.split('=', 1) for pair in state_line(dump_path, 'effect state').split() if '=' in pair)
+
+
 def current_effect_area():
     """The open effect's area in that dump now, or None while it says none."""
-    try:
-        with open(current_dump) as dump:
-            line = json.load(dump).get('state', {}).get('effect area', '')
-    except (OSError, ValueError, TypeError):
-        return None
+    line = state_line(current_dump, 'effect area')
     return EffectArea(*map(float, line.split())) if line else None
 
 
@@ -224,11 +234,7 @@ def effect_area(proc, deadline: float) -> EffectArea:
     kept still for longer than a panel's slide: an opened effect's area may still be growing."""
     last, since = None, None
     while time.monotonic() < deadline and proc.poll() is None:
-        try:
-            with open(proc.dump_path) as dump:
-                line = json.load(dump).get('state', {}).get('effect area', '')
-        except (OSError, ValueError):
-            continue
+        line = state_line(proc.dump_path, 'effect area')
         if not line or line != last:
             last, since = line, time.monotonic()
         elif time.monotonic() - since > SETTLE_SECONDS:
