@@ -292,6 +292,7 @@ def use_app(app: str, out_dir: str, env: dict, name: str, scenario, arguments=()
     # Where effect_area and current_effect_area read the effect's rectangle.
     global current_dump
     proc.dump_path = current_dump = dump_path
+    proc.home = env['VANTOR_HOME']
     deadline = time.monotonic() + TIMEOUT
     if not wait_for_ready(proc, deadline):
         return fail(proc, name, 'vantor never said it was ready')
@@ -314,10 +315,20 @@ def use_app(app: str, out_dir: str, env: dict, name: str, scenario, arguments=()
     return 0 if proc.returncode == 0 else 1
 
 
-def inside_display(app: str, out_dir: str, name: str, scenario, arguments=(), first_screen=None) -> int:
+def write_defaults(home: str, defaults: dict):
+    """Settings the user chose in an earlier run, in the defaults file Vantor reads at its start."""
+    folder = os.path.join(home, 'config')
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, 'defaults.json'), 'w') as out:
+        json.dump(defaults, out)
+
+
+def inside_display(app: str, out_dir: str, name: str, scenario, arguments=(), first_screen=None, defaults=None) -> int:
     env = dict(os.environ)
     env.pop('VANTOR_HEADLESS', None)
     env['VANTOR_HOME'] = tempfile.mkdtemp(prefix=f'vantor-{name}-')
+    if defaults:
+        write_defaults(env['VANTOR_HOME'], defaults)
     try:
         return use_app(app, out_dir, env, name, scenario, arguments, first_screen)
     finally:
