@@ -108,6 +108,16 @@ std::string effectState(const ZizivEzereViewController& controller, const Effect
     return effect ? effect->stateDescription() : std::string();
 }
 
+// A line about the shown effect scene, empty while none shows.
+using SceneLine = std::string (*)(const ZizivEzereViewController&, const EffectScene&);
+void setSceneLine(const char* name, const std::weak_ptr<ZizivEzereViewController>& controller, SceneLine line) {
+    platform::ViewTreeDump::setStateLine(name, [controller, line]() -> std::string {
+        auto shown = withEffectShown(controller);
+        auto scene = shown ? effectSceneOf(*shown) : nullptr;
+        return scene ? line(*shown, *scene) : std::string();
+    });
+}
+
 } // namespace
 
 void addEffectAreaStateLines(std::weak_ptr<ZizivEzereViewController> controller) {
@@ -120,39 +130,18 @@ void addEffectAreaStateLines(std::weak_ptr<ZizivEzereViewController> controller)
         return shown ? inWindowPixels(*shown, shown->safeRectWithToolbar(shown->pbview()->drawBehindToolbar()))
                      : std::string();
     });
-    platform::ViewTreeDump::setStateLine(layerStripLine, [controller]() -> std::string {
-        auto shown = withEffectShown(controller);
-        auto scene = shown ? effectSceneOf(*shown) : nullptr;
-        return scene ? openLayerStrip(*shown, *scene) : std::string();
+    setSceneLine(layerStripLine, controller, openLayerStrip);
+    setSceneLine(layersLine, controller,
+                 [](const ZizivEzereViewController&, const EffectScene& scene) { return layers(scene); });
+    setSceneLine(fastSwitchStripLine, controller, openFastSwitchStrip);
+    setSceneLine(fastSwitchItemsLine, controller, [](const ZizivEzereViewController& shown, const EffectScene& scene) {
+        return openFastSwitchStrip(shown, scene).empty() ? std::string() : fastSwitchItems(shown, scene);
     });
-    platform::ViewTreeDump::setStateLine(layersLine, [controller]() -> std::string {
-        auto shown = withEffectShown(controller);
-        auto scene = shown ? effectSceneOf(*shown) : nullptr;
-        return scene ? layers(*scene) : std::string();
-    });
-    platform::ViewTreeDump::setStateLine(fastSwitchStripLine, [controller]() -> std::string {
-        auto shown = withEffectShown(controller);
-        auto scene = shown ? effectSceneOf(*shown) : nullptr;
-        return scene ? openFastSwitchStrip(*shown, *scene) : std::string();
-    });
-    platform::ViewTreeDump::setStateLine(fastSwitchItemsLine, [controller]() -> std::string {
-        auto shown = withEffectShown(controller);
-        auto scene = shown ? effectSceneOf(*shown) : nullptr;
-        return scene && !openFastSwitchStrip(*shown, *scene).empty() ? fastSwitchItems(*shown, *scene) : std::string();
-    });
-    platform::ViewTreeDump::setStateLine(effectStateLine, [controller]() -> std::string {
-        auto shown = withEffectShown(controller);
-        auto scene = shown ? effectSceneOf(*shown) : nullptr;
-        return scene ? effectState(*shown, *scene) : std::string();
-    });
+    setSceneLine(effectStateLine, controller, effectState);
 }
 
 void removeEffectAreaStateLines() {
-    platform::ViewTreeDump::setStateLine(effectAreaLine, {});
-    platform::ViewTreeDump::setStateLine(freeAreaLine, {});
-    platform::ViewTreeDump::setStateLine(layerStripLine, {});
-    platform::ViewTreeDump::setStateLine(layersLine, {});
-    platform::ViewTreeDump::setStateLine(effectStateLine, {});
-    platform::ViewTreeDump::setStateLine(fastSwitchStripLine, {});
-    platform::ViewTreeDump::setStateLine(fastSwitchItemsLine, {});
+    for (const char* line : {effectAreaLine, freeAreaLine, layerStripLine, layersLine, fastSwitchStripLine,
+                             fastSwitchItemsLine, effectStateLine})
+        platform::ViewTreeDump::setStateLine(line, {});
 }
