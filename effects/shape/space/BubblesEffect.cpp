@@ -98,6 +98,9 @@ std::string BubblesEffect::stateDescription() const {
         appendNumber(line, across);
         line += ',';
         appendNumber(line, down);
+        // The disc's radius on the screen, in the same unit as the height.
+        line += ',';
+        appendNumber(line, shownAt({{0, 1, bubbles_[std::size_t(i)].pos[2]}}, mx, my).y / (2 * my));
     }
     return line;
 }

@@ -25,8 +25,9 @@ public:
     void draw() override;
     void tapAtPoint(platform::Point point) override;
     bool needInterFrames() override { return true; }
-    // "popped=N" and each bubble in view as "bubble=x,y", its centre as fractions of the effect's
-    // area (x from the left, y from the top), so that a check outside finds one to tap.
+    // "popped=N" and each bubble N in view as "bN=x,y,r": its centre as fractions of the effect's
+    // area (x from the left, y from the top) and its radius as a fraction of the area's height, so
+    // that a check outside finds one to tap.
     std::string stateDescription() const override;
 
     // Moves the bubbles up by dt; those past the top start again below.

@@ -172,11 +172,12 @@ TEST(BubblesEffect, TheStateLineTellsWhereTheBubblesInViewShowAndHowManyPopped) 
     all[19].pos = {0.25f * 1.5f * 6.4f / p, 0.5f * 6.4f / p, 6.4f};
     bubbles.setBubbles(all);
     bubbles.setExtents(1.5f, 1);
-    EXPECT_EQ(bubbles.stateDescription(), "popped=0 b4=0.5000,0.5000 b19=0.6250,0.2500")
+    // The radius: p / z of the height's two units.
+    EXPECT_EQ(bubbles.stateDescription(), "popped=0 b4=0.5000,0.5000,0.1509 b19=0.6250,0.2500,0.1886")
         << "the popped ones are out of view";
     bubbles.tapAtPoint(BubblesEffect::shownAt(all[19], 1.5f, 1));
     bubbles.tapAtPoint({-1.4f, -0.9f});
-    EXPECT_EQ(bubbles.stateDescription(), "popped=1 b4=0.5000,0.5000") << "a tap beside every bubble pops none";
+    EXPECT_EQ(bubbles.stateDescription(), "popped=1 b4=0.5000,0.5000,0.1509") << "a tap beside every bubble pops none";
 }
 
 TEST(JugglerEffect, TheBallsStandOnTheirPathEvenlyApart) {
