@@ -256,6 +256,7 @@ public:
         defineBench();
         defineSheet();
         defineStore();
+        defineLibrary();
         defineMesh();
         defineGLInfo();
         backgrounds_.define(*render_, *list_, *sheet_, renderOptions_, sheetOptions_);
@@ -263,6 +264,7 @@ public:
         app_.require_subcommand(0, 1);
         for (CLI::App* command : app_.get_subcommands({})) command->allow_extras();
         storeAdd_->allow_extras();
+        for (CLI::App* sub : library_->get_subcommands({})) sub->allow_extras();
         // Set last: a command made after it would take the tool's footer as its own.
         app_.footer("Run 'vantor-render COMMAND --help' for the options of a command.");
     }
@@ -492,6 +494,24 @@ private:
             ->check(CLI::ExistingFile.description(""));
     }
 
+    void defineLibrary() {
+        library_ = app_.add_subcommand("library", "the user's pictures and movies as the pickers see them");
+        library_->require_subcommand(1);
+        libraryList_ = library_->add_subcommand("list", "every album and its items, newest first: identifier, media "
+                                                        "type, type identifier, creation date");
+        libraryList_->add_option("--media", libraryOptions_.media, help("the items listed", "0 all, 1 pictures, 2 movies", "0"))
+            ->type_name("N")
+            ->check(wholeNumber(0, 2));
+        libraryThumbnail_ =
+            library_->add_subcommand("thumbnail", "an item's thumbnail from the shared cache, made and stored when missing");
+        libraryThumbnail_->add_option("ID", libraryOptions_.identifier, "the item's identifier, as list prints it")
+            ->required();
+        libraryThumbnail_->add_option("OUT", libraryOptions_.out, "the picture to write")
+            ->type_name("OUT.png")
+            ->required()
+            ->check(pictureFile());
+    }
+
     void defineMesh() {
         mesh_ = app_.add_subcommand("mesh", "write one of the built-in 3D meshes as a Wavefront OBJ file for a viewer");
         std::vector<std::string> names;
@@ -571,9 +591,15 @@ private:
         if (command == bench_) return benchCommand(benchOptions_);
         if (command == sheet_) return sheetCommand(sheetOptions_);
         if (command == store_) return storeCommand(storeOptions_);
+        if (command == library_) return libraryCommand(libraryOptionsFor(innermost(command)));
         if (command == mesh_) return meshCommand(meshOptions_);
         if (command == glInfo_) return glInfoCommand();
         return exitUsage;
+    }
+
+    LibraryOptions libraryOptionsFor(const CLI::App* action) {
+        libraryOptions_.action = action == libraryThumbnail_ ? LibraryAction::Thumbnail : LibraryAction::List;
+        return libraryOptions_;
     }
 
     int usage(const CLI::App* command, const std::string& problem) const {
@@ -597,6 +623,9 @@ private:
     CLI::App* sheet_ = nullptr;
     CLI::App* store_ = nullptr;
     CLI::App* storeAdd_ = nullptr;
+    CLI::App* library_ = nullptr;
+    CLI::App* libraryList_ = nullptr;
+    CLI::App* libraryThumbnail_ = nullptr;
     CLI::App* mesh_ = nullptr;
     CLI::App* glInfo_ = nullptr;
     RenderOptions renderOptions_;
@@ -609,6 +638,7 @@ private:
     BenchOptions benchOptions_;
     SheetOptions sheetOptions_;
     StoreOptions storeOptions_;
+    LibraryOptions libraryOptions_;
     MeshOptions meshOptions_;
     BackgroundRoutes backgrounds_;
 };

@@ -125,6 +125,15 @@ struct StoreOptions {
     std::filesystem::path file;
 };
 
+enum class LibraryAction { List, Thumbnail, Pick };
+
+struct LibraryOptions {
+    LibraryAction action = LibraryAction::List;
+    int media = 0; // list: 0 everything, 1 pictures, 2 movies
+    std::string identifier;
+    std::filesystem::path out;
+};
+
 struct MeshOptions {
     std::string name;
     std::filesystem::path out;

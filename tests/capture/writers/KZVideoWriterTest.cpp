@@ -409,7 +409,7 @@ TEST_F(KZVideoWriterTest, TheLibraryGetsACopyUnlessTheSettingSaysNo) {
         writer->initializeMovieWithSize({kWidth, kHeight});
         recordWithMicrophone(0, 3);
         ASSERT_TRUE(stopAndWait());
-        const fs::path copy = platform::Directories::photoLibrary() / writer->movieURL().filename();
+        const fs::path copy = platform::Directories::movieLibrary() / writer->movieURL().filename();
         EXPECT_EQ(fs::exists(copy), !dontCopy);
     }
 }
@@ -444,7 +444,7 @@ TEST_F(KZVideoWriterTest, TheLibraryCopyIsMadeOffTheMainThreadBeforeTheRecording
     KZVideoWriter::finishingQueue().async([&held] { held.wait(); });
     writer->stopRecording();
     const bool moved = runUntil([this] { return !writer->movieURL().empty(); });
-    const fs::path copy = platform::Directories::photoLibrary() / writer->movieURL().filename();
+    const fs::path copy = platform::Directories::movieLibrary() / writer->movieURL().filename();
     const bool copiedMeanwhile = fs::exists(copy);
     const bool doneMeanwhile = writer->isDone();
     held.signal();
