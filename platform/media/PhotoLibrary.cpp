@@ -61,16 +61,7 @@ std::shared_ptr<Image> fittedImage(Image picture, int side) {
                            picture.height == picture.codedHeight;
     if (scale == 1 && asDecoded) return std::make_shared<Image>(std::move(picture));
     const int outWidth = std::max(1, int(width * scale)), outHeight = std::max(1, int(height * scale));
-    auto image = std::make_shared<Image>(Image::blank(outWidth, outHeight));
-    image->pixels = drawImage(picture, outWidth, outHeight, BitmapLayout::Rgba8Premultiplied);
-    // The picture as drawn is premultiplied; straight alpha is what an Image keeps.
-    for (std::size_t i = 0; i + 3 < image->pixels.size(); i += 4) {
-        const unsigned alpha = image->pixels[i + 3];
-        if (alpha == 0 || alpha == 255) continue;
-        for (int c = 0; c < 3; ++c)
-            image->pixels[i + c] = std::uint8_t(std::min(255u, (image->pixels[i + c] * 255u + alpha / 2) / alpha));
-    }
-    return image;
+    return std::make_shared<Image>(drawnImage(picture, outWidth, outHeight));
 }
 
 } // namespace

@@ -66,25 +66,13 @@ bool storePrivately(const fs::path& path, const std::vector<std::uint8_t>& bytes
     return false;
 }
 
-// Straight alpha again after drawing, which premultiplies.
-void unpremultiply(std::vector<std::uint8_t>& pixels) {
-    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-        const unsigned alpha = pixels[i + 3];
-        if (alpha == 0 || alpha == 255) continue;
-        for (int c = 0; c < 3; ++c) pixels[i + c] = std::uint8_t(std::min(255u, (pixels[i + c] * 255u + alpha / 2) / alpha));
-    }
-}
-
 // Upright and at most kLargeSide on its longer side; never enlarged.
 Image fitted(const Image& picture) {
     const int width = picture.uprightWidth(), height = picture.uprightHeight();
     const double scale = std::min(1.0, double(ThumbnailCache::kLargeSide) / double(std::max(width, height)));
     const int outWidth = std::max(1, int(std::lround(width * scale)));
     const int outHeight = std::max(1, int(std::lround(height * scale)));
-    Image thumbnail = Image::blank(outWidth, outHeight);
-    thumbnail.pixels = drawImage(picture, outWidth, outHeight, BitmapLayout::Rgba8Premultiplied);
-    unpremultiply(thumbnail.pixels);
-    return thumbnail;
+    return drawnImage(picture, outWidth, outHeight);
 }
 
 std::optional<Image> madeThumbnail(const fs::path& file, bool isMovie, std::string& error) {
