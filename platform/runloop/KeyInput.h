@@ -7,12 +7,14 @@ union SDL_Event;
 namespace platform {
 
 // The keys the application gives a meaning to; every other key is Other.
-enum class Key { Space, Escape, Return, Other };
+enum class Key { Space, Escape, Return, Left, Right, Up, Down, Other };
 
 struct KeyPress {
     Key key = Key::Other;
     // Sent again by the keyboard's auto-repeat while the key stays down.
     bool repeat = false;
+    // Either Shift key was held.
+    bool shift = false;
 };
 
 // A key going down, or nothing for any other event.
