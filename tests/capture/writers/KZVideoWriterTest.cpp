@@ -465,13 +465,13 @@ TEST_F(KZVideoWriterTest, FailuresSayWhyAndACopyFailureIsNoRecordingError) {
         const char* message;
     } cases[] = {
         {"album", "Documents", false, "Recording Error", "Error during recording. Not a directory."},
-        {"photo library", "Pictures", true, "Couldn't save movie to camera roll.", "Not a directory."},
+        {"photo library", "Videos", true, "Couldn't save movie to camera roll.", "Not a directory."},
     };
     platform::UserDefaults::standard().setBool("dontCopyToCameraRoll", false);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(home.path() / "Documents");
-        fs::remove_all(home.path() / "Pictures");
+        fs::remove_all(home.path() / "Videos");
         blockFolder(home.path(), c.blocked);
         PhotoAlbum::resetForTesting();
         alerts->alerts.clear();
