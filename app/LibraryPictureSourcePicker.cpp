@@ -10,6 +10,7 @@ bool LibraryPictureSourcePicker::present(std::function<void()> presented, Finish
     auto presenter = presenter_.lock();
     if (!presenter || presenter->presentedViewController()) return false;
     finished_ = std::move(finished);
+    platform::PhotoLibrary::shared()->reload();
     auto picker = std::make_shared<KZMultipleImagePickerController>();
     picker->setMediaType(platform::PhotoMediaType::Image);
     picker->setAllowsMultipleSelection(true);

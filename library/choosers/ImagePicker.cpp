@@ -4,6 +4,7 @@
 #include "capture/sources/ImageSource.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/sources/VideoSource.h"
+#include "engine/render/GLViewInterface.h"
 #include "engine/render/MainViewControllerInterface.h"
 #include "library/choosers/ChooserHost.h"
 #include "library/stores/KZMultipleImagePickerController.h"
@@ -26,6 +27,16 @@ void showAlert(const char* message, const char* cancel, std::vector<std::string>
     alert.otherButtons = std::move(others);
     alert.completion = completion ? std::move(completion) : [](int) {};
     CameraAlertPresenter::current()->showAlert(std::move(alert));
+}
+
+// A picture source that draws in the GL view, so that the picture it is given goes into its texture
+// at once (the view's context uploads it).
+std::shared_ptr<ImageSource> pictureSource(const std::string& asset) {
+    auto source = std::make_shared<ImageSource>();
+    source->setView(GLViewInterface::theView());
+    source->setOriginalAsset(asset);
+    source->setMetadata({});
+    return source;
 }
 
 // What every pick sets besides the source: no sound filter, and the picture's own shape.
@@ -78,6 +89,8 @@ platform::ImagePickerControllerDelegate ImagePicker::pickerCalls() {
 void ImagePicker::presentLibraryPicker() {
     auto presenter = viewController();
     if (!presenter) return;
+    // The folders as they are now, with what was added since the last look.
+    library_->reload();
     auto picker = std::make_shared<KZMultipleImagePickerController>(library_);
     picker->setDelegate(pickerCalls());
     picker->setMaximumNumberOfSelection(1);
@@ -109,9 +122,7 @@ void ImagePicker::pickedGif() {
     library_->requestImageData(asset_, [weak](std::optional<std::vector<std::uint8_t>> data, std::string) {
         auto self = weak.lock();
         if (!self) return;
-        auto source = std::make_shared<ImageSource>();
-        source->setOriginalAsset(self->asset_->localIdentifier);
-        source->setMetadata({});
+        auto source = pictureSource(self->asset_->localIdentifier);
         if (!data || !source->loadImageFromData(*data)) {
             self->pickFailed();
             return;
@@ -180,9 +191,7 @@ void ImagePicker::pickFailed() {
 
 void ImagePicker::cropViewControllerDidFinishCroppingImage(platform::CropViewController&, const platform::Image& image,
                                                            platform::Rect) {
-    auto source = std::make_shared<ImageSource>();
-    source->setOriginalAsset(asset_ ? asset_->localIdentifier : std::string());
-    source->setMetadata({});
+    auto source = pictureSource(asset_ ? asset_->localIdentifier : std::string());
     source->writeImage(image);
     source->loadImage(image, platform::Rect::make(0, 0, 1, 1));
     useSource(source, 0);

@@ -67,7 +67,7 @@ std::shared_ptr<Button> ImagePickerAlbumsViewController::makeRow(std::size_t ind
     row->setAccessibilityLabel(album.localizedTitle);
     auto thumbnail = std::make_shared<ImageView>(
         Rect::make(8, (kRowHeight - kThumbnailSide) / 2, kThumbnailSide, kThumbnailSide));
-    thumbnail->setContentMode(ContentMode::AspectFill);
+    thumbnail->setContentMode(ContentMode::AspectFit);
     thumbnail->setClipsToBounds(true);
     thumbnail->setBackgroundColor(Color::grey(0.25f));
     row->addSubview(thumbnail);

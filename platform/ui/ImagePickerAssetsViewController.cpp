@@ -166,7 +166,7 @@ void ImagePickerAssetsViewController::layoutTiles() {
     while (tiles_.size() < needed) {
         auto tile = std::make_unique<Tile>();
         tile->button = std::make_shared<Button>(ButtonType::Custom);
-        tile->button->setImageContentMode(ContentMode::AspectFill);
+        tile->button->setImageContentMode(ContentMode::AspectFit);
         tile->button->setClipsToBounds(true);
         tile->button->setBackgroundColor(Color::grey(0.25f));
         Tile* raw = tile.get();
