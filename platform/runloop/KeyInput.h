@@ -7,13 +7,12 @@ union SDL_Event;
 namespace platform {
 
 // The keys the application gives a meaning to; every other key is Other.
-enum class Key { Space, Escape, Return, Left, Right, Up, Down, Other };
+enum class Key { Space, Escape, Return, Up, Down, Left, Right, Delete, Other };
 
 struct KeyPress {
     Key key = Key::Other;
     // Sent again by the keyboard's auto-repeat while the key stays down.
     bool repeat = false;
-    // Either Shift key was held.
     bool shift = false;
 };
 
