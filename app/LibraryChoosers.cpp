@@ -4,8 +4,7 @@
 #include "app/ZizivEzereViewController.h"
 
 std::shared_ptr<LibraryChoosers> LibraryChoosers::install(const std::shared_ptr<ZizivEzereViewController>& controller) {
-    auto choosers = std::make_shared<LibraryChoosers>(controller);
-    ChooserHost::install(choosers);
+    auto choosers = std::make_shared<LibraryChoosers>();
     std::weak_ptr<platform::ViewController> presenter = controller;
     PictureSourcePicker::setFactory([presenter] { return std::make_shared<LibraryPictureSourcePicker>(presenter); });
     return choosers;
@@ -14,8 +13,4 @@ std::shared_ptr<LibraryChoosers> LibraryChoosers::install(const std::shared_ptr<
 void LibraryChoosers::doneWithImagePicker(ImagePicker& picker) {
     picker.setDelegate({});
     picker.setViewController({});
-}
-
-void LibraryChoosers::setVideoMode(bool videoMode) {
-    if (auto controller = controller_.lock()) controller->setVideoMode(videoMode);
 }

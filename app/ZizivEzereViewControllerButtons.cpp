@@ -132,18 +132,12 @@ void ZizivEzereViewController::cropButtonPressed() {
     if (!imagePicker_->recropImage()) imagePicker_.reset();
 }
 
-// The picker lives until its screens have gone, however they went; the frames then start again.
+// The picker lives until its screens have gone, however they went (imagePickerFinished); the frames
+// then start again.
 std::shared_ptr<ImagePicker> ZizivEzereViewController::makeImagePicker() {
     auto picker = std::make_shared<ImagePicker>();
     picker->setViewController(weak_from_this());
     picker->setDelegate(choosers_);
-    std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    picker->setClosed([weakSelf] {
-        if (auto self = std::dynamic_pointer_cast<ZizivEzereViewController>(weakSelf.lock())) {
-            self->doneWithImagePicker();
-            self->presentationControllerDidDismiss();
-        }
-    });
     return picker;
 }
 

@@ -6,7 +6,7 @@
 #include "capture/sources/VideoSource.h"
 #include "engine/render/GLViewInterface.h"
 #include "engine/render/MainViewControllerInterface.h"
-#include "library/choosers/ChooserHost.h"
+#include "library/MainScreenCalls.h"
 #include "library/stores/KZMultipleImagePickerController.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/URLOpening.h"
@@ -80,8 +80,7 @@ platform::ImagePickerControllerDelegate ImagePicker::pickerCalls() {
     };
     // The picker has closed itself; nothing was picked.
     calls.didCancel = [weak](platform::ImagePickerController&) {
-        auto self = weak.lock();
-        if (self && self->closed_) self->closed_();
+        if (auto self = weak.lock()) self->closed();
     };
     return calls;
 }
@@ -128,7 +127,7 @@ void ImagePicker::pickedGif() {
             return;
         }
         useSource(source, 0);
-        ChooserHost::current()->setVideoMode(false);
+        MainScreenCalls::current()->setVideoMode(false);
         self->closeAll(true, true);
     });
 }
@@ -148,7 +147,7 @@ void ImagePicker::pickedMovie() {
         auto source = VideoSource::withAsset(self->asset_->localIdentifier);
         useSource(source, 3);
         source->loadVideo();
-        ChooserHost::current()->setVideoMode(true);
+        MainScreenCalls::current()->setVideoMode(true);
         self->closeAll(false, true);
     });
 }
@@ -195,7 +194,7 @@ void ImagePicker::cropViewControllerDidFinishCroppingImage(platform::CropViewCon
     source->writeImage(image);
     source->loadImage(image, platform::Rect::make(0, 0, 1, 1));
     useSource(source, 0);
-    ChooserHost::current()->setVideoMode(false);
+    MainScreenCalls::current()->setVideoMode(false);
     closeAll(true, true);
 }
 
@@ -219,13 +218,22 @@ void ImagePicker::closeAll(bool animated, bool tellDelegate) {
     auto self = shared_from_this();
     auto after = [self, tellDelegate] {
         if (auto delegate = self->delegate(); delegate && tellDelegate) delegate->doneWithImagePicker(*self);
-        if (self->closed_) self->closed_();
+        self->closed();
     };
     if (!presenter || !presenter->presentedViewController()) {
         after();
         return;
     }
     presenter->dismissViewController(animated, after);
+}
+
+// However the pickers went, the main screen takes over again (its frames start).
+void ImagePicker::closed() {
+    if (closed_) {
+        closed_();
+        return;
+    }
+    MainScreenCalls::current()->imagePickerFinished();
 }
 
 void ImagePicker::hideProgress() {

@@ -24,8 +24,8 @@ public:
 // Makes one item of the photo library the live source: a photo through the crop editor as a still
 // picture, an animated GIF as an animated picture, a movie as a movie. It also crops the current
 // library picture again. The owner sets the view controller that presents the pickers and the
-// delegate, calls pickImage or recropImage, and keeps the picker until doneWithImagePicker (or
-// `closed`, which runs however the pickers went away).
+// delegate, calls pickImage or recropImage, and keeps the picker until doneWithImagePicker. However
+// the pickers went away, the main screen is told (imagePickerFinished), or `closed` runs instead.
 class ImagePicker : public platform::CropViewControllerDelegate, public std::enable_shared_from_this<ImagePicker> {
 public:
     static constexpr const char* kHelpPath = "/apps/VantorBooth/photos.html";
@@ -68,6 +68,7 @@ private:
     void pickFailed();
     void closeAll(bool animated, bool tellDelegate);
     void hideProgress();
+    void closed();
     platform::ImagePickerControllerDelegate pickerCalls();
 
     std::shared_ptr<platform::PhotoLibrary> library_;
