@@ -510,6 +510,32 @@ private:
             ->type_name("OUT.png")
             ->required()
             ->check(pictureFile());
+        libraryPick_ = library_->add_subcommand(
+            "pick", "pick an item as the source chooser does and draw an effect over it; prints what the main screen "
+                    "then says (source class, sound, filter, aspect, mode)");
+        libraryPick_->add_option("ID", libraryOptions_.identifier, "the item's identifier, as list prints it")->required();
+        libraryPick_
+            ->add_option_function<std::string>(
+                "--crop",
+                [this](const std::string& text) {
+                    std::array<float, 4> values{};
+                    std::sscanf(text.c_str(), "%f,%f,%f,%f", &values[0], &values[1], &values[2], &values[3]);
+                    libraryOptions_.crop = values;
+                },
+                "the crop editor's rectangle for a photo, in its pixels from the top left (default all of it)")
+            ->type_name("X,Y,W,H")
+            ->check(check([](const std::string& text) -> std::string {
+                float x, y, w, h;
+                char end;
+                if (std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &x, &y, &w, &h, &end) == 4 && x >= 0 && y >= 0 && w > 0 && h > 0)
+                    return {};
+                return "must be X,Y,W,H with X and Y from 0 and W and H above 0, not " + text;
+            }));
+        addEffect(*libraryPick_, libraryOptions_.effect, "the effect drawn over the picked item");
+        libraryPick_->add_option("--out", libraryOptions_.out, "the picture to write")
+            ->type_name("OUT.png")
+            ->required()
+            ->check(pictureFile());
     }
 
     void defineMesh() {
@@ -598,7 +624,9 @@ private:
     }
 
     LibraryOptions libraryOptionsFor(const CLI::App* action) {
-        libraryOptions_.action = action == libraryThumbnail_ ? LibraryAction::Thumbnail : LibraryAction::List;
+        libraryOptions_.action = action == libraryThumbnail_ ? LibraryAction::Thumbnail
+                                 : action == libraryPick_    ? LibraryAction::Pick
+                                                             : LibraryAction::List;
         return libraryOptions_;
     }
 
@@ -626,6 +654,7 @@ private:
     CLI::App* library_ = nullptr;
     CLI::App* libraryList_ = nullptr;
     CLI::App* libraryThumbnail_ = nullptr;
+    CLI::App* libraryPick_ = nullptr;
     CLI::App* mesh_ = nullptr;
     CLI::App* glInfo_ = nullptr;
     RenderOptions renderOptions_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -132,6 +133,9 @@ struct LibraryOptions {
     int media = 0; // list: 0 everything, 1 pictures, 2 movies
     std::string identifier;
     std::filesystem::path out;
+    // pick: the crop editor's rectangle in the picture's pixels (x, y, width, height); none: all of it
+    std::optional<std::array<float, 4>> crop;
+    EffectName effect{"NormalEffect", {}};
 };
 
 struct MeshOptions {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <filesystem>
 #include <string>
 
@@ -51,6 +53,23 @@ TEST_F(LibraryCommand, WritesAThumbnailMadeOnceThenTakenFromTheCache) {
     EXPECT_EQ(thumbnail->width, 256);
 }
 
+// The quadrants' bottom right quarter is white: cropped to it, the plain effect shows only white.
+TEST_F(LibraryCommand, PickCropsAPhotoAsTheEditorDoesAndSaysWhatTheMainScreenWouldSay) {
+    const fs::path out = homePath() / "picked.png";
+    const ToolRun run =
+        runVantorRender("library pick Pictures/Trip/old.jpg --crop 210,110,180,80 --out " + out.string(), ToolErrors::Discarded);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "source class ImageSource\nsound 0\nfilter 0\naspect 1\nmode photo\n");
+    const auto picture = platform::ImageCodec::decodeFile(out);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 180);
+    EXPECT_EQ(picture->height, 80);
+    for (const auto& [x, y] : {std::pair{2, 2}, std::pair{177, 77}, std::pair{90, 40}}) {
+        const auto pixel = testpictures::at(*picture, x, y);
+        EXPECT_GT(std::min({pixel.r, pixel.g, pixel.b}), 225) << x << "," << y;
+    }
+}
+
 TEST_F(LibraryCommand, RefusesWhatIsNotAnItemOfTheLibrary) {
     std::ofstream(homePath() / "Pictures" / "broken.jpg") << "\xff\xd8\xff\xe0 broken";
     const fs::path out = homePath() / "thumb.png";
@@ -64,6 +83,8 @@ TEST_F(LibraryCommand, RefusesWhatIsNotAnItemOfTheLibrary) {
         {"library thumbnail Pictures/broken.jpg " + out.string(), 1, "cannot make a thumbnail of Pictures/broken.jpg"},
         {"library thumbnail Pictures/new.png " + out.string() + ".gif", 2, "must be a .png or .jpg file"},
         {"library list --media 3", 2, "must be a whole number from 0 to 2"},
+        {"library pick Pictures/new.png --crop 1,2 --out " + out.string(), 2, "must be X,Y,W,H"},
+        {"library pick /etc/passwd --out " + out.string(), 2, "no picture or movie /etc/passwd"},
         {"library", 2, "library"},
     };
     for (const auto& c : cases) {
