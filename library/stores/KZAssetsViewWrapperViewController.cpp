@@ -1,6 +1,5 @@
 #include "library/stores/KZAssetsViewWrapperViewController.h"
 
-#include <cmath>
 
 #include "library/stores/KZAssetsViewController.h"
 #include "library/stores/KZMultipleImagePickerController.h"
@@ -8,30 +7,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/ViewAnimator.h"
 
-namespace {
-
-// A drag to the right on the bar, taken only while the wrapper allows it.
-class RightSwipe : public platform::PanGestureRecognizer {
-public:
-    RightSwipe(std::weak_ptr<KZAssetsViewWrapperViewController> wrapper, Action action)
-        : PanGestureRecognizer(std::move(action)), wrapper_(std::move(wrapper)) {}
-
-protected:
-    bool canBegin(platform::Point translation) const override {
-        auto wrapper = wrapper_.lock();
-        return PanGestureRecognizer::canBegin(translation) && translation.x > std::abs(translation.y) && wrapper &&
-               wrapper->gestureRecognizerShouldBegin();
-    }
-
-private:
-    std::weak_ptr<KZAssetsViewWrapperViewController> wrapper_;
-};
-
-} // namespace
 
 KZAssetsViewWrapperViewController::KZAssetsViewWrapperViewController() = default;
 KZAssetsViewWrapperViewController::~KZAssetsViewWrapperViewController() = default;
@@ -84,12 +63,12 @@ void KZAssetsViewWrapperViewController::viewDidLoad() {
         },
         platform::ControlEvent::TouchUpInside);
     slideToPushContainer_->addSubview(doneButton_);
-    auto swipe = std::make_shared<RightSwipe>(weak, [weak](platform::GestureRecognizer& recognizer) {
+    auto swipe = std::make_shared<platform::SwipeGestureRecognizer>([weak](platform::GestureRecognizer& recognizer) {
         auto self = weak.lock();
-        if (!self || recognizer.state() != platform::GestureState::Ended) return;
-        auto& pan = static_cast<platform::PanGestureRecognizer&>(recognizer);
-        if (pan.translationInView(nullptr).x >= kSwipeDistance) self->push();
+        if (self && recognizer.state() == platform::GestureState::Ended && self->gestureRecognizerShouldBegin())
+            self->push();
     });
+    swipe->setDirection(platform::SwipeDirection::Right);
     slideToPushContainer_->addGestureRecognizer(swipe);
     view()->addSubview(slideToPushContainer_);
     slideToPushBottomConstaraint_ = -kBarHeight;

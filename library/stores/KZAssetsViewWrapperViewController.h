@@ -20,8 +20,6 @@ class KZAssetsViewWrapperViewController : public platform::ViewController {
 public:
     static constexpr float kBarHeight = 60;
     static constexpr double kSlideDuration = 0.3;
-    // How far a drag must go to the right to be the swipe.
-    static constexpr float kSwipeDistance = 40;
 
     KZAssetsViewWrapperViewController();
     ~KZAssetsViewWrapperViewController() override;
