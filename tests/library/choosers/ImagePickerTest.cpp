@@ -21,8 +21,7 @@
 #include "tests/capture/writers/RecordingTestSupport.h"
 #include "tests/platform/media/TestPictures.h"
 #include "tests/platform/media/av/MovieSamples.h"
-#include "tests/platform/ui/UITestFixture.h"
-#include "tests/support/TempHome.h"
+#include "tests/library/PickerFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +36,7 @@ public:
     int finished = 0;
 };
 
-class ImagePickerTest : public UITestFixture, public ImagePickerDelegate {
+class ImagePickerTest : public PickerFixture, public ImagePickerDelegate {
 protected:
     void SetUp() override {
         const fs::path pictures = home.path() / "Pictures", videos = home.path() / "Videos";
@@ -59,8 +58,7 @@ protected:
         handler->setAudioFilter(5);
         handler->setMainSource(nullptr);
         MainViewControllerInterface::current()->setAspectRatioSetting(0);
-        window->setRootViewController(root);
-        window->layoutIfNeeded();
+        showRoot();
         picker->setViewController(root);
         picker->setDelegate(asDelegate);
     }
@@ -69,57 +67,21 @@ protected:
         SourceHandler::theHandler()->setMainSource(nullptr);
         MainScreenCalls::install(nullptr);
         CameraAlertPresenter::install(nullptr);
-        UITestFixture::TearDown();
+        PickerFixture::TearDown();
     }
 
     void doneWithImagePicker(ImagePicker&) override { ++done; }
 
-    // The library's answers come on the main loop after its queue's work.
-    void settle() {
-        for (int turn = 0; turn < 4; ++turn) {
-            library->waitForRequests();
-            platform::RunLoop::main().runOnce();
-            runFor(0.4);
-        }
-    }
-
-    // Opens the picker and taps the item of "All" with that file name.
     void pick(const std::string& fileName) {
         picker->pickImage();
-        runFor(0.5);
-        auto navigation = picker->libraryPicker()->albumsNavigationController();
-        auto albums = navigation->viewControllers().front();
-        ASSERT_TRUE(albums);
-        std::dynamic_pointer_cast<platform::ImagePickerAlbumsViewController>(albums)->openAlbum(0);
-        runFor(0.5);
-        auto top = navigation->topViewController();
-        ASSERT_FALSE(top->childViewControllers().empty());
-        auto grid = std::dynamic_pointer_cast<platform::ImagePickerAssetsViewController>(top->childViewControllers().front());
-        ASSERT_TRUE(grid);
-        const auto& items = grid->fetchResult();
-        const auto at = std::find_if(items.begin(), items.end(), [&](const auto& a) { return a->path.filename() == fileName; });
-        ASSERT_NE(at, items.end());
-        grid->itemTapped(int(at - items.begin()));
-        settle();
-    }
-
-    std::shared_ptr<platform::CropViewController> cropEditor() {
-        for (auto shown = root->presentedViewController(); shown; shown = shown->presentedViewController())
-            if (auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(shown))
-                if (auto editor = std::dynamic_pointer_cast<platform::CropViewController>(navigation->topViewController()))
-                    return editor;
-        return nullptr;
+        ASSERT_TRUE(tapInAll(*picker->libraryPicker(), fileName));
     }
 
     static int aspect() { return MainViewControllerInterface::current()->aspectRatioSetting(); }
 
-    TempHome home;
     std::shared_ptr<recordingtest::CaughtAlerts> alerts = std::make_shared<recordingtest::CaughtAlerts>();
     std::shared_ptr<FakeMainScreen> mainScreen = std::make_shared<FakeMainScreen>();
-    std::shared_ptr<platform::PhotoLibrary> library = std::make_shared<platform::PhotoLibrary>(
-        std::vector<platform::PhotoLibrary::Root>{{"Pictures", home.path() / "Pictures"}, {"Videos", home.path() / "Videos"}});
     std::shared_ptr<ImagePicker> picker = std::make_shared<ImagePicker>(library);
-    std::shared_ptr<platform::ViewController> root = std::make_shared<platform::ViewController>();
     std::shared_ptr<ImagePickerDelegate> asDelegate{this, [](auto*) {}};
     int done = 0;
 };

@@ -13,8 +13,7 @@
 #include "platform/ui/Switch.h"
 #include "tests/capture/writers/RecordingTestSupport.h"
 #include "tests/platform/media/TestPictures.h"
-#include "tests/platform/ui/UITestFixture.h"
-#include "tests/support/TempHome.h"
+#include "tests/library/PickerFixture.h"
 
 namespace fs = std::filesystem;
 using platform::Rect;
@@ -29,7 +28,7 @@ TEST(PhotoPickerThumbnail, FitsTheBoxWithASinglePrecisionFactorAndNeverEnlarges)
         EXPECT_EQ(PhotoPickerViewController::thumbnailSize(c.image, 130), c.expected) << c.image.width << "x" << c.image.height;
 }
 
-class PhotoPickerViewControllerTest : public UITestFixture {
+class PhotoPickerViewControllerTest : public PickerFixture {
 protected:
     void SetUp() override {
         PhotoPickerDB::resetSharedStoresForTesting();
@@ -41,7 +40,7 @@ protected:
     void TearDown() override {
         CameraAlertPresenter::install(nullptr);
         PhotoPickerDB::resetSharedStoresForTesting();
-        UITestFixture::TearDown();
+        PickerFixture::TearDown();
     }
 
     void storePictures(int count) {
@@ -50,51 +49,20 @@ protected:
     }
 
     void show() {
-        window->setRootViewController(root);
-        window->layoutIfNeeded();
+        showRoot();
         root->presentViewController(screen, false);
         runFor(0.5);
     }
 
-    void settle() {
-        for (int turn = 0; turn < 4; ++turn) {
-            library->waitForRequests();
-            platform::RunLoop::main().runOnce();
-            runFor(0.4);
-        }
-    }
-
     void pick(const std::string& fileName) {
         screen->addPhoto();
-        runFor(0.5);
-        auto navigation = screen->libraryPicker()->albumsNavigationController();
-        std::dynamic_pointer_cast<platform::ImagePickerAlbumsViewController>(navigation->viewControllers().front())->openAlbum(0);
-        runFor(0.5);
-        auto grid = std::dynamic_pointer_cast<platform::ImagePickerAssetsViewController>(
-            navigation->topViewController()->childViewControllers().front());
-        ASSERT_TRUE(grid);
-        const auto& items = grid->fetchResult();
-        const auto at = std::find_if(items.begin(), items.end(), [&](const auto& a) { return a->path.filename() == fileName; });
-        ASSERT_NE(at, items.end());
-        grid->itemTapped(int(at - items.begin()));
-        settle();
-    }
-
-    std::shared_ptr<platform::CropViewController> cropEditor() {
-        for (auto shown = root->presentedViewController(); shown; shown = shown->presentedViewController())
-            if (auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(shown))
-                return std::dynamic_pointer_cast<platform::CropViewController>(navigation->topViewController());
-        return nullptr;
+        ASSERT_TRUE(tapInAll(*screen->libraryPicker(), fileName));
     }
 
     std::vector<std::string> storedFiles() const { return store->files(); }
 
-    TempHome home;
     std::shared_ptr<PhotoPickerDB> store;
     std::shared_ptr<recordingtest::CaughtAlerts> alerts = std::make_shared<recordingtest::CaughtAlerts>();
-    std::shared_ptr<platform::PhotoLibrary> library = std::make_shared<platform::PhotoLibrary>(
-        std::vector<platform::PhotoLibrary::Root>{{"Pictures", home.path() / "Pictures"}});
-    std::shared_ptr<platform::ViewController> root = std::make_shared<platform::ViewController>();
     std::shared_ptr<PhotoPickerViewController> screen;
 };
 
