@@ -3,15 +3,16 @@
 #include "library/stores/KZMultipleImagePickerController.h"
 #include "platform/media/PhotoLibrary.h"
 
-LibraryPictureSourcePicker::LibraryPictureSourcePicker(std::weak_ptr<platform::ViewController> presenter)
-    : presenter_(std::move(presenter)) {}
+LibraryPictureSourcePicker::LibraryPictureSourcePicker(std::weak_ptr<platform::ViewController> presenter,
+                                                       std::shared_ptr<platform::PhotoLibrary> library)
+    : presenter_(std::move(presenter)), library_(library ? std::move(library) : platform::PhotoLibrary::shared()) {}
 
 bool LibraryPictureSourcePicker::present(std::function<void()> presented, Finished finished) {
     auto presenter = presenter_.lock();
     if (!presenter || presenter->presentedViewController()) return false;
     finished_ = std::move(finished);
-    platform::PhotoLibrary::shared()->reload();
-    auto picker = std::make_shared<KZMultipleImagePickerController>();
+    library_->reload();
+    auto picker = std::make_shared<KZMultipleImagePickerController>(library_);
     picker->setMediaType(platform::PhotoMediaType::Image);
     picker->setAllowsMultipleSelection(true);
     picker->setShowsNumberOfSelectedAssets(false);
@@ -36,9 +37,8 @@ void LibraryPictureSourcePicker::readPictures(std::vector<std::shared_ptr<const 
     auto left = std::make_shared<std::size_t>(assets.size());
     std::weak_ptr<LibraryPictureSourcePicker> weak = shared_from_this();
     if (assets.empty() && finished_) finished_({});
-    auto library = picker_ ? picker_->sharedPhotoLibrary() : platform::PhotoLibrary::shared();
     for (std::size_t i = 0; i < assets.size(); ++i)
-        library->requestImageData(
+        library_->requestImageData(
             assets[i], [weak, pictures, left, i](std::optional<std::vector<std::uint8_t>> data, std::string type) {
                 (*pictures)[i] = {std::move(data), std::move(type)};
                 if (--*left > 0) return;

@@ -6,6 +6,7 @@
 
 namespace platform {
 class ImagePickerController;
+class PhotoLibrary;
 struct PhotoAsset;
 class ViewController;
 }
@@ -15,7 +16,8 @@ class ViewController;
 // picture's bytes are read in the order they were picked and handed over together.
 class LibraryPictureSourcePicker : public PictureSourcePicker, public std::enable_shared_from_this<LibraryPictureSourcePicker> {
 public:
-    explicit LibraryPictureSourcePicker(std::weak_ptr<platform::ViewController> presenter);
+    explicit LibraryPictureSourcePicker(std::weak_ptr<platform::ViewController> presenter,
+                                        std::shared_ptr<platform::PhotoLibrary> library = nullptr);
 
     bool present(std::function<void()> presented, Finished finished) override;
     void dismiss() override;
@@ -25,6 +27,7 @@ private:
     void readPictures(std::vector<std::shared_ptr<const platform::PhotoAsset>> assets);
 
     std::weak_ptr<platform::ViewController> presenter_;
+    std::shared_ptr<platform::PhotoLibrary> library_;
     std::shared_ptr<platform::ImagePickerController> picker_;
     Finished finished_;
 };

@@ -64,7 +64,6 @@ public:
     void cancelPicking();
 
     PhotoLibrary& photoLibrary() { return *library_; }
-    const std::shared_ptr<PhotoLibrary>& sharedPhotoLibrary() const { return library_; }
     const std::shared_ptr<NavigationController>& albumsNavigationController() const { return albumsNavigation_; }
     // The grid an album row opens; the picker's own shows the album's items newest first.
     virtual std::shared_ptr<ViewController> makeAssetsViewController(const PhotoCollection& album);
