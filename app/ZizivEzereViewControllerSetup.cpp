@@ -1,4 +1,5 @@
 #include "app/ZizivEzereViewController.h"
+#include "app/LibraryChoosers.h"
 
 #include <cmath>
 
@@ -127,6 +128,7 @@ void ZizivEzereViewController::viewDidLoad() {
     platform::PopoverController::appearance() = {platform::Color::grey(0.8f, 0.8f), platform::Color::grey(0.8f, 0.8f),
                                                  platform::Color::clear()};
     installLoadingScene();
+    choosers_ = LibraryChoosers::install(std::static_pointer_cast<ZizivEzereViewController>(shared_from_this()));
     makeMenuScrollView();
     makeHelpView();
     AdHandlerInterface::shared()->setPresentingQuery([weak = weak_from_this()] {

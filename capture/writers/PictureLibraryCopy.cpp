@@ -96,12 +96,19 @@ bool renameToFreeName(const fs::path& temporary, const fs::path& library, const 
     return false;
 }
 
+// Movies go beside the user's other videos, where file managers and players look for them.
+fs::path libraryFolderFor(const fs::path& file) {
+    const std::string extension = file.extension().string();
+    if (extension == ".mov" || extension == ".mp4" || extension == ".m4v") return platform::Directories::movieLibrary();
+    return platform::Directories::photoLibrary();
+}
+
 // `write` fills a temporary file of the library, which then takes the album file's name or the
 // first free one after it.
 template <class Write>
 std::optional<fs::path> addToPhotoLibrary(const fs::path& file, std::error_code& error, const Write& write) {
     error.clear();
-    const fs::path library = platform::Directories::photoLibrary();
+    const fs::path library = libraryFolderFor(file);
     const fs::path temporary = library / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".part");
     fs::path target;
     if (write(temporary) && renameToFreeName(temporary, library, file, target)) return target;
