@@ -51,7 +51,9 @@ Rect ZizivEzereViewController::getButtonRect(int step) const {
     auto bar = button->superview();
     if (step > 10) {
         // The header may still be on its way to the scroll that shows this button.
-        if (bar && headerScrollTarget_ && platform::ViewAnimator::shared().isAnimating(*bar, platform::AnimatableProperty::ContentOffset)) {
+        const bool scrolling =
+            bar && platform::ViewAnimator::shared().isAnimating(*bar, platform::AnimatableProperty::ContentOffset);
+        if (scrolling && headerScrollTarget_) {
             rect.origin.x -= headerScrollTarget_->x - bar->bounds().origin.x;
             rect.origin.y -= headerScrollTarget_->y - bar->bounds().origin.y;
         }
@@ -85,7 +87,8 @@ void ZizivEzereViewController::scrollRectToVisibleAndChangeContentOffsetImmediat
                                                                                     platform::ScrollView& scrollView) {
     const platform::Point target = offsetShowing(rect, scrollView);
     if (&scrollView == outlets_.headerView.get()) headerScrollTarget_ = target;
-    platform::ViewAnimator::animate(headerScrollDuration, [&scrollView, target] { scrollView.setContentOffset(target); });
+    platform::ViewAnimator::animate(headerScrollDuration,
+                                    [&scrollView, target] { scrollView.setContentOffset(target); });
 }
 
 std::shared_ptr<platform::View> ZizivEzereViewController::flashAndCamView() const { return outlets_.flashAndCamView; }

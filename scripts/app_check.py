@@ -1,6 +1,7 @@
 """What the checks that use Vantor as a person would have in common: Vantor is started on a virtual
-X server with a temporary home (a returning user's, see returning_home), each check waits for the line "vantor: ready" and for the effect
-grid, then clicks and types with xdotool and watches the screen. Every wait polls the screen until
+X server with a temporary home (a returning user's, see returning_home), each check waits for the
+line "vantor: ready" and for the effect grid, then clicks and types with xdotool and watches the
+screen. Every wait polls the screen until
 its condition holds or a deadline passes. At the end Vantor must quit cleanly on SIGTERM."""
 import json
 import os

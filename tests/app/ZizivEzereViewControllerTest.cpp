@@ -871,8 +871,9 @@ TEST_F(HelpTutorialTest, ScrollingTheHeaderBringsTheButtonIntoSight) {
     };
     auto bar = std::make_shared<platform::ScrollView>(platform::Rect::make(0, 0, 300, 50));
     bar->setContentSize({900, 50});
-    for (const Case& c : {Case{0, platform::Rect::make(100, 0, 50, 50), 0}, Case{0, platform::Rect::make(400, 0, 50, 50), 150},
-                          Case{200, platform::Rect::make(50, 0, 50, 50), 50}, Case{200, platform::Rect::make(250, 0, 50, 50), 200}}) {
+    using platform::Rect;
+    for (const Case& c : {Case{0, Rect::make(100, 0, 50, 50), 0}, Case{0, Rect::make(400, 0, 50, 50), 150},
+                          Case{200, Rect::make(50, 0, 50, 50), 50}, Case{200, Rect::make(250, 0, 50, 50), 200}}) {
         bar->setContentOffset({c.offset, 0});
         controller->scrollRectToVisibleAndChangeContentOffsetImmediately(c.rect, *bar);
         EXPECT_EQ(bar->contentOffset().x, c.scrolledTo) << c.rect.minX();
@@ -882,6 +883,28 @@ TEST_F(HelpTutorialTest, ScrollingTheHeaderBringsTheButtonIntoSight) {
     window->layoutIfNeeded();
     controller->scrollTopBar(19);
     EXPECT_EQ(controller->outlets().headerView->contentOffset().x, 0);
+}
+
+// While the header scrolls, a header step's rectangle is already where the scroll will leave
+// its button, so the arrow placed then points at it once the scroll is over.
+TEST_F(HelpTutorialTest, AHeaderButtonsRectIsWhereTheScrollTakesIt) {
+    openEffect();
+    if (IsSkipped()) return;
+    controller->expandOrContract(true);
+    window->layoutIfNeeded();
+    const auto& header = controller->outlets().headerView;
+    const platform::Size size = header->bounds().size;
+    header->setContentSize({size.width * 2, size.height});
+    platform::ViewAnimator::shared().setInstant(false);
+    controller->scrollRectToVisibleAndChangeContentOffsetImmediately(
+        platform::Rect::make(size.width + 10, 0, 50, size.height), *header);
+    EXPECT_EQ(header->contentOffset().x, 0) << "the scroll takes 0.3 s";
+    const platform::Rect during = controller->getButtonRect(11);
+    clock.advance(0.3);
+    platform::ViewAnimator::shared().update();
+    platform::ViewAnimator::shared().setInstant(true);
+    EXPECT_EQ(header->contentOffset().x, 60);
+    EXPECT_EQ(controller->getButtonRect(11), during);
 }
 
 // The contracted bars' tutorial follows a tap on an effect only for a new user (nothing

@@ -156,8 +156,8 @@ TEST_F(HelpViewTest, AStopWhileAStepShowsFadesTheOverlayOut) {
     advance(3);
     advance(0.3);
     help->stopTutorial();
-    for (const auto& part : {std::shared_ptr<platform::View>(help->arrowView()), std::shared_ptr<platform::View>(help->labelText1())})
-        EXPECT_TRUE(part->isHidden());
+    EXPECT_TRUE(help->arrowView()->isHidden());
+    EXPECT_TRUE(help->labelText1()->isHidden());
     EXPECT_FALSE(help->isHidden()) << "still fading";
     advance(0.3);
     EXPECT_TRUE(help->isHidden());
