@@ -25,6 +25,7 @@
 #include "capture/sources/SourceHandler.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/effect/Favorite.h"
+#include "engine/render/GLViewInterface.h"
 #include "engine/render/TextureCache.h"
 #include "library/MainScreenCalls.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -158,6 +159,8 @@ protected:
         ZizivEzereAppDelegate::resetForTesting();
         SourceHandler::resetForTesting();
         ::stateRestored = false;
+        // A GL view that outlives its test would stay the "screen" whose shape later tests see.
+        GLViewInterface::publish({});
     }
 
     std::shared_ptr<ZizivEzereViewController> makeController() {
