@@ -2,20 +2,9 @@
 
 #include <mutex>
 
-#include "platform/ui/View.h"
+#include "app/views/HelpView.h"
 
 namespace {
-
-class StandInHelpView : public HelpViewInterface {
-public:
-    StandInHelpView() : view_(std::make_shared<platform::View>()) { view_->setUserInteractionEnabled(false); }
-    std::shared_ptr<platform::View> view() override { return view_; }
-    void initSubviews(ZizivEzereViewController&) override {}
-    void stopTutorial() override {}
-
-private:
-    std::shared_ptr<platform::View> view_;
-};
 
 std::mutex factoryMutex;
 HelpViewInterface::Factory helpFactory;
@@ -29,7 +18,7 @@ std::shared_ptr<HelpViewInterface> HelpViewInterface::make() {
         factory = helpFactory;
     }
     if (factory) return factory();
-    return std::make_shared<StandInHelpView>();
+    return std::make_shared<HelpView>();
 }
 
 void HelpViewInterface::setFactory(Factory factory) {

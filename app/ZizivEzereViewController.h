@@ -13,6 +13,7 @@
 #include "app/ZizivEzereAppDelegate.h"
 #include "app/scenes/EffectsLoadedReceiver.h"
 #include "app/views/BarViewHost.h"
+#include "app/views/HelpViewHost.h"
 #include "engine/effect/Adjustable.h"
 #include "engine/render/MainViewControllerInterface.h"
 #include "library/MainScreenPopover.h"
@@ -62,6 +63,7 @@ class ZizivEzereViewController : public platform::ViewController,
                                  public EffectsLoadedReceiver,
                                  public ZizivEzereAppDelegate::Controller,
                                  public BarViewHost,
+                                 public HelpViewHost,
                                  public PopoverChoices,
                                  public platform::PopoverControllerDelegate {
 public:
@@ -252,6 +254,17 @@ public:
     void fixPositionForRotation();
     float currentPage() const { return currentPage_; }
 
+    // --- what the help overlay asks, by help step (1 to 5 the main bar, 6 to 10 the footer,
+    // 11 to 19 the header)
+    std::string getHelpText(int step) const override;
+    platform::Rect getButtonRect(int step) const override;
+    void scrollTopBar(int step) override;
+    std::shared_ptr<platform::View> flashAndCamView() const override;
+    // Animates the content offset to the nearest one that shows the rectangle whole.
+    void scrollRectToVisibleAndChangeContentOffsetImmediately(platform::Rect rect, platform::ScrollView& scrollView);
+    // The nearest content offset that shows the rectangle (the scroll view's content coordinates).
+    static platform::Point offsetShowing(platform::Rect rect, const platform::ScrollView& scrollView);
+
     // --- the image-source button: the photo library's newest picture, cut square
     void setImageSourceButtonIcon() override;
     void setImageSourceButtonIcon(std::shared_ptr<platform::Image> picture);
@@ -349,6 +362,7 @@ private:
     void installLoadingScene();
     void makeMenuScrollView();
     void makeHelpView();
+    std::shared_ptr<platform::Button> helpStepButton(int step) const;
     void updateGeometry();
     void layoutFloatingArea();
     void layoutColorPickerPanel(int orientation);
@@ -393,6 +407,8 @@ private:
     std::vector<std::shared_ptr<platform::Button>> blurButtons_;
     std::shared_ptr<platform::ScrollView> menuScrollView_;
     std::shared_ptr<HelpViewInterface> helpView_;
+    // Where the help overlay last scrolled the header to.
+    std::optional<platform::Point> headerScrollTarget_;
     std::unique_ptr<MainScenes> scenes_;
     float initialMenuScrollX_ = 0;
     std::unique_ptr<platform::KeyedUnarchiver> stateDictionary_;

@@ -263,7 +263,7 @@ void ZizivEzereViewController::makeHelpView() {
         view->setAutoresizingMask(Autoresizing::FlexibleSize);
         outlets_.glHost->addSubview(view);
     }
-    helpView_->initSubviews(*this);
+    helpView_->initSubviews(std::dynamic_pointer_cast<HelpViewHost>(shared_from_this()));
 }
 
 // The floating panels lie clear of the bars' sides: above the bottom bars in portrait, left of

@@ -1,9 +1,11 @@
 """What the checks that use Vantor as a person would have in common: Vantor is started on a virtual
-X server with a temporary home, each check waits for the line "vantor: ready" and for the effect
-grid, then clicks and types with xdotool and watches the screen. Every wait polls the screen until
+X server with a temporary home (a returning user's, see returning_home), each check waits for the
+line "vantor: ready" and for the effect grid, then clicks and types with xdotool and watches the
+screen. Every wait polls the screen until
 its condition holds or a deadline passes. At the end Vantor must quit cleanly on SIGTERM."""
 import json
 import os
+import re
 import selectors
 import shutil
 import signal
@@ -315,6 +317,32 @@ def use_app(app: str, out_dir: str, env: dict, name: str, scenario, arguments=()
     return 0 if proc.returncode == 0 else 1
 
 
+def built_version() -> str:
+    """The version the build stamps into Vantor: the project version of the top CMakeLists.txt."""
+    top = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'CMakeLists.txt')
+    with open(top) as cmake:
+        found = re.search(r'project\(\s*\w+\s+VERSION\s+([0-9.]+)', cmake.read())
+    if not found:
+        raise CheckFailed(f'no project version in {top}')
+    return found.group(1)
+
+
+def returning_home(prefix: str) -> str:
+    """A temporary home as a user who has used Vantor before leaves it: the state the last run saved
+    on quitting, with the grid at its first page and nothing open. Vantor restores it at start, so
+    opening an effect starts no help tutorial over the picture, as it does for a new user."""
+    home = tempfile.mkdtemp(prefix=prefix)
+    controller = {'aspectRatioSetting': 0, 'scaleToFillView': True, 'MenuScrollViewX': {'$float': 0.0},
+                  'stateDictionary': {'$dict': {}}}
+    state = {'$archive': 'vantor', '$version': 1,
+             '$top': {'version': built_version(), 'ZizivEzereViewController': {'$dict': controller}}}
+    support = os.path.join(home, 'Application Support')
+    os.makedirs(support)
+    with open(os.path.join(support, 'restorableState.archive'), 'w') as archive:
+        json.dump(state, archive)
+    return home
+
+
 def write_defaults(home: str, defaults: dict):
     """Settings the user chose in an earlier run, in the defaults file Vantor reads at its start."""
     folder = os.path.join(home, 'config')
@@ -323,10 +351,14 @@ def write_defaults(home: str, defaults: dict):
         json.dump(defaults, out)
 
 
-def inside_display(app: str, out_dir: str, name: str, scenario, arguments=(), first_screen=None, defaults=None) -> int:
+def inside_display(app: str, out_dir: str, name: str, scenario, arguments=(), first_screen=None, defaults=None,
+                   new_user=False) -> int:
+    """As use_app, in a temporary home: a returning user's unless `new_user` asks for an empty one,
+    with the `defaults` the user chose before."""
     env = dict(os.environ)
     env.pop('VANTOR_HEADLESS', None)
-    env['VANTOR_HOME'] = tempfile.mkdtemp(prefix=f'vantor-{name}-')
+    prefix = f'vantor-{name}-'
+    env['VANTOR_HOME'] = tempfile.mkdtemp(prefix=prefix) if new_user else returning_home(prefix)
     if defaults:
         write_defaults(env['VANTOR_HOME'], defaults)
     try:
@@ -335,7 +367,7 @@ def inside_display(app: str, out_dir: str, name: str, scenario, arguments=(), fi
         shutil.rmtree(env['VANTOR_HOME'], ignore_errors=True)
 
 
-def run_check(script: str, scenario, arguments=(), first_screen=None) -> int:
+def run_check(script: str, scenario, arguments=(), first_screen=None, new_user=False) -> int:
     """The check's command line: <vantor binary> [<output folder>]. It runs itself again inside
     a virtual X server of WIDTH × HEIGHT, starts Vantor with `arguments`, and there
     `scenario(proc, out_dir, deadline, first)` uses the first screen (the grid unless
@@ -345,7 +377,7 @@ def run_check(script: str, scenario, arguments=(), first_screen=None) -> int:
     app = os.path.abspath(sys.argv[1])
     out_dir = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[2] != '--inside' else os.getcwd()
     if sys.argv[-1] == '--inside':
-        return inside_display(app, out_dir, name, scenario, arguments, first_screen)
+        return inside_display(app, out_dir, name, scenario, arguments, first_screen, new_user=new_user)
     os.makedirs(out_dir, exist_ok=True)
     return subprocess.call(['xvfb-run', '-a', '-s', f'-screen 0 {WIDTH}x{HEIGHT}x24',
                             sys.executable, os.path.abspath(script), app, out_dir, '--inside'])

@@ -20,8 +20,12 @@
 #include "app/ZizivEzereViewControllerSettings.h"
 #include "app/scenes/LoadEffectsScene.h"
 #include "app/views/AdjustView.h"
+#include "app/views/AttachedView.h"
+#include "app/views/HelpView.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/effect/EffectMods.h"
+#include "engine/effect/Favorite.h"
+#include "engine/render/GLViewInterface.h"
 #include "engine/render/TextureCache.h"
 #include "library/MainScreenCalls.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -157,6 +161,8 @@ protected:
         ZizivEzereAppDelegate::resetForTesting();
         SourceHandler::resetForTesting();
         ::stateRestored = false;
+        // A GL view that outlives its test would stay the "screen" whose shape later tests see.
+        GLViewInterface::publish({});
     }
 
     std::shared_ptr<ZizivEzereViewController> makeController() {
@@ -870,4 +876,204 @@ TEST_F(ZizivEzereViewControllerTest, TheViewDumpTellsTheMainScreensSourceSoundAs
     EXPECT_EQ(shown["music"], "");
     removeMainScreenStateLines();
     EXPECT_FALSE(state().contains("mode"));
+}
+
+// --- the help overlay's captions, button places and tutorial
+
+namespace {
+
+class HelpTutorialTest : public MainScreenTest {
+protected:
+    void TearDown() override {
+        Favorite::resetListForTesting();
+        MainScreenTest::TearDown();
+    }
+
+    bool tutorialRunning() const {
+        auto help = std::dynamic_pointer_cast<HelpView>(controller->helpView());
+        return help && help->isRunning();
+    }
+
+    void turnTo(float width, float height) {
+        window->setFrame(platform::Rect::make(0, 0, width, height));
+        window->layoutIfNeeded();
+    }
+};
+
+} // namespace
+
+TEST_F(HelpTutorialTest, CaptionsFollowTheModeAndTheSource) {
+    openEffect();
+    if (IsSkipped()) return;
+    EXPECT_EQ(controller->getHelpText(1), "Back To Effects");
+    EXPECT_EQ(controller->getHelpText(3), "Take Photo");
+    EXPECT_EQ(controller->getHelpText(6), "Timer");
+    EXPECT_EQ(controller->getHelpText(9), "Take Videos");
+    EXPECT_EQ(controller->getHelpText(19), "Make Favorite");
+    EXPECT_EQ(controller->getHelpText(0), "");
+    EXPECT_EQ(controller->getHelpText(20), "");
+    controller->setVideoMode(true);
+    EXPECT_EQ(controller->getHelpText(3), "Take Video");
+    EXPECT_EQ(controller->getHelpText(9), "Take Photos");
+    SourceHandler::theHandler()->setMainSource(std::make_shared<ImageTestSource>());
+    EXPECT_EQ(controller->getHelpText(6), "Live Camera");
+}
+
+// A step's rectangle is its button's in the overlay; a bottom bar's button reaches to the bar's
+// inner edge (its top in portrait, its left side in landscape), where the arrow ends.
+TEST_F(HelpTutorialTest, ButtonRectsOfEachBarInBothOrientations) {
+    openEffect();
+    if (IsSkipped()) return;
+    const auto& o = controller->outlets();
+    struct Step {
+        int step;
+        std::shared_ptr<platform::Button> button;
+        std::shared_ptr<AttachedView> bar;
+    };
+    const Step steps[] = {{2, o.setupButton, o.mainBarView}, {8, o.imageSourceButton, o.footerView},
+                          {13, o.adjustButton, o.headerView}};
+    for (const platform::Size size : {platform::Size{1280, 800}, platform::Size{600, 900}}) {
+        const bool landscape = size.width > size.height;
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        turnTo(size.width, size.height);
+        controller->expandOrContract(true);
+        window->layoutIfNeeded();
+        const auto overlay = controller->helpView()->view();
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.step);
+            const platform::Rect button = s.button->convertRectToView(s.button->bounds(), overlay.get());
+            const platform::Rect bar = o.mainView->convertRectToView(s.bar->frame(), overlay.get());
+            const platform::Rect rect = controller->getButtonRect(s.step);
+            EXPECT_EQ(rect.size, button.size);
+            if (s.step > 10) {
+                EXPECT_EQ(rect.origin, button.origin);
+            } else if (landscape) {
+                EXPECT_EQ(rect.minX(), bar.minX());
+                EXPECT_EQ(rect.minY(), button.minY());
+            } else {
+                EXPECT_EQ(rect.minX(), button.minX());
+                EXPECT_EQ(rect.minY(), bar.minY());
+            }
+        }
+        controller->expandOrContract(false);
+    }
+    EXPECT_TRUE(controller->getButtonRect(0).isEmpty());
+    EXPECT_TRUE(controller->getButtonRect(20).isEmpty());
+}
+
+// The nearest offset that shows the rectangle whole: nothing moves for a visible one.
+TEST_F(HelpTutorialTest, ScrollingTheHeaderBringsTheButtonIntoSight) {
+    openEffect();
+    if (IsSkipped()) return;
+    struct Case {
+        float offset;
+        platform::Rect rect;
+        float scrolledTo;
+    };
+    auto bar = std::make_shared<platform::ScrollView>(platform::Rect::make(0, 0, 300, 50));
+    bar->setContentSize({900, 50});
+    using platform::Rect;
+    for (const Case& c : {Case{0, Rect::make(100, 0, 50, 50), 0}, Case{0, Rect::make(400, 0, 50, 50), 150},
+                          Case{200, Rect::make(50, 0, 50, 50), 50}, Case{200, Rect::make(250, 0, 50, 50), 200}}) {
+        bar->setContentOffset({c.offset, 0});
+        controller->scrollRectToVisibleAndChangeContentOffsetImmediately(c.rect, *bar);
+        EXPECT_EQ(bar->contentOffset().x, c.scrolledTo) << c.rect.minX();
+    }
+    // On a desktop the header holds all nine buttons: the last needs no scroll.
+    controller->expandOrContract(true);
+    window->layoutIfNeeded();
+    controller->scrollTopBar(19);
+    EXPECT_EQ(controller->outlets().headerView->contentOffset().x, 0);
+}
+
+// While the header scrolls, a header step's rectangle is already where the scroll will leave
+// its button, so the arrow placed then points at it once the scroll is over.
+TEST_F(HelpTutorialTest, AHeaderButtonsRectIsWhereTheScrollTakesIt) {
+    openEffect();
+    if (IsSkipped()) return;
+    controller->expandOrContract(true);
+    window->layoutIfNeeded();
+    const auto& header = controller->outlets().headerView;
+    const platform::Size size = header->bounds().size;
+    header->setContentSize({size.width * 2, size.height});
+    platform::ViewAnimator::shared().setInstant(false);
+    controller->scrollRectToVisibleAndChangeContentOffsetImmediately(
+        platform::Rect::make(size.width + 10, 0, 50, size.height), *header);
+    EXPECT_EQ(header->contentOffset().x, 0) << "the scroll takes 0.3 s";
+    const platform::Rect during = controller->getButtonRect(11);
+    clock.advance(0.3);
+    platform::ViewAnimator::shared().update();
+    platform::ViewAnimator::shared().setInstant(true);
+    EXPECT_EQ(header->contentOffset().x, 60);
+    EXPECT_EQ(controller->getButtonRect(11), during);
+}
+
+// The contracted bars' tutorial follows a tap on an effect only for a new user (nothing
+// restored, expand never pressed) without favourites who is not recording; the expanded one
+// follows expanding, for a user without favourites who is not recording.
+TEST_F(HelpTutorialTest, TheTutorialStartsOnlyForAUserWithoutFavouritesWhoIsNotRecording) {
+    openEffect();
+    if (IsSkipped()) return;
+    EXPECT_TRUE(tutorialRunning());
+    clock.advance(HelpView::firstStepDelay);
+    platform::RunLoop::main().runOnce();
+    EXPECT_FALSE(controller->helpView()->view()->isHidden());
+    controller->stopTutorial();
+    EXPECT_FALSE(tutorialRunning());
+
+    ::stateRestored = true;
+    controller->transitionToEffectAnimated(false);
+    EXPECT_FALSE(tutorialRunning()) << "restored state";
+    controller->expandOrContract(true);
+    EXPECT_TRUE(tutorialRunning()) << "expanding after restored state";
+    controller->expandOrContract(false);
+    controller->stopTutorial();
+
+    ::stateRestored = false;
+    SourceHandler::theHandler()->setRecording(true);
+    controller->transitionToEffectAnimated(false);
+    controller->expandOrContract(true);
+    EXPECT_FALSE(tutorialRunning()) << "recording";
+    controller->expandOrContract(false);
+    SourceHandler::theHandler()->setRecording(false);
+
+    Favorite::addFavorite(std::make_shared<Favorite>());
+    controller->transitionToEffectAnimated(false);
+    controller->expandOrContract(true);
+    EXPECT_FALSE(tutorialRunning()) << "a favourite";
+}
+
+// Buttons, the picture and a turn of the window stop it; a resize that does not turn does not.
+TEST_F(HelpTutorialTest, TheButtonsAndATurnOfTheWindowStopIt) {
+    openEffect();
+    if (IsSkipped()) return;
+    using Stop = std::function<void()>;
+    const std::pair<const char*, Stop> stops[] = {
+        {"shutter", [this] { controller->shutterButtonPressed(); }},
+        {"tool", [this] { controller->adjustButtonPressed(); }},
+        {"back", [this] { controller->menuButtonPressed(); }},
+        {"camera swap", [this] { controller->cameraSwapButtonPressed(); }},
+        {"video", [this] { controller->videoButtonPressed(); }},
+        {"turn", [this] { turnTo(700, 1000); }},
+    };
+    for (const auto& [name, stop] : stops) {
+        SCOPED_TRACE(name);
+        controller->expandOrContract(false);
+        controller->helpView()->setTimerForContractedTutorial();
+        clock.advance(HelpView::firstStepDelay);
+        platform::RunLoop::main().runOnce();
+        ASSERT_TRUE(tutorialRunning());
+        stop();
+        EXPECT_FALSE(tutorialRunning());
+    }
+    controller->helpView()->setTimerForContractedTutorial();
+    turnTo(750, 1000);
+    EXPECT_TRUE(tutorialRunning()) << "still tall";
+
+    // Expanding ends the shown step and waits for the expanded bars' first.
+    clock.advance(HelpView::firstStepDelay);
+    platform::RunLoop::main().runOnce();
+    controller->expandButtonPressed();
+    EXPECT_TRUE(controller->helpView()->view()->isHidden());
+    EXPECT_TRUE(tutorialRunning());
 }
