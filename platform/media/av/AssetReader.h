@@ -45,6 +45,8 @@ public:
     double rotationDegrees() const;
     double nominalFrameRate() const;
     std::string containerName() const;
+    // A text tag of the file ("title", "artist"), else of its first sound track; empty without one.
+    std::string tag(const char* key) const;
 
     // Outputs, chosen before startReading: the first picture track and the first sound track.
     bool addVideoOutput();
