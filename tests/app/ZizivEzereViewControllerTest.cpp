@@ -309,6 +309,8 @@ TEST_F(ZizivEzereViewControllerTest, ResigningStopsFramesAndBecomingActiveStarts
     delegate->applicationWillResignActive();
     delegate->applicationDidBecomeActive();
     EXPECT_FALSE(controller->isAnimating()) << "frames wait for the presented screen to go";
+    platform::NotificationCenter::defaultCenter().post("albumEmpty");
+    EXPECT_FALSE(controller->isAnimating()) << "an album emptied from the settings waits for them to close";
 
     settings->dismissViewController(false);
     platform::NotificationCenter::defaultCenter().post("settingsViewDismissed");
