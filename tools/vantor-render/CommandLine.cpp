@@ -256,6 +256,7 @@ public:
         defineBench();
         defineSheet();
         defineStore();
+        defineSettings();
         defineMesh();
         defineGLInfo();
         backgrounds_.define(*render_, *list_, *sheet_, renderOptions_, sheetOptions_);
@@ -263,6 +264,7 @@ public:
         app_.require_subcommand(0, 1);
         for (CLI::App* command : app_.get_subcommands({})) command->allow_extras();
         storeAdd_->allow_extras();
+        for (CLI::App* command : settings_->get_subcommands({})) command->allow_extras();
         // Set last: a command made after it would take the tool's footer as its own.
         app_.footer("Run 'vantor-render COMMAND --help' for the options of a command.");
     }
@@ -492,6 +494,25 @@ private:
             ->check(CLI::ExistingFile.description(""));
     }
 
+    void defineSettings() {
+        settings_ = app_.add_subcommand("settings", "the settings screen's rows and actions, without a window");
+        settings_->require_subcommand(1);
+        auto* rows = settings_->add_subcommand("rows", "print the settings form's rows in order, with their values");
+        rows->add_option("--source", settingsOptions_.source,
+                         help("the picture source the form is shown for", "synthetic (a camera), a picture or a movie",
+                              "synthetic"))
+            ->type_name("synthetic|PICTURE|MOVIE")
+            ->check(CLI::Validator(
+                [](const std::string& value) {
+                    return value == "synthetic" || std::filesystem::is_regular_file(value)
+                               ? std::string()
+                               : "not synthetic and no such file: " + value;
+                },
+                "", ""));
+        settings_->add_subcommand("delete-all", "delete every picture and movie of the album; prints the result")
+            ->final_callback([this] { settingsOptions_.deleteAll = true; });
+    }
+
     void defineMesh() {
         mesh_ = app_.add_subcommand("mesh", "write one of the built-in 3D meshes as a Wavefront OBJ file for a viewer");
         std::vector<std::string> names;
@@ -571,6 +592,7 @@ private:
         if (command == bench_) return benchCommand(benchOptions_);
         if (command == sheet_) return sheetCommand(sheetOptions_);
         if (command == store_) return storeCommand(storeOptions_);
+        if (command == settings_) return settingsCommand(settingsOptions_);
         if (command == mesh_) return meshCommand(meshOptions_);
         if (command == glInfo_) return glInfoCommand();
         return exitUsage;
@@ -597,6 +619,7 @@ private:
     CLI::App* sheet_ = nullptr;
     CLI::App* store_ = nullptr;
     CLI::App* storeAdd_ = nullptr;
+    CLI::App* settings_ = nullptr;
     CLI::App* mesh_ = nullptr;
     CLI::App* glInfo_ = nullptr;
     RenderOptions renderOptions_;
@@ -609,6 +632,7 @@ private:
     BenchOptions benchOptions_;
     SheetOptions sheetOptions_;
     StoreOptions storeOptions_;
+    SettingsOptions settingsOptions_;
     MeshOptions meshOptions_;
     BackgroundRoutes backgrounds_;
 };

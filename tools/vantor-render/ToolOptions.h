@@ -125,6 +125,11 @@ struct StoreOptions {
     std::filesystem::path file;
 };
 
+struct SettingsOptions {
+    bool deleteAll = false;       // else the rows
+    std::string source = "synthetic"; // "synthetic" (a camera), or a picture or movie file
+};
+
 struct MeshOptions {
     std::string name;
     std::filesystem::path out;
