@@ -16,6 +16,7 @@
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/writers/PhotoAlbum.h"
+#include "library/settings/SettingsScreens.h"
 #include "platform/foundation/Localization.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/ui/Button.h"
@@ -85,8 +86,7 @@ void ZizivEzereViewController::settingsButtonPressed() {
     stopAnimation();
     stopTutorial();
     breadcrumb("ZizivEzereViewController setup");
-    present(PresentedScreens::make()->settingsScreen(
-        [] { platform::NotificationCenter::defaultCenter().post("settingsViewDismissed"); }));
+    present(PresentedScreens::make()->settingsScreen());
 }
 
 void ZizivEzereViewController::showPictures() {
@@ -143,6 +143,25 @@ void ZizivEzereViewController::cropButtonPressed() {
 }
 
 void ZizivEzereViewController::doneWithImagePicker() { imagePicker_.reset(); }
+
+void ZizivEzereViewController::installSettingsScreens() {
+    std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    SettingsScreens screens;
+    screens.aspectRatioChosen = [weakSelf](int setting) {
+        if (auto self = std::dynamic_pointer_cast<ZizivEzereViewController>(weakSelf.lock())) self->aspectRatioChosen(setting);
+    };
+    // A pick is told by the main source it leaves behind.
+    screens.pickImage = [](const std::shared_ptr<platform::ViewController>& presenter, std::function<void(bool)> closed) {
+        auto before = SourceHandler::currentMainSource();
+        auto picker = std::make_shared<std::shared_ptr<platform::ViewController>>();
+        *picker = PresentedScreens::make()->imagePicker(PresentedScreens::PickerTask::PickImage, [picker, before, closed] {
+            picker->reset();
+            if (closed) closed(SourceHandler::currentMainSource() != before);
+        });
+        presenter->presentViewController(*picker, true);
+    };
+    SettingsScreens::install(std::move(screens));
+}
 
 // --- buttons that act at once
 

@@ -59,6 +59,7 @@ void ZizivEzereViewController::awakeFromNib() {
     setRestorationIdentifier(restorationId);
     buildTutorialText();
     registerPopoverScenes();
+    installSettingsScreens();
 }
 
 void ZizivEzereViewController::observe(const char* name, void (ZizivEzereViewController::*handler)()) {
