@@ -43,6 +43,25 @@ void AlertController::chooseAction(std::size_t index) {
     });
 }
 
+bool AlertController::keyPressed(const KeyPress& press) {
+    if (press.key != Key::Escape && press.key != Key::Return) return false;
+    if (press.repeat) return true;
+    auto cancelling = std::find_if(actions_.begin(), actions_.end(),
+                                   [](const AlertAction& action) { return action.style == AlertActionStyle::Cancel; });
+    if (press.key == Key::Escape) {
+        if (cancelling != actions_.end()) chooseAction(std::size_t(cancelling - actions_.begin()));
+        else if (actions_.size() == 1) chooseAction(0);
+        return true;
+    }
+    // Return never takes a destructive choice: that needs a click.
+    std::vector<std::size_t> others;
+    for (std::size_t i = 0; i < actions_.size(); ++i)
+        if (actions_[i].style == AlertActionStyle::Default) others.push_back(i);
+    if (others.size() == 1) chooseAction(others.front());
+    else if (actions_.size() == 1) chooseAction(0);
+    return true;
+}
+
 void AlertController::loadView() {
     auto screen = std::make_shared<View>(Screen::main().bounds());
     screen->setAutoresizingMask(Autoresizing::FlexibleSize);
