@@ -158,7 +158,20 @@ void MusicPlayerViewController::close() {
 
 void MusicPlayerViewController::viewDidDisappear(bool) { cleanup(); }
 
+void MusicPlayerViewController::stepSlider(float seconds) {
+    if (!outlets_.slider) return;
+    sliderTrackingStarted();
+    outlets_.slider->setValue(outlets_.slider->value() + seconds);
+    actionChangeSlider();
+    sliderTrackingStopped();
+}
+
 bool MusicPlayerViewController::keyPressed(const platform::KeyPress& press) {
+    switch (press.key) {
+    case platform::Key::Left: stepSlider(-1); return true;
+    case platform::Key::Right: stepSlider(1); return true;
+    default: break;
+    }
     if (press.repeat) return press.key != platform::Key::Other;
     switch (press.key) {
     case platform::Key::Space: actionPlayOrPause(); return true;

@@ -71,7 +71,8 @@ public:
     platform::AudioPlayer* player() const { return player_.get(); }
     bool isUpdating() const { return sliderTimer_ != nullptr; }
 
-    // Space plays or pauses, Return is Done, Escape Cancel.
+    // Space plays or pauses, Left and Right move the slider a second as a drag would, Return is
+    // Done, Escape Cancel.
     bool keyPressed(const platform::KeyPress& press) override;
 
 protected:
@@ -84,6 +85,7 @@ private:
     std::optional<platform::MediaTime> sliderPosition() const;
     double knownDuration() const;
     void showTimes(int elapsed, int remaining);
+    void stepSlider(float seconds);
     void close();
     void connectActions();
 

@@ -13,6 +13,10 @@ std::optional<KeyPress> keyPressFrom(const SDL_Event& event) {
     case SDLK_ESCAPE: press.key = Key::Escape; break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: press.key = Key::Return; break;
+    case SDLK_LEFT: press.key = Key::Left; break;
+    case SDLK_RIGHT: press.key = Key::Right; break;
+    case SDLK_UP: press.key = Key::Up; break;
+    case SDLK_DOWN: press.key = Key::Down; break;
     default: press.key = Key::Other; break;
     }
     return press;

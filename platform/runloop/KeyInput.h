@@ -7,7 +7,7 @@ union SDL_Event;
 namespace platform {
 
 // The keys the application gives a meaning to; every other key is Other.
-enum class Key { Space, Escape, Return, Other };
+enum class Key { Space, Escape, Return, Left, Right, Up, Down, Other };
 
 struct KeyPress {
     Key key = Key::Other;

@@ -152,10 +152,14 @@ TEST_F(MusicPlayerViewControllerTest, KeysAndLeavingTheScreen) {
     EXPECT_TRUE(c->playing());
     EXPECT_TRUE(c->keyPressed({platform::Key::Space}));
     EXPECT_FALSE(c->playing());
-    c->actionPlayOrPause();
     drag(*c, 42);
+    EXPECT_TRUE(c->keyPressed({platform::Key::Right}));
+    EXPECT_TRUE(c->keyPressed({platform::Key::Right, true}));
+    EXPECT_TRUE(c->keyPressed({platform::Key::Left}));
+    EXPECT_EQ(times(*c), "00:43 03:17");
+    c->actionPlayOrPause();
     EXPECT_TRUE(c->keyPressed({platform::Key::Return}));
-    EXPECT_EQ(SourceHandler::theHandler()->musicPosition(), MediaTime::make(42LL * 44100, 44100));
+    EXPECT_EQ(SourceHandler::theHandler()->musicPosition(), MediaTime::make(43LL * 44100, 44100));
     EXPECT_FALSE(c->playing());
 
     auto other = open();
