@@ -1,6 +1,7 @@
 #include "platform/ui/AlertController.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
