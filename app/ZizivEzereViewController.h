@@ -330,7 +330,7 @@ private:
     static bool setUpAlreadyRan();
     // The popovers' scenes of storyboard "Main", where nothing registered them before.
     static void registerPopoverScenes();
-    // What the settings screen reaches on the main screen: its aspect choice and the library picker.
+    // What the settings screen reaches beyond its layer: the library picker.
     void installSettingsScreens();
     void markSetUp();
     void makeOutlets();

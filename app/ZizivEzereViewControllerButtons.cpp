@@ -145,11 +145,7 @@ void ZizivEzereViewController::cropButtonPressed() {
 void ZizivEzereViewController::doneWithImagePicker() { imagePicker_.reset(); }
 
 void ZizivEzereViewController::installSettingsScreens() {
-    std::weak_ptr<ViewController> weakSelf = weak_from_this();
     SettingsScreens screens;
-    screens.aspectRatioChosen = [weakSelf](int setting) {
-        if (auto self = std::dynamic_pointer_cast<ZizivEzereViewController>(weakSelf.lock())) self->aspectRatioChosen(setting);
-    };
     // A pick is told by the main source it leaves behind.
     screens.pickImage = [](const std::shared_ptr<platform::ViewController>& presenter, std::function<void(bool)> closed) {
         auto before = SourceHandler::currentMainSource();

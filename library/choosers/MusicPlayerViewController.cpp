@@ -252,7 +252,6 @@ void MusicPlayerViewController::connectActions() {
     on(outlets_.btnDone, ControlEvent::TouchUpInside, &MusicPlayerViewController::actionDone);
     on(outlets_.btnCancel, ControlEvent::TouchUpInside, &MusicPlayerViewController::actionCancel);
     on(outlets_.slider, ControlEvent::ValueChanged, &MusicPlayerViewController::actionChangeSlider);
-    on(outlets_.slider, ControlEvent::TouchDown, &MusicPlayerViewController::sliderTrackingStarted);
-    on(outlets_.slider, ControlEvent::TouchUpInside | ControlEvent::TouchUpOutside | ControlEvent::TouchCancel,
-       &MusicPlayerViewController::sliderTrackingStopped);
+    on(outlets_.slider, ControlEvent::TrackingDidBegin, &MusicPlayerViewController::sliderTrackingStarted);
+    on(outlets_.slider, ControlEvent::TrackingDidEnd, &MusicPlayerViewController::sliderTrackingStopped);
 }

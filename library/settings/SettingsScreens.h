@@ -16,8 +16,6 @@ struct SettingsScreens {
     // main source. `closed(picked)` runs once the picker has gone.
     std::function<void(const std::shared_ptr<platform::ViewController>& presenter, std::function<void(bool picked)> closed)>
         pickImage;
-    // The main screen's aspect-ratio choice: stores it, announces it and closes its popover.
-    std::function<void(int setting)> aspectRatioChosen;
 
     static void install(SettingsScreens screens);
     static SettingsScreens installed();

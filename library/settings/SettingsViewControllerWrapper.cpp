@@ -1,12 +1,15 @@
 #include "library/settings/SettingsViewControllerWrapper.h"
 
 #include "capture/sources/SourceHandler.h"
-#include "engine/render/MainViewControllerInterface.h"
+#include "library/MainScreenCalls.h"
 #include "library/choosers/MusicPlayerViewController.h"
+#include "library/settings/SettingsFormViewController.h"
 #include "library/settings/SettingsScreens.h"
 #include "library/settings/SettingsView.h"
 #include "platform/foundation/Localization.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
@@ -23,6 +26,20 @@ void SettingsViewControllerWrapper::loadView() {
 
 void SettingsViewControllerWrapper::viewDidLoad() {
     form_ = std::make_shared<SettingsView>(std::dynamic_pointer_cast<SettingsHost>(shared_from_this()));
+    formScreen_ = std::make_shared<SettingsFormViewController>(form_);
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    platform::NavigationItem item;
+    item.title = platform::localized("Settings");
+    item.rightBarButtonItem = platform::BarButtonItem::withTitle(platform::localized("Done"), [weak] {
+        if (auto self = std::static_pointer_cast<SettingsViewControllerWrapper>(weak.lock())) self->done();
+    });
+    formScreen_->setNavigationItem(std::move(item));
+    navigation_ = platform::NavigationController::withRoot(formScreen_);
+    addChildViewController(navigation_);
+    const auto& content = navigation_->view();
+    content->setFrame(view()->bounds());
+    content->setAutoresizingMask(platform::Autoresizing::FlexibleSize);
+    view()->addSubview(content);
 }
 
 void SettingsViewControllerWrapper::viewDidDisappear(bool) {
@@ -35,6 +52,7 @@ void SettingsViewControllerWrapper::done() {
 }
 
 bool SettingsViewControllerWrapper::keyPressed(const platform::KeyPress& press) {
+    if (navigation_ && navigation_->keyPressed(press)) return true;
     if (press.key != platform::Key::Escape) return false;
     if (!press.repeat) done();
     return true;
@@ -80,14 +98,9 @@ void SettingsViewControllerWrapper::pickMusic() {
     present(picker);
 }
 
-int SettingsViewControllerWrapper::aspectRatioSetting() const {
-    return MainViewControllerInterface::current()->aspectRatioSetting();
-}
+int SettingsViewControllerWrapper::aspectRatioSetting() const { return MainScreenCalls::current()->aspectRatioSetting(); }
 
-void SettingsViewControllerWrapper::aspectRatioChosen(int setting) {
-    if (auto choose = SettingsScreens::installed().aspectRatioChosen) choose(setting);
-    else MainViewControllerInterface::current()->setAspectRatioSetting(setting);
-}
+void SettingsViewControllerWrapper::aspectRatioChosen(int setting) { MainScreenCalls::current()->aspectRatioChosen(setting); }
 
 void SettingsViewControllerWrapper::mediaPickerDidPickMediaItems(platform::MediaPickerController& picker,
                                                                  const std::vector<platform::MediaItem>& items) {

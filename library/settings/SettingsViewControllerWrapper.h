@@ -6,7 +6,12 @@
 #include "platform/ui/MediaPickerController.h"
 #include "platform/ui/ViewController.h"
 
+class SettingsFormViewController;
 class SettingsView;
+
+namespace platform {
+class NavigationController;
+}
 
 // The settings screen over the main screen: hosts the form, presents what the form shows outside
 // itself, keeps the pickers alive while they run and takes the chosen song. "Done" and Escape
@@ -20,6 +25,7 @@ public:
 
     const std::shared_ptr<SettingsView>& form() const { return form_; }
     const std::shared_ptr<platform::MediaPickerController>& mediaPicker() const { return mediaPicker_; }
+    const std::shared_ptr<SettingsFormViewController>& formScreen() const { return formScreen_; }
     // Leaves the settings.
     void done();
 
@@ -50,5 +56,6 @@ private:
 
     std::shared_ptr<SettingsView> form_;
     std::shared_ptr<platform::MediaPickerController> mediaPicker_;
-    std::shared_ptr<platform::ViewController> formScreen_;
+    std::shared_ptr<SettingsFormViewController> formScreen_;
+    std::shared_ptr<platform::NavigationController> navigation_;
 };

@@ -43,7 +43,9 @@ int PickerView::rowAtPoint(Point point) const {
     return row >= 0 && row < int(choices_.size()) ? row : -1;
 }
 
-Size PickerView::sizeThatFits(Size available) const { return {available.width, rowHeight * visibleRows}; }
+Size PickerView::sizeThatFits(Size available) const {
+    return {std::min(available.width, preferredWidth), rowHeight * visibleRows};
+}
 
 void PickerView::draw(DrawContext& context) const {
     View::draw(context);

@@ -15,6 +15,8 @@ public:
     static constexpr float rowHeight = 32;
     static constexpr int visibleRows = 5;
     static constexpr float fontSize = 20;
+    // The width it asks for beside a title (less when less is there).
+    static constexpr float preferredWidth = 260;
 
     explicit PickerView(Rect frame = {});
 
