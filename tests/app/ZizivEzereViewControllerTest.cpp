@@ -819,6 +819,9 @@ TEST_F(ZizivEzereViewControllerTest, TheViewDumpTellsTheMainScreensSourceSoundAs
     EXPECT_EQ(shown["aspect"], "2 fill");
     EXPECT_EQ(shown["mode"], "video");
     EXPECT_EQ(shown["music"], "");
+    handler->setMusicURL("/music/tone.wav");
+    handler->setMusicPosition(platform::MediaTime::make(3 * 44100 + 22050, 44100));
+    EXPECT_EQ(state()["music"], "/music/tone.wav 3.500");
     removeMainScreenStateLines();
     EXPECT_FALSE(state().contains("mode"));
 }
