@@ -1,5 +1,6 @@
 #include "app/MainScreenStateLines.h"
 
+#include <charconv>
 #include <functional>
 #include <string>
 
@@ -19,6 +20,15 @@ std::string sourceClass(const ZizivEzereViewController&, const SourceHandler& ha
     return source ? source->className() : std::string();
 }
 
+std::string music(const ZizivEzereViewController&, const SourceHandler& handler) {
+    const std::string song = handler.musicURL().string();
+    if (song.empty()) return song;
+    char seconds[32];
+    const auto written = std::to_chars(seconds, seconds + sizeof seconds, handler.musicPosition().seconds(),
+                                       std::chars_format::fixed, 3);
+    return song + " " + std::string(seconds, written.ptr);
+}
+
 std::string aspect(const ZizivEzereViewController& controller, const SourceHandler&) {
     return std::to_string(controller.aspectRatioSetting()) + (controller.scaleToFillView() ? " fill" : " fit");
 }
@@ -31,7 +41,7 @@ const Reading readings[] = {
     [](const ZizivEzereViewController& controller, const SourceHandler&) {
         return std::string(controller.inVideoMode() ? "video" : "photo");
     },
-    [](const ZizivEzereViewController&, const SourceHandler& handler) { return handler.musicURL().string(); },
+    music,
 };
 
 } // namespace

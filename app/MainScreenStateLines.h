@@ -11,7 +11,8 @@ class ZizivEzereViewController;
 //   "filter"        the voice filter's number,
 //   "aspect"        the aspect-ratio setting (0 to 7) and "fill" or "fit",
 //   "mode"          "photo" or "video",
-//   "music"         the chosen song's file, empty when there is none.
+//   "music"         the chosen song's file and, after a space, where in it the soundtrack starts
+//                   (seconds, 3 decimals); empty when there is none.
 // Lines are empty while the controller is gone. Main thread.
 void addMainScreenStateLines(std::weak_ptr<ZizivEzereViewController> controller);
 void removeMainScreenStateLines();

@@ -4,14 +4,15 @@
 
 #include "app/StandInScreen.h"
 #include "app/views/KZNavigationController.h"
+#include "library/settings/SettingsViewControllerWrapper.h"
 #include "platform/foundation/Localization.h"
 
 namespace {
 
 class StandInScreens : public PresentedScreens {
 public:
-    std::shared_ptr<platform::ViewController> settingsScreen(Closed closed) override {
-        return screen("Settings", "The settings are not here yet.", std::move(closed));
+    std::shared_ptr<platform::ViewController> settingsScreen() override {
+        return std::make_shared<SettingsViewControllerWrapper>();
     }
     std::shared_ptr<platform::ViewController> photoGrid(Closed closed) override {
         return screen("Album", "The album's pictures are not shown here yet.", std::move(closed));

@@ -4,6 +4,7 @@
 #include "app/ZizivEzereViewControllerSettings.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
+#include "library/settings/ConfiguredPage.h"
 #include "platform/foundation/Directories.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/CrashReporter.h"
@@ -51,6 +52,8 @@ bool ZizivEzereAppDelegate::didFinishLaunchingWithOptions() {
     logStartEvent();
     auto& prompt = platform::RatingPrompt::shared();
     prompt.configure(ratingStoreIdentifier, usesUntilRatingPrompt, daysUntilRatingPrompt);
+    // The rating page is configured in the user defaults; without one the prompt shows nothing.
+    prompt.setShowHook([] { openConfiguredPage(ratingPageKey); });
     prompt.appLaunched(true);
     publishedDelegate() = shared_from_this();
     // A restored movie source still plays its file from the temporary folder.

@@ -346,6 +346,8 @@ private:
     static bool setUpAlreadyRan();
     // The popovers' scenes of storyboard "Main", where nothing registered them before.
     static void registerPopoverScenes();
+    // What the settings screen reaches beyond its layer: the library picker.
+    void installSettingsScreens();
     void markSetUp();
     void makeOutlets();
     void makeBars();

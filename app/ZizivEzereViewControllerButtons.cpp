@@ -6,9 +6,8 @@
 #include "app/GLHostView.h"
 #include "app/MainScenes.h"
 #include "app/MenuViewInterface.h"
-#include "app/PresentedScreens.h"
 #include "app/LibraryChoosers.h"
-#include "library/choosers/ImagePicker.h"
+#include "app/PresentedScreens.h"
 #include "app/ZizivEzereView.h"
 #include "app/scenes/Scene.h"
 #include "app/views/AdjustView.h"
@@ -18,11 +17,16 @@
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/writers/PhotoAlbum.h"
+#include "library/choosers/ImagePicker.h"
+#include "library/settings/SettingsScreens.h"
+#include "library/stores/PhotoPickerViewController.h"
 #include "platform/foundation/Localization.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ColorPickerView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/ViewAnimator.h"
 
@@ -87,8 +91,7 @@ void ZizivEzereViewController::settingsButtonPressed() {
     stopAnimation();
     stopTutorial();
     breadcrumb("ZizivEzereViewController setup");
-    present(PresentedScreens::make()->settingsScreen(
-        [] { platform::NotificationCenter::defaultCenter().post("settingsViewDismissed"); }));
+    present(PresentedScreens::make()->settingsScreen());
 }
 
 void ZizivEzereViewController::showPictures() {
@@ -142,6 +145,45 @@ std::shared_ptr<ImagePicker> ZizivEzereViewController::makeImagePicker() {
 }
 
 void ZizivEzereViewController::doneWithImagePicker() { imagePicker_.reset(); }
+
+void ZizivEzereViewController::installSettingsScreens() {
+    SettingsScreens screens;
+    screens.moreImages = [] {
+        auto moreImages = std::make_shared<PhotoPickerViewController>();
+        auto navigation = platform::NavigationController::withRoot(moreImages);
+        std::weak_ptr<platform::ViewController> weak = navigation;
+        platform::NavigationItem item;
+        item.title = platform::localized("More Images");
+        item.rightBarButtonItem = platform::BarButtonItem::withTitle(platform::localized("Done"), [weak] {
+            if (auto shown = weak.lock()) shown->dismissViewController(true);
+        });
+        moreImages->setNavigationItem(std::move(item));
+        return std::static_pointer_cast<platform::ViewController>(navigation);
+    };
+    // The picker keeps itself until its screens have gone; a pick is told by the main source it
+    // leaves behind.
+    std::weak_ptr<ZizivEzereViewController> weakSelf =
+        std::static_pointer_cast<ZizivEzereViewController>(shared_from_this());
+    screens.pickImage = [weakSelf](const std::shared_ptr<platform::ViewController>& presenter,
+                                   std::function<void(bool)> closed) {
+        auto self = weakSelf.lock();
+        if (!self) {
+            if (closed) closed(false);
+            return;
+        }
+        auto before = SourceHandler::currentMainSource();
+        auto picker = std::make_shared<ImagePicker>();
+        picker->setViewController(presenter);
+        picker->setDelegate(self->choosers_);
+        auto keep = std::make_shared<std::shared_ptr<ImagePicker>>(picker);
+        picker->setClosed([keep, before, closed] {
+            keep->reset();
+            if (closed) closed(SourceHandler::currentMainSource() != before);
+        });
+        picker->pickImage();
+    };
+    SettingsScreens::install(std::move(screens));
+}
 
 // --- buttons that act at once
 

@@ -109,7 +109,8 @@ void ZizivEzereViewController::albumViewDismissed() { startAnimation(); }
 
 void ZizivEzereViewController::albumEmpty() {
     if (outlets_.galleryButton) outlets_.galleryButton->setHidden(true);
-    startAnimation();
+    // Emptied from the settings: the frames start again when the settings close.
+    if (!presentedViewController()) startAnimation();
 }
 
 // --- the view's appearance

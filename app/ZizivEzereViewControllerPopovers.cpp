@@ -9,6 +9,8 @@
 #include "app/scenes/Scene.h"
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
+#include "library/choosers/AspectRatioViewController.h"
+#include "library/choosers/AudioViewController.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -23,73 +25,7 @@ constexpr double momentaryFade = 1.5;
 constexpr float choiceTextSize = 30;
 constexpr float voiceTextSize = 25;
 constexpr platform::Size flashPopoverSize{100, 130};
-constexpr platform::Size aspectPopoverSize{150, 246};
-constexpr float audioPopoverHeight = 197;
-
-// A column of choices standing for a popover whose real content comes later; each button runs its
-// choice with the button.
-class ChoiceListViewController : public platform::ViewController, public PopoverContent {
-public:
-    struct Choice {
-        const char* title;
-        std::function<void(PopoverChoices&, const platform::Button&)> choose;
-    };
-    explicit ChoiceListViewController(std::vector<Choice> choices) : choices_(std::move(choices)) {}
-
-    void setMainViewController(std::weak_ptr<PopoverChoices> receiver) override { receiver_ = std::move(receiver); }
-    float intrinsicWidth() const override { return 120; }
-
-protected:
-    void loadView() override {
-        const float rowHeight = 28;
-        auto view = std::make_shared<platform::View>(platform::Rect::make(0, 0, 150, rowHeight * float(choices_.size())));
-        float y = 0;
-        for (std::size_t i = 0; i < choices_.size(); ++i) {
-            auto button = std::make_shared<platform::Button>(platform::ButtonType::System,
-                                                             platform::Rect::make(0, y, 150, rowHeight));
-            button->setTitle(platform::localized(choices_[i].title));
-            button->setTintColor(platform::Color::black());
-            button->setAutoresizingMask(platform::Autoresizing::FlexibleWidth | platform::Autoresizing::FlexibleHeight |
-                                        platform::Autoresizing::FlexibleTopMargin |
-                                        platform::Autoresizing::FlexibleBottomMargin);
-            std::weak_ptr<ViewController> weak = weak_from_this();
-            button->addAction(
-                [weak, i](platform::Control& sender) {
-                    auto self = std::static_pointer_cast<ChoiceListViewController>(weak.lock());
-                    auto receiver = self ? self->receiver_.lock() : nullptr;
-                    if (receiver) self->choices_[i].choose(*receiver, static_cast<const platform::Button&>(sender));
-                },
-                platform::ControlEvent::TouchUpInside);
-            view->addSubview(button);
-            y += rowHeight;
-        }
-        setView(view);
-    }
-
-private:
-    std::vector<Choice> choices_;
-    std::weak_ptr<PopoverChoices> receiver_;
-};
-
-std::shared_ptr<platform::ViewController> standInAspectChoices() {
-    using Choice = ChoiceListViewController::Choice;
-    auto aspect = [](int setting) { return [setting](PopoverChoices& c, const platform::Button&) { c.aspectRatioChosen(setting); }; };
-    auto fill = [](bool fills) { return [fills](PopoverChoices& c, const platform::Button&) { c.fillViewChosen(fills); }; };
-    return std::make_shared<ChoiceListViewController>(std::vector<Choice>{
-        {"Match Screen", aspect(0)}, {"Original", aspect(1)}, {"1:1", aspect(2)}, {"4:3", aspect(3)},
-        {"16:9", aspect(4)}, {"4x6", aspect(5)}, {"5x7", aspect(6)}, {"8x10", aspect(7)},
-        {"Fill View", fill(true)}, {"Fit In View", fill(false)}});
-}
-
-std::shared_ptr<platform::ViewController> standInVoiceChoices() {
-    using Choice = ChoiceListViewController::Choice;
-    auto voice = [](int filter) {
-        return [filter](PopoverChoices& c, const platform::Button& sender) { c.audioFilterOptionChosen(filter, sender); };
-    };
-    return std::make_shared<ChoiceListViewController>(std::vector<Choice>{
-        {"Normal", voice(0)}, {"High", voice(1)}, {"Low", voice(2)}, {"Chipmunk", voice(3)},
-        {"Evil", voice(4)}, {"Monster", voice(5)}, {"Robot", voice(6)}});
-}
+constexpr platform::Size aspectPopoverSize{AspectRatioViewController::width, AspectRatioViewController::height};
 
 } // namespace
 
@@ -188,7 +124,7 @@ void ZizivEzereViewController::setFlashButtonIcon() {
 
 void ZizivEzereViewController::aspectButtonPressed() {
     MainViewControllerInterface::logUIAction("aspect");
-    showPopoverForViewController("AspectRatioViewController", aspectPopoverSize, outlets_.aspectButton);
+    showPopoverForViewController(AspectRatioViewController::storyboardIdentifier, aspectPopoverSize, outlets_.aspectButton);
 }
 
 void ZizivEzereViewController::aspectRatioChosen(int setting) {
@@ -205,7 +141,7 @@ void ZizivEzereViewController::fillViewChosen(bool fill) {
 
 void ZizivEzereViewController::audioButtonPressed() {
     MainViewControllerInterface::logUIAction("audio");
-    showPopoverForViewController("AudioViewController", {0, audioPopoverHeight}, outlets_.audioButton);
+    showPopoverForViewController(AudioViewController::storyboardIdentifier, {0, AudioViewController::height}, outlets_.audioButton);
 }
 
 void ZizivEzereViewController::audioFilterOptionChosen(int filter, const platform::Button& sender) {
@@ -214,11 +150,9 @@ void ZizivEzereViewController::audioFilterOptionChosen(int filter, const platfor
     showMomentaryText(sender.currentTitle(), voiceTextSize);
 }
 
-// Until the settings screens bring their own, the aspect and voice popovers are lists of their choices.
 void ZizivEzereViewController::registerPopoverScenes() {
     auto& storyboard = platform::Storyboard::named("Main");
     if (!storyboard.hasScene(FlashViewController::storyboardIdentifier)) FlashViewController::registerScene();
-    if (!storyboard.hasScene("AspectRatioViewController"))
-        storyboard.registerScene("AspectRatioViewController", standInAspectChoices);
-    if (!storyboard.hasScene("AudioViewController")) storyboard.registerScene("AudioViewController", standInVoiceChoices);
+    if (!storyboard.hasScene(AspectRatioViewController::storyboardIdentifier)) AspectRatioViewController::registerScene();
+    if (!storyboard.hasScene(AudioViewController::storyboardIdentifier)) AudioViewController::registerScene();
 }

@@ -62,6 +62,7 @@ void ZizivEzereViewController::awakeFromNib() {
     setRestorationIdentifier(restorationId);
     buildTutorialText();
     registerPopoverScenes();
+    installSettingsScreens();
 }
 
 void ZizivEzereViewController::observe(const char* name, void (ZizivEzereViewController::*handler)()) {

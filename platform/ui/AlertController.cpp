@@ -44,6 +44,25 @@ void AlertController::chooseAction(std::size_t index) {
     });
 }
 
+bool AlertController::keyPressed(const KeyPress& press) {
+    if (press.key != Key::Escape && press.key != Key::Return) return false;
+    if (press.repeat) return true;
+    auto cancelling = std::find_if(actions_.begin(), actions_.end(),
+                                   [](const AlertAction& action) { return action.style == AlertActionStyle::Cancel; });
+    if (press.key == Key::Escape) {
+        if (cancelling != actions_.end()) chooseAction(std::size_t(cancelling - actions_.begin()));
+        else if (actions_.size() == 1) chooseAction(0);
+        return true;
+    }
+    // Return never takes a destructive choice: that needs a click.
+    std::vector<std::size_t> others;
+    for (std::size_t i = 0; i < actions_.size(); ++i)
+        if (actions_[i].style == AlertActionStyle::Default) others.push_back(i);
+    if (others.size() == 1) chooseAction(others.front());
+    else if (actions_.size() == 1) chooseAction(0);
+    return true;
+}
+
 void AlertController::loadView() {
     auto screen = std::make_shared<View>(Screen::main().bounds());
     screen->setAutoresizingMask(Autoresizing::FlexibleSize);
@@ -100,19 +119,6 @@ void AlertController::loadView() {
     box->setAutoresizingMask(Autoresizing::FlexibleMargins);
     screen->addSubview(box);
     setView(screen);
-}
-
-bool AlertController::keyPressed(const KeyPress& press) {
-    if (press.repeat || chosen_ || actions_.empty()) return false;
-    if (press.key != Key::Escape && press.key != Key::Return) return false;
-    const bool wantsCancel = press.key == Key::Escape;
-    std::optional<std::size_t> pick;
-    for (std::size_t i = 0; i < actions_.size() && !pick; ++i)
-        if ((actions_[i].style == AlertActionStyle::Cancel) == wantsCancel) pick = i;
-    if (!pick && actions_.size() == 1) pick = 0;
-    if (!pick) return false;
-    chooseAction(*pick);
-    return true;
 }
 
 } // namespace platform

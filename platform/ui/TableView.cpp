@@ -25,12 +25,20 @@ void TableView::setHeaderHeight(float height) {
 
 void TableView::reloadData() {
     rowCounts_.clear();
+    rowTops_.clear();
     headerTitles_.clear();
     if (auto source = source_.lock()) {
         const int sections = std::max(0, source->numberOfSections(*this));
         for (int section = 0; section < sections; ++section) {
-            rowCounts_.push_back(std::max(0, source->numberOfRows(*this, section)));
+            const int rows = std::max(0, source->numberOfRows(*this, section));
+            rowCounts_.push_back(rows);
             headerTitles_.push_back(source->titleForHeader(*this, section));
+            std::vector<float> tops{0};
+            for (int row = 0; row < rows; ++row) {
+                const float height = source->heightForRow(*this, {section, row});
+                tops.push_back(tops.back() + (height > 0 ? height : rowHeight_));
+            }
+            rowTops_.push_back(std::move(tops));
         }
     }
     for (auto& [path, cell] : visible_) {
@@ -60,16 +68,23 @@ float TableView::sectionHeaderHeight(int section) const {
 float TableView::sectionTop(int section) const {
     float top = 0;
     for (int s = 0; s < section && s < numberOfSections(); ++s)
-        top += sectionHeaderHeight(s) + rowHeight_ * float(rowCounts_[std::size_t(s)]);
+        top += sectionHeaderHeight(s) + rowTops_[std::size_t(s)].back();
     return top;
+}
+
+int TableView::rowAtOffset(int section, float y) const {
+    const auto& tops = rowTops_[std::size_t(section)];
+    const auto after = std::upper_bound(tops.begin(), tops.end(), y);
+    return std::clamp(int(after - tops.begin()) - 1, 0, std::max(0, rowCounts_[std::size_t(section)] - 1));
 }
 
 void TableView::updateContentSize() { setContentSize({bounds().width(), sectionTop(numberOfSections())}); }
 
 Rect TableView::rectForRow(IndexPath path) const {
     if (!isValid(path)) return {};
-    const float top = sectionTop(path.section) + sectionHeaderHeight(path.section) + rowHeight_ * float(path.row);
-    return Rect::make(0, top, bounds().width(), rowHeight_);
+    const auto& tops = rowTops_[std::size_t(path.section)];
+    const float top = sectionTop(path.section) + sectionHeaderHeight(path.section) + tops[std::size_t(path.row)];
+    return Rect::make(0, top, bounds().width(), tops[std::size_t(path.row) + 1] - tops[std::size_t(path.row)]);
 }
 
 Rect TableView::rectForHeader(int section) const {
@@ -83,8 +98,7 @@ std::optional<IndexPath> TableView::indexPathForRowAt(Point point) const {
         const float rowsTop = sectionTop(section) + sectionHeaderHeight(section);
         const float y = point.y - rowsTop;
         if (y < 0) return std::nullopt;
-        const int row = int(std::floor(y / rowHeight_));
-        if (row < rowCounts_[std::size_t(section)]) return IndexPath{section, row};
+        if (y < rowTops_[std::size_t(section)].back()) return IndexPath{section, rowAtOffset(section, y)};
     }
     return std::nullopt;
 }
@@ -140,8 +154,9 @@ void TableView::layoutVisibleRows() {
         }
         const float rowsTop = header.maxY();
         const int rows = rowCounts_[std::size_t(section)];
-        const int first = std::max(0, int(std::floor((shown.minY() - rowsTop) / rowHeight_)));
-        const int last = std::min(rows - 1, int(std::floor((shown.maxY() - rowsTop) / rowHeight_)));
+        if (rows == 0) continue;
+        const int first = rowAtOffset(section, shown.minY() - rowsTop);
+        const int last = rowAtOffset(section, shown.maxY() - rowsTop);
         for (int row = first; row <= last; ++row) {
             const IndexPath path{section, row};
             const Rect frame = rectForRow(path);

@@ -33,9 +33,12 @@ public:
     virtual std::string titleForHeader(const TableView&, int /*section*/) const { return {}; }
     // Fills a cell (emptied by prepareForReuse) for the row.
     virtual void configureCell(const TableView&, TableViewCell& cell, IndexPath path) const = 0;
+    // A row taller than the others (a wheel below its row); 0: the table's row height.
+    virtual float heightForRow(const TableView&, IndexPath /*path*/) const { return 0; }
 };
 
-// A vertical list of sections of equal-height rows, each section under an optional header. A
+// A vertical list of sections of rows (of the table's row height unless the data source says
+// otherwise), each section under an optional header. A
 // click on a row runs the selection handler; the wheel and drags scroll it. Rows get views only
 // while they are on screen (cells are kept for reuse). Up and Down move a highlight along the rows
 // and Return selects it, for a controller that hands its keys on.
@@ -87,6 +90,8 @@ private:
     bool isValid(IndexPath path) const;
     float sectionTop(int section) const;
     float sectionHeaderHeight(int section) const;
+    // The row whose span holds y (from the section's first row), clamped to the section's rows.
+    int rowAtOffset(int section, float y) const;
     void updateContentSize();
     void layoutVisibleRows();
     std::optional<IndexPath> step(std::optional<IndexPath> from, int direction) const;
@@ -97,6 +102,8 @@ private:
     float rowHeight_ = defaultRowHeight;
     float headerHeight_ = defaultHeaderHeight;
     std::vector<int> rowCounts_;
+    // Per section, the top of every row within it and, last, the rows' total height.
+    std::vector<std::vector<float>> rowTops_;
     std::vector<std::string> headerTitles_;
     std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
     std::vector<std::shared_ptr<TableViewCell>> reusable_;

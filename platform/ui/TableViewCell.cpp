@@ -20,7 +20,8 @@ TableViewCell::TableViewCell(Rect frame)
 
 void TableViewCell::setAccessoryView(std::shared_ptr<View> view) {
     if (accessoryView_ == view) return;
-    if (accessoryView_) accessoryView_->removeFromSuperview();
+    // A view kept by its owner across reloads may have moved to another cell meanwhile.
+    if (accessoryView_ && accessoryView_->superview().get() == this) accessoryView_->removeFromSuperview();
     accessoryView_ = std::move(view);
     if (accessoryView_) addSubview(accessoryView_);
     setNeedsLayout();

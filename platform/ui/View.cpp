@@ -187,8 +187,17 @@ void View::attach(std::shared_ptr<View> view, std::size_t index) {
     index = std::min(index, subviews_.size());
     subviews_.insert(subviews_.begin() + std::ptrdiff_t(index), view);
     view->superview_ = weak_from_this();
+    view->adoptSubviews();
     if (previousSuper.get() != this) view->didMoveToSuperview();
     view->notifyWindowChange(hadWindow);
+}
+
+void View::adoptSubviews() {
+    for (const auto& child : subviews_) {
+        if (!child->superview_.expired()) continue;
+        child->superview_ = weak_from_this();
+        child->adoptSubviews();
+    }
 }
 
 void View::removeFromSuperview() {

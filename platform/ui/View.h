@@ -172,6 +172,9 @@ private:
 
     void setGeometry(Point center, Size size);
     void detachFromSuperview();
+    // Subviews added while the view was being made (before a shared_ptr owned it) could not
+    // point back to it yet: they do once it is placed in a superview.
+    void adoptSubviews();
     void attach(std::shared_ptr<View> view, std::size_t index);
     void notifyWindowChange(bool hadWindow);
     std::size_t indexOf(const View& subview) const;

@@ -322,6 +322,8 @@ TEST_F(ZizivEzereViewControllerTest, ResigningStopsFramesAndBecomingActiveStarts
     delegate->applicationWillResignActive();
     delegate->applicationDidBecomeActive();
     EXPECT_FALSE(controller->isAnimating()) << "frames wait for the presented screen to go";
+    platform::NotificationCenter::defaultCenter().post("albumEmpty");
+    EXPECT_FALSE(controller->isAnimating()) << "an album emptied from the settings waits for them to close";
 
     settings->dismissViewController(false);
     platform::NotificationCenter::defaultCenter().post("settingsViewDismissed");
@@ -874,6 +876,9 @@ TEST_F(ZizivEzereViewControllerTest, TheViewDumpTellsTheMainScreensSourceSoundAs
     EXPECT_EQ(shown["aspect"], "2 fill");
     EXPECT_EQ(shown["mode"], "video");
     EXPECT_EQ(shown["music"], "");
+    handler->setMusicURL("/music/tone.wav");
+    handler->setMusicPosition(platform::MediaTime::make(3 * 44100 + 22050, 44100));
+    EXPECT_EQ(state()["music"], "/music/tone.wav 3.500");
     removeMainScreenStateLines();
     EXPECT_FALSE(state().contains("mode"));
 }

@@ -37,7 +37,8 @@ TEST(UiIcons, GlyphsAreWhiteInkOnTransparent)
     const std::set<std::string> ownLook = {"rgb.png", "close_button.png", "sticker_grip.png", "playbutton.png", "videobutton.png",
                                            "timerbutton.png", "photo_placeholder_iPhone.png",
                                            "photo_placeholder_iPad.png", "apply_effects_icon.png", "remove_photo.png",
-                                           "arrow-right-border.png", "fader-sel.png", "sat-sel.png", "hue-sel.png"};
+                                           "arrow-right-border.png", "fader-sel.png", "sat-sel.png", "hue-sel.png",
+                                           "checkmark.png", "chevron.right.png"};
     for (const ManifestRow& row : manifestFamily("F7")) {
         if (ownLook.count(row.name)) continue;
         SCOPED_TRACE(row.name);
@@ -48,6 +49,25 @@ TEST(UiIcons, GlyphsAreWhiteInkOnTransparent)
         EXPECT_GT(ink.g, 235);
         EXPECT_GT(ink.b, 235);
         EXPECT_EQ(image.pixel(0, 0)[3], 0) << "the corner must be transparent";
+    }
+}
+
+// The settings form's marks are drawn in their colours on its light rows: no halo.
+TEST(UiIcons, TheFormsMarksAreBlueAndGrey)
+{
+    const struct {
+        const char* name;
+        int r, g, b;
+    } marks[] = {{"checkmark.png", 0, 122, 255}, {"chevron.right.png", 143, 143, 148}};
+    for (const auto& mark : marks) {
+        SCOPED_TRACE(mark.name);
+        const platform::Image image = picture(mark.name);
+        const OpaqueInk ink = opaqueInk(image);
+        EXPECT_GT(ink.count, image.width * image.height / 100);
+        EXPECT_NEAR(ink.r, mark.r, 4);
+        EXPECT_NEAR(ink.g, mark.g, 4);
+        EXPECT_NEAR(ink.b, mark.b, 4);
+        EXPECT_EQ(image.pixel(0, 0)[3], 0);
     }
 }
 

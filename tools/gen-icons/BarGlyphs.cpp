@@ -226,6 +226,18 @@ void back(cairo_t* cr)
 
 void expand(cairo_t* cr) { chevron(cr, 4, 15.5, 12, 7.5, 20, 15.5); }
 
+void checkmark(cairo_t* cr)
+{
+    cairo_set_line_width(cr, 2.6);
+    chevron(cr, 4, 12.5, 9.5, 18, 20, 6);
+}
+
+void chevronRight(cairo_t* cr)
+{
+    cairo_set_line_width(cr, 2.4);
+    chevron(cr, 9, 4.5, 16.5, 12, 9, 19.5);
+}
+
 void gallery(cairo_t* cr)
 {
     roundedRect(cr, 1.5, 1.5, 21, 21, 3);

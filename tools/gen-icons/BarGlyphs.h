@@ -26,5 +26,8 @@ void circleBlur(cairo_t* cr);
 void back(cairo_t* cr);         // the grid of effects with a chevron
 void expand(cairo_t* cr);       // an upward chevron; the button turns it
 void gallery(cairo_t* cr);
+// The settings form's marks.
+void checkmark(cairo_t* cr);
+void chevronRight(cairo_t* cr);
 
 } // namespace glyph

@@ -25,6 +25,9 @@ struct Colour {
 };
 constexpr Colour white{1, 1, 1};
 constexpr Colour highlightYellow{1.0, 0.93, 0.55};
+// The settings form's marks, on its white rows.
+constexpr Colour tintBlue{0.0, 0.478, 1.0};
+constexpr Colour valueGrey{0.56, 0.56, 0.58};
 
 // A glyph on the 24-unit grid, scaled into a square picture, with the set's halo.
 art::Raster glyphIcon(int size, const Draw& draw, Colour colour = white, bool halo = true)
@@ -394,6 +397,9 @@ std::vector<Icon> icons()
         {"back.png", g(glyph::back)},
         {"expand.png", g(glyph::expand)},
         {"gallery.png", g(glyph::gallery)},
+        // the settings form
+        {"checkmark.png", [] { return glyphIcon(60, glyph::checkmark, tintBlue, false); }},
+        {"chevron.right.png", [] { return glyphIcon(60, glyph::chevronRight, valueGrey, false); }},
     };
 }
 

@@ -257,6 +257,7 @@ public:
         defineSheet();
         defineStore();
         defineLibrary();
+        defineSettings();
         defineMesh();
         defineGLInfo();
         backgrounds_.define(*render_, *list_, *sheet_, renderOptions_, sheetOptions_);
@@ -265,6 +266,7 @@ public:
         for (CLI::App* command : app_.get_subcommands({})) command->allow_extras();
         storeAdd_->allow_extras();
         for (CLI::App* sub : library_->get_subcommands({})) sub->allow_extras();
+        for (CLI::App* command : settings_->get_subcommands({})) command->allow_extras();
         // Set last: a command made after it would take the tool's footer as its own.
         app_.footer("Run 'vantor-render COMMAND --help' for the options of a command.");
     }
@@ -538,6 +540,25 @@ private:
             ->check(pictureFile());
     }
 
+    void defineSettings() {
+        settings_ = app_.add_subcommand("settings", "the settings screen's rows and actions, without a window");
+        settings_->require_subcommand(1);
+        auto* rows = settings_->add_subcommand("rows", "print the settings form's rows in order, with their values");
+        rows->add_option("--source", settingsOptions_.source,
+                         help("the picture source the form is shown for", "synthetic (a camera), a picture or a movie",
+                              "synthetic"))
+            ->type_name("synthetic|PICTURE|MOVIE")
+            ->check(CLI::Validator(
+                [](const std::string& value) {
+                    return value == "synthetic" || std::filesystem::is_regular_file(value)
+                               ? std::string()
+                               : "not synthetic and no such file: " + value;
+                },
+                "", ""));
+        settings_->add_subcommand("delete-all", "delete every picture and movie of the album; prints the result")
+            ->final_callback([this] { settingsOptions_.deleteAll = true; });
+    }
+
     void defineMesh() {
         mesh_ = app_.add_subcommand("mesh", "write one of the built-in 3D meshes as a Wavefront OBJ file for a viewer");
         std::vector<std::string> names;
@@ -618,6 +639,7 @@ private:
         if (command == sheet_) return sheetCommand(sheetOptions_);
         if (command == store_) return storeCommand(storeOptions_);
         if (command == library_) return libraryCommand(libraryOptionsFor(innermost(command)));
+        if (command == settings_) return settingsCommand(settingsOptions_);
         if (command == mesh_) return meshCommand(meshOptions_);
         if (command == glInfo_) return glInfoCommand();
         return exitUsage;
@@ -655,6 +677,7 @@ private:
     CLI::App* libraryList_ = nullptr;
     CLI::App* libraryThumbnail_ = nullptr;
     CLI::App* libraryPick_ = nullptr;
+    CLI::App* settings_ = nullptr;
     CLI::App* mesh_ = nullptr;
     CLI::App* glInfo_ = nullptr;
     RenderOptions renderOptions_;
@@ -668,6 +691,7 @@ private:
     SheetOptions sheetOptions_;
     StoreOptions storeOptions_;
     LibraryOptions libraryOptions_;
+    SettingsOptions settingsOptions_;
     MeshOptions meshOptions_;
     BackgroundRoutes backgrounds_;
 };

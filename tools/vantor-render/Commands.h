@@ -25,5 +25,6 @@ int benchCommand(const BenchOptions& options);
 int sheetCommand(const SheetOptions& options);
 int storeCommand(const StoreOptions& options);
 int libraryCommand(const LibraryOptions& options);
+int settingsCommand(const SettingsOptions& options);
 int meshCommand(const MeshOptions& options);
 int glInfoCommand();

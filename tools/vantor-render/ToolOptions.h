@@ -138,6 +138,11 @@ struct LibraryOptions {
     EffectName effect{"NormalEffect", {}};
 };
 
+struct SettingsOptions {
+    bool deleteAll = false;       // else the rows
+    std::string source = "synthetic"; // "synthetic" (a camera), or a picture or movie file
+};
+
 struct MeshOptions {
     std::string name;
     std::filesystem::path out;

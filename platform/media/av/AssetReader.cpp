@@ -489,6 +489,14 @@ std::optional<std::chrono::system_clock::time_point> AssetReader::creationTime()
     return std::chrono::system_clock::time_point(std::chrono::microseconds(microseconds));
 }
 
+std::string AssetReader::tag(const char* key) const {
+    const Demuxer& d = *demuxer_;
+    const AVDictionaryEntry* entry = av_dict_get(d.format->metadata, key, nullptr, 0);
+    if (!entry && d.firstAudioStream >= 0)
+        entry = av_dict_get(d.format->streams[d.firstAudioStream]->metadata, key, nullptr, 0);
+    return entry && entry->value ? std::string(entry->value) : std::string();
+}
+
 bool AssetReader::addVideoOutput() {
     Demuxer& d = *demuxer_;
     if (d.status != Status::Unknown || d.video.codec || d.firstVideoStream < 0) return false;

@@ -48,6 +48,8 @@ public:
     std::string containerName() const;
     // When the movie was recorded, as its container says ("creation_time"); nullopt without one.
     std::optional<std::chrono::system_clock::time_point> creationTime() const;
+    // A text tag of the file ("title", "artist"), else of its first sound track; empty without one.
+    std::string tag(const char* key) const;
 
     // Outputs, chosen before startReading: the first picture track and the first sound track.
     bool addVideoOutput();

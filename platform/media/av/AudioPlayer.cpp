@@ -13,6 +13,8 @@
 #include "platform/media/av/PcmConverter.h"
 #include "platform/media/av/SdlAudio.h"
 #include "platform/runloop/Clock.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/runloop/Timer.h"
 #include "platform/runloop/SerialQueue.h"
 
 namespace platform {
@@ -44,6 +46,10 @@ struct AudioPlayer::State {
     SDL_AudioDeviceID device = 0;
     std::string deviceError;
 
+    std::shared_ptr<std::function<void()>> endHandler;
+    // Silent: wakes the clock at the item's end, so the end is noticed without anyone asking.
+    std::shared_ptr<Timer> endTimer;
+
     double heardLocked() const {
         if (device) return anchorTime + double(framesHeard) / kSampleRate;
         if (!playing) return anchorTime;
@@ -56,8 +62,25 @@ struct AudioPlayer::State {
         if (now >= length) {
             anchorTime = length;
             playing = false;
-            ended = true;
+            reachEndLocked();
         }
+    }
+    // Marks the end and hands the end handler to the main loop (never run under the lock).
+    void reachEndLocked() {
+        ended = true;
+        if (auto handler = endHandler) RunLoop::main().post([handler] { (*handler)(); });
+    }
+    void armSilentEndLocked(const std::shared_ptr<State>& self) {
+        if (endTimer) endTimer->invalidate();
+        endTimer.reset();
+        if (device || !playing || length <= 0) return;
+        std::weak_ptr<State> weak = self;
+        endTimer = Timer::scheduled(std::max(0.0, length - heardLocked()), false, [weak] {
+            if (auto state = weak.lock()) {
+                std::lock_guard lock(state->mutex);
+                state->settleSilentLocked();
+            }
+        });
     }
     void rebaseLocked() {
         anchorTime = heardLocked();
@@ -80,7 +103,7 @@ struct AudioPlayer::State {
                 bool drained = self->ring.empty() && (self->reader ? self->decoderFinished : true);
                 if (drained && given < wanted) {
                     self->playing = false;
-                    self->ended = true;
+                    self->reachEndLocked();
                 }
             }
         }
@@ -143,6 +166,7 @@ struct AudioPlayer::State {
     }
 
     ~State() {
+        if (endTimer) endTimer->invalidate();
         if (device) SDL_CloseAudioDevice(device);
         stopDecoderThread();
     }
@@ -178,6 +202,7 @@ void AudioPlayer::play() {
     if (s.ended || (!s.device && s.anchorTime >= s.length)) return;
     s.rebaseLocked();
     s.playing = true;
+    s.armSilentEndLocked(state_);
 }
 
 void AudioPlayer::pause() {
@@ -185,6 +210,7 @@ void AudioPlayer::pause() {
     state_->settleSilentLocked();
     state_->rebaseLocked();
     state_->playing = false;
+    state_->armSilentEndLocked(state_);
 }
 
 void AudioPlayer::stop() {
@@ -208,6 +234,7 @@ void AudioPlayer::seek(double seconds, std::function<void()> completion, std::sh
         s.framesHeard = 0;
         s.clockAnchor = Clock::current().now();
         s.ended = false;
+        s.armSilentEndLocked(state_);
     }
     if (s.reader) s.startDecoder();
     if (!completion) return;
@@ -234,6 +261,12 @@ void AudioPlayer::playSamples(const PcmBuffer& pcm) {
         s.rebaseLocked();
         s.playing = true;
     }
+    s.armSilentEndLocked(state_);
+}
+
+void AudioPlayer::setEndHandler(std::function<void()> handler) {
+    std::lock_guard lock(state_->mutex);
+    state_->endHandler = handler ? std::make_shared<std::function<void()>>(std::move(handler)) : nullptr;
 }
 
 double AudioPlayer::currentTime() const {

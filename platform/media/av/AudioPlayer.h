@@ -32,10 +32,14 @@ public:
     void pause();
     // Pauses and goes back to the start.
     void stop();
-    // Moves the play position; `completion` runs on `queue` (on the calling thread without one).
+    // Moves the play position to the sample (the decoder drops what comes before it); `completion`
+    // runs on `queue` (on the calling thread without one).
     void seek(double seconds, std::function<void()> completion = {}, std::shared_ptr<SerialQueue> queue = nullptr);
     // Appends sound of any rate and channel count after what is still to play, and plays.
     void playSamples(const PcmBuffer& pcm);
+
+    // Runs on the main run loop each time the item has played to its end (not after pause or stop).
+    void setEndHandler(std::function<void()> handler);
 
     // Seconds of the item heard so far.
     double currentTime() const;

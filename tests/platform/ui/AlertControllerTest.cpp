@@ -96,3 +96,36 @@ TEST_F(AlertControllerTest, ThreeButtonsStackAndOneSpansTheBox) {
         EXPECT_EQ(alert->buttonForAction(count), nullptr);
     }
 }
+
+TEST_F(AlertControllerTest, EscapeCancelsAndReturnTakesTheOneDefault) {
+    struct Case {
+        const char* name;
+        std::vector<AlertAction> actions;
+        platform::Key key;
+        std::vector<std::string> expected;
+    };
+    auto action = [this](const char* title, AlertActionStyle style) {
+        return AlertAction{title, style, [this, title] { chosen.push_back(title); }};
+    };
+    const Case cases[] = {
+        {"escape cancels", {action("Cancel", AlertActionStyle::Cancel), action("OK", AlertActionStyle::Default)},
+         platform::Key::Escape, {"Cancel"}},
+        {"return takes OK", {action("Cancel", AlertActionStyle::Cancel), action("OK", AlertActionStyle::Default)},
+         platform::Key::Return, {"OK"}},
+        {"a lone OK", {action("OK", AlertActionStyle::Default)}, platform::Key::Escape, {"OK"}},
+        {"never a destructive choice by Return",
+         {action("Delete All", AlertActionStyle::Destructive), action("Cancel", AlertActionStyle::Cancel)},
+         platform::Key::Return, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chosen.clear();
+        auto alert = std::make_shared<AlertController>("Title", "Message");
+        for (const auto& a : c.actions) alert->addAction(a);
+        root->presentViewController(alert, false);
+        EXPECT_TRUE(alert->keyPressed({c.key}));
+        runFor(ViewController::transitionDuration + 0.05);
+        EXPECT_EQ(chosen, c.expected);
+        if (root->presentedViewController()) root->dismissViewController(false);
+    }
+}

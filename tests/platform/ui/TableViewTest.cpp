@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <string>
 #include <vector>
 
@@ -32,7 +34,13 @@ public:
         if (path.row == 1) cell.setAccessoryView(std::make_shared<platform::Switch>());
     }
 
+    float heightForRow(const TableView&, IndexPath path) const override {
+        auto tall = tallRows.find(path);
+        return tall == tallRows.end() ? 0 : tall->second;
+    }
+
     std::vector<int> counts;
+    std::map<IndexPath, float> tallRows;
     mutable int configured = 0;
 };
 
@@ -84,6 +92,27 @@ TEST_F(TableViewTest, HeadersTakeRoomOnlyWhereTheyHaveTitles) {
     EXPECT_EQ(table->contentSize().height, 5 * 44 + TableView::defaultHeaderHeight);
     EXPECT_EQ(table->indexPathForRowAt({10, 100}), std::nullopt);  // on the header
     EXPECT_EQ(table->indexPathForRowAt({10, 88 + TableView::defaultHeaderHeight + 50}), (IndexPath{1, 1}));
+}
+
+TEST_F(TableViewTest, ATallRowPushesTheRowsBelowItDown) {
+    rows = std::make_shared<Rows>(std::vector<int>{4, 20});
+    rows->tallRows = {{{0, 1}, 160}, {{1, 0}, 100}};
+    table->setDataSource(rows);
+    window->addSubview(table);
+    table->reloadData();
+    EXPECT_EQ(table->rectForRow({0, 1}), Rect::make(0, 44, 320, 160));
+    EXPECT_EQ(table->rectForRow({0, 2}).minY(), 204);
+    const float second = 44 * 3 + 160 + TableView::defaultHeaderHeight;
+    EXPECT_EQ(table->rectForRow({1, 1}).minY(), second + 100);
+    EXPECT_EQ(table->contentSize().height, second + 100 + 19 * 44);
+    EXPECT_EQ(table->indexPathForRowAt({10, 200}), (IndexPath{0, 1}));
+    EXPECT_EQ(table->indexPathForRowAt({10, 205}), (IndexPath{0, 2}));
+    EXPECT_EQ(table->indexPathForRowAt({10, second + 99}), (IndexPath{1, 0}));
+    table->setContentOffset({0, second + 100 + 44 * 5});
+    auto visible = table->indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.front(), (IndexPath{1, 6}));
+    EXPECT_EQ(visible.back(), (IndexPath{1, 15}));
 }
 
 TEST_F(TableViewTest, AClickOnARowSelectsItAndADragScrollsInstead) {

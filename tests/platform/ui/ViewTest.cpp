@@ -214,3 +214,27 @@ TEST(ViewHierarchy, RefusesCyclesAndFindsTags) {
     EXPECT_EQ(a->viewWithTag(8), nullptr);
     EXPECT_EQ(b->window(), nullptr);
 }
+
+namespace {
+
+// A view that makes its own parts while it is being made.
+class Composite : public platform::View {
+public:
+    Composite() : part(std::make_shared<platform::View>(platform::Rect::make(10, 5, 20, 20))) {
+        setFrame(platform::Rect::make(0, 0, 100, 40));
+        addSubview(part);
+    }
+    std::shared_ptr<platform::View> part;
+};
+
+} // namespace
+
+TEST(ViewParents, PartsMadeInAConstructorFindTheirWayToTheWindow) {
+    auto root = std::make_shared<platform::View>(platform::Rect::make(0, 0, 320, 480));
+    auto composite = std::make_shared<Composite>();
+    composite->setFrame(platform::Rect::make(50, 200, 100, 40));
+    root->addSubview(composite);
+    EXPECT_EQ(composite->part->superview(), composite);
+    EXPECT_EQ(composite->part->convertRectToView(composite->part->bounds(), root.get()),
+              platform::Rect::make(60, 205, 20, 20));
+}

@@ -3,6 +3,7 @@
 #include "MovieSamples.h"
 #include "platform/media/av/AssetWriter.h"
 #include "platform/media/av/AudioPlayer.h"
+#include "platform/runloop/RunLoop.h"
 #include "platform/runloop/Semaphore.h"
 #include "platform/runloop/SerialQueue.h"
 #include "tests/support/ManualClockScope.h"
@@ -63,6 +64,42 @@ TEST_F(AudioPlayerTest, SilentClockFollowsPlayPauseSeekAndTheEnd) {
         EXPECT_NEAR(player->currentTime(), step.expectedTime, 1e-6) << action;
         EXPECT_EQ(player->rate(), step.expectedRate) << action;
     }
+}
+
+TEST_F(AudioPlayerTest, TheEndIsAnnouncedOnTheMainLoopOncePerEnd) {
+    std::string error;
+    auto player = AudioPlayer::open(writeMovie(true).string(), error, AudioPlayer::Output::Silent);
+    ASSERT_TRUE(player) << error;
+    int ends = 0;
+    player->setEndHandler([&] { ++ends; });
+    auto& loop = platform::RunLoop::main();
+
+    player->seek(0.5);
+    EXPECT_NEAR(player->currentTime(), 0.5, 1e-9) << "the seek lands where asked";
+    player->play();
+    clock.advance(0.3);
+    loop.runOnce();
+    player->pause();
+    clock.advance(5);
+    loop.runOnce();
+    loop.runOnce();
+    EXPECT_EQ(ends, 0) << "a pause before the end is no end";
+
+    player->play();
+    clock.advance(0.3);
+    loop.runOnce(); // the end timer notices the end with nobody asking
+    loop.runOnce(); // and the handler runs on the next turn
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(player->rate(), 0.0f);
+    loop.runOnce();
+    EXPECT_EQ(ends, 1) << "one end, one call";
+
+    player->seek(0);
+    player->play();
+    clock.advance(2);
+    loop.runOnce();
+    loop.runOnce();
+    EXPECT_EQ(ends, 2) << "played again to the end";
 }
 
 TEST_F(AudioPlayerTest, ShortSamplesPlayForTheirLength) {
