@@ -1,12 +1,8 @@
 #include "platform/foundation/URLOpening.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <mutex>
-#include <string>
 
-extern char** environ;
+#include "platform/foundation/DesktopLauncher.h"
 
 namespace platform {
 
@@ -22,17 +18,6 @@ URLOpener& installed() {
     return opener;
 }
 
-bool openWithXdgOpen(std::string_view url) {
-    std::string link(url);
-    char program[] = "xdg-open";
-    char* argv[] = {program, link.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) return false;
-    // xdg-open hands the page to the browser and returns; reap it so no zombie stays.
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 } // namespace
 
 bool openURL(std::string_view url) {
@@ -42,7 +27,7 @@ bool openURL(std::string_view url) {
         std::lock_guard lock(openerLock());
         opener = installed();
     }
-    return opener ? opener(url) : openWithXdgOpen(url);
+    return opener ? opener(url) : DesktopLauncher::shared()->openURL(url).started;
 }
 
 URLOpener setURLOpener(URLOpener opener) {

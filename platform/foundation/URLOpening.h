@@ -6,8 +6,8 @@
 namespace platform {
 
 // Opens a web page in the desktop's browser. Only https links are opened; anything else is
-// refused. Until the application installs its desktop launcher, xdg-open is started directly
-// (never through a shell).
+// refused. Unless an opener is installed, the shared DesktopLauncher starts the browser; the
+// answer says whether it could be started.
 using URLOpener = std::function<bool(std::string_view url)>;
 
 bool openURL(std::string_view url);

@@ -74,6 +74,7 @@ void Control::touchesCancelled(const std::vector<Touch>& touches, const UIEvent&
     if (!tracking_ || !trackedTouch(touches)) return;
     tracking_ = false;
     setHighlighted(false);
+    cancelTracking();
     sendActions(ControlEvent::TouchCancel);
 }
 

@@ -16,6 +16,10 @@ struct ControlEvent {
         TouchUpOutside = 1u << 7,
         TouchCancel = 1u << 8,
         ValueChanged = 1u << 12,
+        // A control that follows the finger (a slider): before the first change a touch makes,
+        // and after the last one, when the finger lifts or the touch is cancelled.
+        TrackingDidBegin = 1u << 16,
+        TrackingDidEnd = 1u << 17,
         AllTouchEvents = 0xfff,
         AllEvents = 0xffffffffu,
     };
@@ -57,6 +61,7 @@ protected:
     virtual void beginTracking(Point) {}
     virtual void continueTracking(Point) {}
     virtual void endTracking(Point, bool /*inside*/) {}
+    virtual void cancelTracking() {}
 
 private:
     struct Registered {

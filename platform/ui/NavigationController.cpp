@@ -62,16 +62,47 @@ void NavigationController::popToRootViewController(bool animated) {
         for (const auto& old : removed) old->removeFromParentViewController();
 }
 
-void NavigationController::setNavigationBarHidden(bool hidden) {
+void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
     barHidden_ = hidden;
     if (!isViewLoaded()) return;
-    bar_->setHidden(hidden);
-    if (auto top = topViewController(); top && top->isViewLoaded()) top->view()->setFrame(contentFrame());
+    const unsigned generation = ++barFadeGeneration_;
+    if (!animated) {
+        ViewAnimator::performWithoutAnimation([&] { bar_->setAlpha(1); });
+        bar_->setHidden(hidden);
+    } else {
+        // Shown at once and faded in, or faded out and hidden at the end unless shown again meanwhile.
+        if (!hidden && bar_->isHidden()) {
+            ViewAnimator::performWithoutAnimation([&] { bar_->setAlpha(0); });
+            bar_->setHidden(false);
+        }
+        auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
+        ViewAnimator::animate(transitionDuration, [&] { bar_->setAlpha(hidden ? 0.0f : 1.0f); },
+                              [self, hidden, generation](bool) {
+                                  if (generation != self->barFadeGeneration_ || !hidden) return;
+                                  self->bar_->setHidden(true);
+                                  ViewAnimator::performWithoutAnimation([&] { self->bar_->setAlpha(1); });
+                              });
+    }
+    placeContent();
+}
+
+void NavigationController::setContentUnderBar(bool under) {
+    contentUnderBar_ = under;
+    if (isViewLoaded()) placeContent();
+}
+
+void NavigationController::placeContent() {
+    if (auto top = topViewController(); top && top->isViewLoaded() && !transitioning_) top->view()->setFrame(contentFrame());
+}
+
+View& NavigationController::navigationBar() {
+    view();
+    return *bar_;
 }
 
 Rect NavigationController::contentFrame() {
     Rect area = view()->bounds();
-    if (barHidden_) return area;
+    if (barHidden_ || contentUnderBar_) return area;
     return Rect::make(area.minX(), area.minY() + barHeight, area.width(), std::max(0.0f, area.height() - barHeight));
 }
 
@@ -156,8 +187,62 @@ void NavigationController::show(const std::shared_ptr<ViewController>& incoming,
 void NavigationController::updateBar() {
     if (!bar_) return;
     auto top = topViewController();
-    titleLabel_->setText(top ? top->title() : std::string());
-    backButton_->setHidden(stack_.size() <= 1);
+    const NavigationItem none;
+    const NavigationItem& item = top ? top->navigationItem() : none;
+    titleLabel_->setText(!item.title.empty() ? item.title : top ? top->title() : std::string());
+    for (auto* button : {&leftButton_, &rightButton_})
+        if (*button) {
+            (*button)->removeFromSuperview();
+            button->reset();
+        }
+    if (item.leftBarButtonItem) leftButton_ = item.leftBarButtonItem->makeButton();
+    if (item.rightBarButtonItem) rightButton_ = item.rightBarButtonItem->makeButton();
+    for (const auto& button : {leftButton_, rightButton_})
+        if (button) bar_->addSubview(button);
+    backButton_->setHidden(stack_.size() <= 1 || item.hidesBackButton || leftButton_);
+    layoutBar();
+}
+
+// The side buttons at the bar's ends, sized to their contents; the title centred between them.
+void NavigationController::layoutBar() {
+    const Rect box = bar_->bounds();
+    constexpr float edge = 8;
+    auto widthOf = [&](const std::shared_ptr<Button>& button) {
+        return std::clamp(button->sizeThatFits(box.size).width + 16, float(barHeight), box.width() / 3);
+    };
+    float left = edge, right = box.maxX() - edge;
+    if (leftButton_) {
+        const float width = widthOf(leftButton_);
+        leftButton_->setFrame(Rect::make(left, 0, width, barHeight));
+        left += width;
+    } else if (!backButton_->isHidden()) {
+        left = backButton_->frame().maxX();
+    }
+    if (rightButton_) {
+        const float width = widthOf(rightButton_);
+        rightButton_->setFrame(Rect::make(right - width, 0, width, barHeight));
+        rightButton_->setAutoresizingMask(Autoresizing::FlexibleLeftMargin);
+        right -= width;
+    }
+    // Centred in the bar, as wide as both sides leave alike.
+    const float half = std::max(0.0f, std::min(box.midX() - left, right - box.midX()));
+    titleLabel_->setFrame(Rect::make(box.midX() - half, 0, half * 2, barHeight));
+}
+
+void NavigationController::navigationItemChanged(const ViewController& controller) {
+    if (topViewController().get() == &controller) updateBar();
+}
+
+std::shared_ptr<Button> NavigationController::backButton() const {
+    return backButton_ && !backButton_->isHidden() ? backButton_ : nullptr;
+}
+std::shared_ptr<Button> NavigationController::leftBarButton() const { return leftButton_; }
+std::shared_ptr<Button> NavigationController::rightBarButton() const { return rightButton_; }
+
+bool NavigationController::goBack() {
+    if (!backButton() || transitioning_) return false;
+    popViewController(true);
+    return true;
 }
 
 bool NavigationController::keyPressed(const KeyPress& press) {

@@ -77,6 +77,7 @@ Point ScrollView::clamped(Point offset) const {
 void ScrollView::applyOffset(Point offset) {
     if (offset == contentOffset()) return;
     setBoundsOrigin(offset);
+    didScroll();
     if (auto delegate = delegate_.lock()) delegate->scrollViewDidScroll(*this);
 }
 

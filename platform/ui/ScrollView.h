@@ -78,6 +78,10 @@ public:
     // scrolls only sideways takes the wheel's up and down as left and right.
     bool handleGesture(const GestureEvent& gesture) override;
 
+protected:
+    // Runs at every change of the content offset, before the delegate hears of it.
+    virtual void didScroll() {}
+
 private:
     class Pan;
     void handlePan();

@@ -61,12 +61,18 @@ void Slider::beginTracking(Point at) {
     // Held by the thumb, the value moves with the finger from where it was; a press on the track
     // brings the thumb's centre to the finger first.
     grip_ = thumb.insetBy(-4, -4).contains(at) ? at.x - thumb.midX() : 0;
+    sendActions(ControlEvent::TrackingDidBegin);
     moveTo(at.x);
 }
 
 void Slider::continueTracking(Point at) { moveTo(at.x); }
 
-void Slider::endTracking(Point at, bool) { moveTo(at.x); }
+void Slider::endTracking(Point at, bool) {
+    moveTo(at.x);
+    sendActions(ControlEvent::TrackingDidEnd);
+}
+
+void Slider::cancelTracking() { sendActions(ControlEvent::TrackingDidEnd); }
 
 void Slider::draw(DrawContext& context) const {
     View::draw(context);

@@ -6,7 +6,9 @@ namespace platform {
 
 // A value between a minimum and a maximum, chosen along a horizontal track: the finger drags the
 // thumb, or a press on the track moves the thumb there and drags it on. ValueChanged is sent at
-// every change while the finger moves. Values are kept within the range; NaN is ignored.
+// every change while the finger moves, between TrackingDidBegin and TrackingDidEnd (so that a
+// player stops moving the thumb itself while the user holds it). Values are kept within the range;
+// NaN is ignored.
 class Slider : public Control {
 public:
     static constexpr float thumbDiameter = 26;
@@ -38,6 +40,7 @@ protected:
     void beginTracking(Point at) override;
     void continueTracking(Point at) override;
     void endTracking(Point at, bool inside) override;
+    void cancelTracking() override;
 
 private:
     float fraction() const;

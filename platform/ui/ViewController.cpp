@@ -222,6 +222,11 @@ void ViewController::removeFromParentViewController() {
     parent_.reset();
 }
 
+void ViewController::setNavigationItem(NavigationItem item) {
+    navigationItem_ = std::move(item);
+    if (auto navigation = navigationController()) navigation->navigationItemChanged(*this);
+}
+
 std::shared_ptr<NavigationController> ViewController::navigationController() const {
     for (auto parent = parent_.lock(); parent; parent = parent->parent_.lock())
         if (auto navigation = std::dynamic_pointer_cast<NavigationController>(parent)) return navigation;

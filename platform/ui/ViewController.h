@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/runloop/KeyInput.h"
+#include "platform/ui/BarButtonItem.h"
 
 namespace platform {
 
@@ -37,6 +38,9 @@ public:
 
     const std::string& title() const { return title_; }
     void setTitle(std::string title) { title_ = std::move(title); }
+    // What the navigation bar shows while this controller is on top of a navigation stack.
+    const NavigationItem& navigationItem() const { return navigationItem_; }
+    void setNavigationItem(NavigationItem item);
     const std::string& restorationIdentifier() const { return restorationIdentifier_; }
     void setRestorationIdentifier(std::string identifier) { restorationIdentifier_ = std::move(identifier); }
 
@@ -93,6 +97,7 @@ private:
 
     std::shared_ptr<View> view_;
     std::string title_;
+    NavigationItem navigationItem_;
     std::string restorationIdentifier_;
     std::shared_ptr<ViewController> presented_;
     std::weak_ptr<ViewController> presenting_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/ui/Slider.h"
@@ -81,6 +82,24 @@ TEST_F(SliderTest, APressOnTheTrackMovesTheThumbThereAndDragsOn) {
     const auto sent = values.size();
     touches.tap({atMinus.x, atMinus.y + 300});
     EXPECT_EQ(values.size(), sent) << "a tap elsewhere leaves it alone";
+}
+
+TEST_F(SliderTest, TrackingEventsEncloseEveryChangeOfATouch) {
+    std::vector<std::string> events;
+    slider->addAction([&](platform::Control&) { events.push_back("began"); }, ControlEvent::TrackingDidBegin);
+    slider->addAction([&](platform::Control&) { events.push_back("value"); }, ControlEvent::ValueChanged);
+    slider->addAction([&](platform::Control&) { events.push_back("ended"); }, ControlEvent::TrackingDidEnd);
+    const Point start = thumbCentreFor(-0.5f);
+    touches.drag(start, {start.x + 30, start.y}, 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"began", "value", "value", "value", "ended"}));
+    // A cancelled touch (a recogniser took it) ends the tracking too.
+    events.clear();
+    const auto finger = touches.down(thumbCentreFor(0.5f));
+    touches.cancel(finger, thumbCentreFor(0.5f));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "began");
+    EXPECT_EQ(events.back(), "ended");
+    EXPECT_FALSE(slider->isTracking());
 }
 
 TEST_F(SliderTest, ADisabledSliderDoesNotMove) {
