@@ -17,38 +17,16 @@ namespace {
 
 constexpr int kFrames = 12;
 constexpr double kRate = 30;
-constexpr int kWidth = 64, kHeight = 48;
-
-// Frame i is a flat grey of level 20 + 15 i, so every shown picture tells which frame it is.
-int levelOf(int index) { return 20 + 15 * index; }
 
 int frameIndexOf(const platform::VideoFrame& frame) {
-    const std::uint8_t* p = frame.row(kHeight / 2) + 4 * (kWidth / 2);
-    return int(std::lround((int(p[1]) - 20) / 15.0));
+    return ms::numberedFrameIndex(frame.row(frame.height() / 2) + 4 * (frame.width() / 2));
 }
 
 class MoviePlaybackTest : public TempHomeTest, public ::testing::WithParamInterface<bool> {
 protected:
     std::filesystem::path writeNumberedMovie(bool withSound) {
         auto path = homePath() / "numbered.mov";
-        std::optional<platform::AssetWriter::AudioSettings> audio;
-        if (withSound) audio = platform::AssetWriter::AudioSettings{1};
-        platform::AssetWriter writer(path, {kWidth, kHeight, kWidth * kHeight * 11.4, platform::VideoFrame::Format::BGRA, 30},
-                                     audio);
-        EXPECT_TRUE(writer.startWriting()) << writer.error();
-        writer.startSession(0);
-        const int soundPerFrame = int(44100 / kRate);
-        for (int i = 0; i < kFrames; ++i) {
-            auto frame = writer.pixelBufferPool().frame();
-            std::fill(frame->data(), frame->data() + frame->bytesPerRow() * kHeight, std::uint8_t(levelOf(i)));
-            EXPECT_TRUE(writer.waitUntilReadyForMoreVideoData());
-            EXPECT_EQ(writer.appendPixelBuffer(*frame, i / kRate), platform::AssetWriter::AppendResult::Appended);
-            if (withSound) {
-                auto pcm = ms::sine(440, 44100, 1, soundPerFrame, i * soundPerFrame);
-                writer.appendAudio(pcm.data(), soundPerFrame, 44100, 1, i / kRate);
-            }
-        }
-        EXPECT_TRUE(ms::finishAndWait(writer)) << writer.error();
+        EXPECT_TRUE(ms::writeNumberedMovie(path, kFrames, withSound));
         return path;
     }
 
@@ -75,7 +53,7 @@ TEST_P(MoviePlaybackTest, ShowsEveryFrameInOrderByTheClockAndEnds) {
     auto playback = open(GetParam());
     ASSERT_TRUE(playback);
     EXPECT_EQ(playback->hasSound(), GetParam());
-    EXPECT_EQ(playback->width(), kWidth);
+    EXPECT_EQ(playback->width(), ms::kNumberedWidth);
     EXPECT_NEAR(playback->duration(), kFrames / kRate, 0.05);
     EXPECT_EQ(advanceAndShow(*playback, 0), 0) << "the first picture shows before playing";
     EXPECT_EQ(advanceAndShow(*playback, 1.0), -1) << "paused: nothing moves";
