@@ -1,5 +1,6 @@
 #include "app/ApplicationLoop.h"
 #include "app/EffectAreaStateLines.h"
+#include "app/MainScreenStateLines.h"
 
 #include "app/FinishRecordingBeforeQuitting.h"
 #include "app/WindowLifecycleEvents.h"
@@ -83,7 +84,10 @@ private:
             window_->setFrame(platform::Screen::main().bounds());
         }
         delegate_->setViewController(controller_);
-        if (viewDump_) addEffectAreaStateLines(controller_);
+        if (viewDump_) {
+            addEffectAreaStateLines(controller_);
+            addMainScreenStateLines(controller_);
+        }
         delegate_->restoreApplicationState(ZizivEzereAppDelegate::stateFile());
         if (options_.sourcePicture && !useSourcePicture(*options_.sourcePicture)) return false;
         if (!delegate_->didFinishLaunchingWithOptions()) {
@@ -203,7 +207,10 @@ private:
         window_->setRenderer(nullptr);
         if (controller_->pbview()) controller_->pbview()->layer().setOverlayHook({});
         renderer_.reset();
-        if (viewDump_) removeEffectAreaStateLines();
+        if (viewDump_) {
+            removeEffectAreaStateLines();
+            removeMainScreenStateLines();
+        }
         platform::RunLoop::main().discardPending();
         std::printf("vantor: %lld frames\n", static_cast<long long>(presented));
     }

@@ -15,6 +15,7 @@
 #include "capture/sources/SourceHandler.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/render/RenderPassServices.h"
+#include "library/MainScreenCalls.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/gl/GLContext.h"
 #include "platform/media/Image.h"
@@ -66,6 +67,7 @@ void ZizivEzereViewController::resetForTesting() {
     setUpRan() = false;
     MainViewControllerInterface::install(nullptr);
     PictureTakingController::install(nullptr);
+    MainScreenCalls::install(nullptr);
 }
 
 void ZizivEzereViewController::useContextForTesting(std::shared_ptr<platform::GLContext> context) {

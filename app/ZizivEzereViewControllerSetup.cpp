@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/AdHandlerInterface.h"
+#include "app/ControllerMainScreenCalls.h"
 #include "app/GLHostView.h"
 #include "app/HelpViewInterface.h"
 #include "app/MainScenes.h"
@@ -49,6 +50,7 @@ void ZizivEzereViewController::awakeFromNib() {
     auto self = std::dynamic_pointer_cast<ZizivEzereViewController>(shared_from_this());
     MainViewControllerInterface::install(self);
     PictureTakingController::install(self);
+    MainScreenCalls::install(std::make_shared<ControllerMainScreenCalls>(self));
     if (context_) passServices_ = std::make_unique<RenderPassServices>(context_);
     animating_ = false;
     loadFromDefaults();

@@ -1,6 +1,7 @@
 #include "platform/ui/AlertController.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -99,6 +100,19 @@ void AlertController::loadView() {
     box->setAutoresizingMask(Autoresizing::FlexibleMargins);
     screen->addSubview(box);
     setView(screen);
+}
+
+bool AlertController::keyPressed(const KeyPress& press) {
+    if (press.repeat || chosen_ || actions_.empty()) return false;
+    if (press.key != Key::Escape && press.key != Key::Return) return false;
+    const bool wantsCancel = press.key == Key::Escape;
+    std::optional<std::size_t> pick;
+    for (std::size_t i = 0; i < actions_.size() && !pick; ++i)
+        if ((actions_[i].style == AlertActionStyle::Cancel) == wantsCancel) pick = i;
+    if (!pick && actions_.size() == 1) pick = 0;
+    if (!pick) return false;
+    chooseAction(*pick);
+    return true;
 }
 
 } // namespace platform

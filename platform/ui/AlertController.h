@@ -35,6 +35,8 @@ public:
     void chooseAction(std::size_t index);
     // The button of an action once the view is made (nullptr before or out of range).
     std::shared_ptr<Button> buttonForAction(std::size_t index) const;
+    // Escape chooses the Cancel action, Return the first other one (either, when there is just one).
+    bool keyPressed(const KeyPress& press) override;
 
 protected:
     void loadView() override;

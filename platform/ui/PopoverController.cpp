@@ -35,6 +35,19 @@ const UIImage& arrowImage() {
     return *image;
 }
 
+// The popovers that show, in the order they were shown.
+std::vector<std::weak_ptr<PopoverController>>& shownPopovers() {
+    static std::vector<std::weak_ptr<PopoverController>> shown;
+    return shown;
+}
+
+void forget(const PopoverController& popover) {
+    std::erase_if(shownPopovers(), [&](const std::weak_ptr<PopoverController>& weak) {
+        auto shown = weak.lock();
+        return !shown || shown.get() == &popover;
+    });
+}
+
 } // namespace
 
 // Over the whole window: a touch that reaches it has missed the box.
@@ -178,6 +191,8 @@ bool PopoverController::presentFromRect(Rect rect, View& view, bool animated) {
     backdrop_->addSubview(boxView_);
 
     visible_ = true;
+    forget(*this);
+    shownPopovers().push_back(weak_from_this());
     content_->beginAppearanceTransition(true, animated);
     window->addSubview(backdrop_);
     auto finished = [content = content_](bool) { content->endAppearanceTransition(); };
@@ -203,6 +218,7 @@ bool PopoverController::presentFromRect(Rect rect, View& view, bool animated) {
 void PopoverController::dismissPopoverAnimated(bool animated) {
     if (!visible_) return;
     visible_ = false;
+    forget(*this);
     auto backdrop = backdrop_;
     auto content = content_;
     content->beginAppearanceTransition(false, animated);
@@ -224,6 +240,25 @@ void PopoverController::tappedOutside() {
     auto keepAlive = shared_from_this();
     dismissPopoverAnimated(true);
     if (auto delegate = delegate_.lock()) delegate->popoverControllerDidDismissPopover(*this);
+}
+
+std::shared_ptr<PopoverController> PopoverController::topmostIn(const UIWindow& window) {
+    auto& shown = shownPopovers();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        auto popover = it->lock();
+        if (popover && popover->visible_ && popover->backdrop_ && popover->backdrop_->window().get() == &window)
+            return popover;
+    }
+    return nullptr;
+}
+
+bool PopoverController::keyPressed(const KeyPress& press) {
+    if (!visible_) return false;
+    auto keepAlive = shared_from_this();
+    if (content_ && content_->keyPressed(press)) return true;
+    if (press.key != Key::Escape || press.repeat) return false;
+    tappedOutside();
+    return true;
 }
 
 } // namespace platform

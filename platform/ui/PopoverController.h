@@ -8,7 +8,9 @@
 namespace platform {
 
 class PopoverController;
+class UIWindow;
 class View;
+struct KeyPress;
 class ViewController;
 
 class PopoverControllerDelegate {
@@ -57,6 +59,14 @@ public:
     // Closes it without telling the delegate.
     void dismissPopoverAnimated(bool animated);
     bool isPopoverVisible() const { return visible_; }
+
+    // The popover shown last in the window that still shows, or nullptr.
+    static std::shared_ptr<PopoverController> topmostIn(const UIWindow& window);
+    // A key while it is the topmost: its content controller's first; Escape otherwise closes it as a
+    // tap outside would.
+    bool keyPressed(const KeyPress& press);
+    // Its backdrop over the whole window (nullptr while it never showed).
+    const std::shared_ptr<View>& backdrop() const { return backdrop_; }
 
     PopoverArrowDirection arrowDirection() const { return direction_; }
     // The box, in window points.

@@ -7,6 +7,7 @@
 #include "platform/runloop/KeyInput.h"
 #include "platform/runloop/TouchInput.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/PopoverController.h"
 #include "platform/ui/UIRenderer.h"
 #include "platform/ui/UISnapshot.h"
 #include "platform/ui/ViewAnimator.h"
@@ -227,7 +228,21 @@ bool UIWindow::sendKey(const KeyPress& press) {
     auto keepAlive = shared_from_this();
     layoutIfNeeded();
     auto top = topmostViewController();
+    // A popover shown over the topmost screen takes the key first.
+    if (auto popover = PopoverController::topmostIn(*this); popover && (!top || isInFront(*popover->backdrop(), top)))
+        return popover->keyPressed(press);
     return top && top->keyPressed(press);
+}
+
+bool UIWindow::isInFront(const View& view, const std::shared_ptr<ViewController>& controller) const {
+    if (!controller->isViewLoaded()) return true;
+    auto indexOfBranch = [this](const View& descendant) -> std::ptrdiff_t {
+        const auto& children = subviews();
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (descendant.isDescendantOf(*children[i])) return std::ptrdiff_t(i);
+        return -1;
+    };
+    return indexOfBranch(view) > indexOfBranch(*controller->view());
 }
 
 void UIWindow::attachInput(TouchInput& input) {

@@ -40,8 +40,8 @@ public:
     // life; gesture recognisers of that view and its ancestors see it first.
     void sendTouchEvent(const TouchEvent& event);
     void sendGestureEvent(const GestureEvent& gesture);
-    // Hands a key to the topmost presented screen (the root controller when nothing is presented)
-    // and to nobody else; answers whether it was used.
+    // Hands a key to the topmost presented screen (the root controller when nothing is presented),
+    // or to a popover shown over it, and to nobody else; answers whether it was used.
     bool sendKey(const KeyPress& press);
     // The controller presented last over the root controller, or the root controller.
     std::shared_ptr<ViewController> topmostViewController() const;
@@ -61,6 +61,8 @@ public:
     void setCommitObserver(CommitObserver observer) { commitObserver_ = std::move(observer); }
 
 private:
+    // Whether the view lies in a branch of the window in front of the controller's view.
+    bool isInFront(const View& view, const std::shared_ptr<ViewController>& controller) const;
     struct TrackedTouch {
         Touch touch;
         std::shared_ptr<View> view;

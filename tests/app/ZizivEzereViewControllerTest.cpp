@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "app/GLHostView.h"
 #include "app/HelpViewInterface.h"
 #include "app/MainScenes.h"
+#include "app/MainScreenStateLines.h"
 #include "app/ZizivEzereAppDelegate.h"
 #include "app/ZizivEzereView.h"
 #include "app/ZizivEzereViewController.h"
@@ -21,6 +23,7 @@
 #include "capture/sources/SourceHandler.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/render/TextureCache.h"
+#include "library/MainScreenCalls.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -28,6 +31,7 @@
 #include "platform/gl/DrawableLayer.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
+#include "platform/media/Image.h"
 #include "platform/runloop/KeyInput.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/SerialQueue.h"
@@ -42,6 +46,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewAnimator.h"
+#include "platform/ui/ViewTreeDump.h"
 #include "tests/app/FrameLoopFakes.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/ManualClockScope.h"
@@ -772,4 +777,46 @@ TEST_F(MainScreenTest, StoppedFramesStillPresentTheLastPictureOnRequest) {
     const std::uint8_t* middle = shown.pixel(shown.width / 2, shown.height / 2);
     EXPECT_NEAR(middle[1], 153, 2);
     EXPECT_NEAR(middle[0], 51, 2);
+}
+
+TEST_F(ZizivEzereViewControllerTest, TheLibraryScreensCallsReachTheControllerWhileItIsInstalled) {
+    EXPECT_TRUE(std::dynamic_pointer_cast<NoMainScreen>(MainScreenCalls::current())) << "before set-up: the stand-in";
+    launch();
+    effectsLoaded();
+    auto calls = MainScreenCalls::current();
+    EXPECT_EQ(calls->presenter(), controller);
+    EXPECT_FALSE(calls->isPresenting());
+    calls->aspectRatioChosen(3);
+    EXPECT_EQ(controller->aspectRatioSetting(), 3);
+    EXPECT_EQ(calls->aspectRatioSetting(), 3);
+    calls->setVideoMode(true);
+    EXPECT_TRUE(controller->inVideoMode());
+    EXPECT_TRUE(calls->inVideoMode());
+    auto picture = std::make_shared<platform::Image>(platform::Image::blank(8, 8));
+    calls->setLastPhoto(picture);
+    EXPECT_FALSE(controller->outlets().galleryButton->isHidden());
+    calls->setLastPhoto(nullptr);
+    EXPECT_TRUE(controller->outlets().galleryButton->isHidden());
+    resetProcessWide();
+    EXPECT_TRUE(std::dynamic_pointer_cast<NoMainScreen>(MainScreenCalls::current()));
+}
+
+TEST_F(ZizivEzereViewControllerTest, TheViewDumpTellsTheMainScreensSourceSoundAspectModeAndMusic) {
+    launch();
+    effectsLoaded();
+    addMainScreenStateLines(controller);
+    auto handler = SourceHandler::theHandler();
+    controller->aspectRatioChosen(2);
+    controller->setVideoMode(true);
+    handler->setAudioFilter(4);
+    auto state = [&] { return nlohmann::json::parse(platform::ViewTreeDump::json(*window, 1))["state"]; };
+    auto shown = state();
+    EXPECT_EQ(shown["source class"], handler->mainSource()->className());
+    EXPECT_EQ(shown["sound"], std::to_string(handler->audioSource()));
+    EXPECT_EQ(shown["filter"], "4");
+    EXPECT_EQ(shown["aspect"], "2 fill");
+    EXPECT_EQ(shown["mode"], "video");
+    EXPECT_EQ(shown["music"], "");
+    removeMainScreenStateLines();
+    EXPECT_FALSE(state().contains("mode"));
 }

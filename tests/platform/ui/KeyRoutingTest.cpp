@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/AlertController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PopoverController.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "tests/platform/ui/UITestFixture.h"
+
+using platform::Key;
+using platform::KeyPress;
+using platform::ViewController;
+
+namespace {
+
+// Notes every key it gets in a shared log under its name; uses Return only.
+class Screen : public ViewController {
+public:
+    Screen(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+    bool keyPressed(const KeyPress& press) override {
+        log_.push_back(name_);
+        return press.key == Key::Return;
+    }
+
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+
+class Dismissals : public platform::PopoverControllerDelegate {
+public:
+    void popoverControllerDidDismissPopover(platform::PopoverController&) override { ++count; }
+    int count = 0;
+};
+
+class KeyRoutingTest : public UITestFixture {
+protected:
+    KeyRoutingTest() {
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+    }
+    std::shared_ptr<Screen> screen(const std::string& name) { return std::make_shared<Screen>(name, log); }
+    // Who got the key, in order.
+    std::vector<std::string> send(Key key) {
+        log.clear();
+        window->sendKey({key});
+        return log;
+    }
+
+    std::vector<std::string> log;
+    std::shared_ptr<Screen> root = screen("root");
+};
+
+using Got = std::vector<std::string>;
+
+TEST_F(KeyRoutingTest, APresentedNavigationStackGivesTheKeyToItsTopController) {
+    auto navigation = platform::NavigationController::withRoot(screen("albums"));
+    root->presentViewController(navigation, false);
+    EXPECT_EQ(send(Key::Return), Got{"albums"});
+    navigation->pushViewController(screen("photos"), false);
+    EXPECT_EQ(send(Key::Return), Got{"photos"});
+    // Presented from the pushed screen, the next one lies over the whole stack.
+    navigation->topViewController()->presentViewController(screen("player"), false);
+    EXPECT_EQ(send(Key::Space), Got{"player"});
+    navigation->topViewController()->dismissViewController(false);
+    EXPECT_EQ(send(Key::Space), Got{"photos"});
+}
+
+TEST_F(KeyRoutingTest, AnAlertOverPresentedScreensTakesEscapeAndReturn) {
+    auto form = screen("form");
+    root->presentViewController(form, false);
+    auto sheet = screen("sheet");
+    form->presentViewController(sheet, false);
+    EXPECT_EQ(send(Key::Return), Got{"sheet"});
+
+    std::vector<std::string> chosen;
+    auto alert = std::make_shared<platform::AlertController>("Delete?", "");
+    alert->addAction({"Cancel", platform::AlertActionStyle::Cancel, [&] { chosen.push_back("Cancel"); }});
+    alert->addAction({"Delete", platform::AlertActionStyle::Destructive, [&] { chosen.push_back("Delete"); }});
+    alert->setModalPresentationStyle(platform::ModalPresentationStyle::OverFullScreen);
+    sheet->presentViewController(alert, false);
+    EXPECT_TRUE(send(Key::Space).empty()) << "keys the alert does not use go nowhere below it";
+    EXPECT_TRUE(window->sendKey({Key::Escape}));
+    runFor(ViewController::transitionDuration * 2);
+    EXPECT_EQ(chosen, Got{"Cancel"});
+    EXPECT_EQ(send(Key::Return), Got{"sheet"});
+
+    auto second = std::make_shared<platform::AlertController>("Failed", "");
+    second->addAction({"OK", platform::AlertActionStyle::Cancel, [&] { chosen.push_back("OK"); }});
+    sheet->presentViewController(second, false);
+    EXPECT_TRUE(window->sendKey({Key::Return})) << "the only button takes Return too";
+    runFor(ViewController::transitionDuration * 2);
+    EXPECT_EQ(chosen, (Got{"Cancel", "OK"}));
+}
+
+TEST_F(KeyRoutingTest, APopoverOverTheTopScreenGetsTheKeyFirstAndEscapeClosesIt) {
+    auto form = screen("form");
+    root->presentViewController(form, false);
+    auto popover = std::make_shared<platform::PopoverController>(screen("choices"));
+    auto delegate = std::make_shared<Dismissals>();
+    popover->setDelegate(delegate);
+    ASSERT_TRUE(popover->presentFromRect(platform::Rect::make(100, 300, 40, 40), *form->view(), false));
+    EXPECT_EQ(send(Key::Return), Got{"choices"});
+    EXPECT_EQ(send(Key::Escape), Got{"choices"});
+    EXPECT_FALSE(popover->isPopoverVisible());
+    EXPECT_EQ(delegate->count, 1);
+    EXPECT_EQ(send(Key::Return), Got{"form"});
+
+    // A screen presented after the popover showed lies over it and takes the keys.
+    ASSERT_TRUE(popover->presentFromRect(platform::Rect::make(100, 300, 40, 40), *form->view(), false));
+    form->presentViewController(screen("picker"), false);
+    EXPECT_EQ(send(Key::Return), Got{"picker"});
+    popover->dismissPopoverAnimated(false);
+}
+
+} // namespace
