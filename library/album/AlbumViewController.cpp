@@ -505,7 +505,11 @@ void AlbumViewController::actionSheetDeleteHandler() {
     }
     case Outcome::Deleted: break;
     }
-    if (currentView_) shrinkAway(currentView_);
+    if (currentView_) {
+        if (auto found = pages_.find(currentView_->tag()); found != pages_.end() && found->second.playButton)
+            found->second.playButton->removeFromSuperview();
+        shrinkAway(currentView_);
+    }
     currentPage_ = result.currentPage;
     scrollView_->setDelegate({});
     scrollView_->setContentSize({pageSize().width * float(files_.size()), pageSize().height});

@@ -107,11 +107,18 @@ void PhotoViewerViewController::viewDidLoad() {
     setTitle(platform::localized("Photo Album"));
     platform::NavigationItem item;
     item.title = title();
-    item.rightBarButtonItem = platform::BarButtonItem::withImage(platform::UIImage::named("bar_action.png"), [self] {
-        if (auto grid = self()) grid->switchSelectionMode();
-    });
+    item.rightBarButtonItem = selectItem();
     setNavigationItem(item);
     makeBackButton();
+}
+
+std::shared_ptr<platform::BarButtonItem> PhotoViewerViewController::selectItem() {
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    auto item = platform::BarButtonItem::withImage(platform::UIImage::named("bar_action.png"), [weak] {
+        if (auto grid = std::static_pointer_cast<PhotoViewerViewController>(weak.lock())) grid->switchSelectionMode();
+    });
+    item->setAccessibilityLabel("Select");
+    return item;
 }
 
 void PhotoViewerViewController::makeBackButton() {
@@ -247,9 +254,7 @@ void PhotoViewerViewController::switchSelectionMode() {
         item.hidesBackButton = true;
         setNavigationItem(item);
     } else {
-        item.rightBarButtonItem = platform::BarButtonItem::withImage(platform::UIImage::named("bar_action.png"), [self] {
-            if (auto grid = self()) grid->switchSelectionMode();
-        });
+        item.rightBarButtonItem = selectItem();
         item.hidesBackButton = false;
         setNavigationItem(item);
         makeBackButton();

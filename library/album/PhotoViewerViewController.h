@@ -80,6 +80,7 @@ private:
     class GridView;
     void layoutViews();
     void makeBackButton();
+    std::shared_ptr<platform::BarButtonItem> selectItem();
     void updateSelectionButtons();
     void deleteConfirmed(const std::vector<std::string>& names);
     void closeEmptyAlbum();

@@ -187,6 +187,10 @@ void View::attach(std::shared_ptr<View> view, std::size_t index) {
     index = std::min(index, subviews_.size());
     subviews_.insert(subviews_.begin() + std::ptrdiff_t(index), view);
     view->superview_ = weak_from_this();
+    // Subviews a view added in its own constructor could not learn their superview then (it had
+    // no owner yet): they learn it now, so that their touches and coordinates reach up through it.
+    for (const auto& child : view->subviews_)
+        if (child->superview_.expired()) child->superview_ = view;
     if (previousSuper.get() != this) view->didMoveToSuperview();
     view->notifyWindowChange(hadWindow);
 }

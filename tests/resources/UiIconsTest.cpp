@@ -37,7 +37,8 @@ TEST(UiIcons, GlyphsAreWhiteInkOnTransparent)
     const std::set<std::string> ownLook = {"rgb.png", "close_button.png", "sticker_grip.png", "playbutton.png", "videobutton.png",
                                            "timerbutton.png", "photo_placeholder_iPhone.png",
                                            "photo_placeholder_iPad.png", "apply_effects_icon.png",
-                                           "arrow-right-border.png", "fader-sel.png", "sat-sel.png", "hue-sel.png"};
+                                           "arrow-right-border.png", "fader-sel.png", "sat-sel.png", "hue-sel.png",
+                                           "movie_badge.png", "tile_check.png"};
     for (const ManifestRow& row : manifestFamily("F7")) {
         if (ownLook.count(row.name)) continue;
         SCOPED_TRACE(row.name);

@@ -98,6 +98,8 @@ TEST_F(AlbumPager, DeletingTakesTheConfirmedItemAndTheNextOneTakesItsPlace) {
     EXPECT_EQ(pager->titleText(), "3 of 4");
     EXPECT_EQ(pager->files()[2], "000000004.jpg");
     EXPECT_EQ(pager->pageImage(2)->image()->width, 160) << "the new current page gets its picture";
+    for (const auto& view : pager->scrollView().subviews())
+        EXPECT_NE(view->accessibilityLabel(), "Play Movie") << "the deleted movie's play button goes with it";
 
     pager->pageBy(1);
     settle();

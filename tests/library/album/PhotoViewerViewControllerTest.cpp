@@ -5,6 +5,7 @@
 #include "library/album/PhotoViewerViewController.h"
 #include "platform/runloop/SerialQueue.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/FolderChooserController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -151,6 +152,34 @@ TEST_F(AlbumGrid, SharingTwoPicturesAndAMovieGivesTwoPicturesAndAFile) {
     EXPECT_FALSE(sheet->items()[1].picture);
     EXPECT_TRUE(sheet->items()[2].picture);
     EXPECT_EQ(sheet->activityTitles().front(), "Open") << "the grid offers no application activity";
+}
+
+TEST_F(AlbumGrid, TwoTicksCopiedToAFolderAreTheAlbumsFilesByteForByte) {
+    seed("ppp");
+    const fs::path target = home.path() / "Shared";
+    fs::create_directories(target);
+    auto grid = open();
+    grid->switchSelectionMode();
+    for (int index : {0, 2}) grid->photoViews().at(index)->onPhotoTap();
+    grid->shareSelectedPhotos();
+    settle();
+    ASSERT_TRUE(grid->shareSheet());
+    const auto titles = grid->shareSheet()->activityTitles();
+    grid->shareSheet()->chooseActivity(std::size_t(std::find(titles.begin(), titles.end(), "Copy to Folder…") - titles.begin()));
+    settle();
+    auto chooserNavigation = std::dynamic_pointer_cast<platform::NavigationController>(navigation->presentedViewController());
+    ASSERT_TRUE(chooserNavigation);
+    auto chooser = std::dynamic_pointer_cast<platform::FolderChooserController>(chooserNavigation->topViewController());
+    ASSERT_TRUE(chooser);
+    chooser->moveTo(target);
+    chooser->choose();
+    settle();
+    for (const char* name : {"000000001.jpg", "000000003.jpg"}) {
+        std::ifstream copy(target / name, std::ios::binary), original(folder() / name, std::ios::binary);
+        ASSERT_TRUE(copy) << name;
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), std::string(std::istreambuf_iterator<char>(original), {}));
+    }
+    EXPECT_FALSE(fs::exists(target / "000000002.jpg"));
 }
 
 TEST_F(AlbumGrid, BackGivesTheAlbumButtonTheNewestThumbnailAndRestartsTheMainScreen) {

@@ -8,6 +8,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/DesktopShareActivities.h"
 #include "platform/ui/FolderChooserController.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ShareSheetController.h"
 #include "tests/platform/ui/UITestFixture.h"
@@ -125,7 +126,18 @@ TEST_F(ShareSheetTest, CopyToFolderCopiesTheBytesIntoTheChosenFolderWithoutRepla
     auto chooser = std::dynamic_pointer_cast<FolderChooserController>(navigation->topViewController());
     ASSERT_TRUE(chooser);
     chooser->moveTo(home.path());
-    chooser->descend("Shared");
+    runFor(1);
+    window->layoutIfNeeded();
+    // A click on the folder's row goes into it.
+    platform::Point row{};
+    std::function<void(const platform::View&)> find = [&](const platform::View& view) {
+        if (auto label = dynamic_cast<const platform::Label*>(&view); label && label->text() == "Shared" && !label->isHidden())
+            row = view.convertPointToView(view.bounds().mid(), nullptr);
+        for (const auto& child : view.subviews()) find(*child);
+    };
+    find(*window);
+    touches.tap(row);
+    runFor(1);
     EXPECT_EQ(chooser->browser().folder(), target);
     EXPECT_EQ(chooser->browser().subfolders(), std::vector<std::string>{"inner"});
     chooser->choose();
