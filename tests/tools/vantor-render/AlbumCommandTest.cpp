@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
+#include "platform/foundation/DesktopLauncher.h"
+#include "platform/media/ImageCodec.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ToolRun.h"
 
@@ -41,6 +44,46 @@ TEST_F(AlbumCommand, ListsTheAlbumOldestFirstAndPlaysAMovieShowingItsFrames) {
     EXPECT_GE(shown, total * 9 / 10) << played.output;
 }
 
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(AlbumCommand, ShareRunsTheMenusActivitiesOnTheAlbumFiles) {
+    seed();
+    const std::string picture = (album() / "000000001.jpg").string(), movie = (album() / "000000002.mov").string();
+    const ToolRun opened = runVantorRender("album share 000000001.jpg 000000002.mov --activity open --dry-run",
+                                           ToolErrors::Discarded);
+    ASSERT_EQ(opened.status, 0);
+    const std::string opener = platform::DesktopLauncher::programPath("xdg-open");
+    EXPECT_EQ(opened.output, opener + " " + picture + "\n" + opener + " " + movie + "\n");
+    const ToolRun shown = runVantorRender("album share 000000001.jpg --activity reveal --dry-run", ToolErrors::Discarded);
+    ASSERT_EQ(shown.status, 0);
+    EXPECT_NE(shown.output.find("org.freedesktop.FileManager1.ShowItems array:string:file://" + picture), std::string::npos)
+        << shown.output;
+
+    const fs::path folder = homePath() / "copies";
+    fs::create_directories(folder);
+    std::ofstream(folder / "000000001.jpg") << "already here";
+    const ToolRun copied = runVantorRender("album share 000000001.jpg 000000002.mov --activity 'copy:" + folder.string() + "'",
+                                           ToolErrors::Discarded);
+    ASSERT_EQ(copied.status, 0);
+    EXPECT_EQ(copied.output, (folder / "000000001-2.jpg").string() + "\n" + (folder / "000000002.mov").string() + "\n");
+    EXPECT_EQ(contents(folder / "000000001.jpg"), "already here") << "never replaced";
+    EXPECT_EQ(contents(folder / "000000001-2.jpg"), contents(picture));
+    EXPECT_EQ(contents(folder / "000000002.mov"), contents(movie));
+
+    const fs::path out = homePath() / "applied.png";
+    const ToolRun applied = runVantorRender("album share 000000003.jpg --activity apply --effect ThermalEffect --out '" +
+                                                out.string() + "'",
+                                            ToolErrors::Captured);
+    ASSERT_EQ(applied.status, 0) << applied.output;
+    auto image = platform::ImageCodec::decodeFile(out);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 64) << "the picture's own size";
+    EXPECT_EQ(image->height, 96);
+}
+
 TEST_F(AlbumCommand, UnknownNamesAndUnplayableFilesSayWhyAndFail) {
     seed();
     fs::create_directories(album());
@@ -54,6 +97,8 @@ TEST_F(AlbumCommand, UnknownNamesAndUnplayableFilesSayWhyAndFail) {
         {"album play 000000001.jpg", "000000001.jpg is a picture, not a movie"},
         {"album play 000000009.mov", "MoviePlayback: "},
         {"album share 000000077.jpg --activity open --dry-run", "the album has no item 000000077.jpg"},
+        {"album share 000000002.mov --activity apply --effect NormalEffect --out x.png", "Apply Effects takes a picture"},
+        {"album share 000000001.jpg --activity copy:/proc", "could not be copied to /proc"},
     };
     for (const Case& c : cases) {
         const ToolRun run = runVantorRender(c.arguments, ToolErrors::Captured);
