@@ -560,9 +560,7 @@ void AlbumViewController::doShare() {
 // --- closing
 
 void AlbumViewController::showAlert(const std::string& title, const std::string& message) {
-    auto alert = std::make_shared<platform::AlertController>(title, message);
-    alert->addAction({platform::localized("OK"), platform::AlertActionStyle::Cancel, {}});
-    presentViewController(alert, true);
+    presentViewController(platform::AlertController::withOK(title, message), true);
 }
 
 void AlbumViewController::back() {

@@ -294,10 +294,9 @@ void PhotoViewerViewController::deleteConfirmed(const std::vector<std::string>& 
     if (kept.empty()) return;
     std::string list;
     for (const std::string& name : kept) list += (list.empty() ? "" : ", ") + name;
-    auto alert = std::make_shared<platform::AlertController>(platform::localized("Delete Failed"),
-                                                             platform::localized("The file could not be removed:") + " " + list);
-    alert->addAction({platform::localized("OK"), platform::AlertActionStyle::Cancel, {}});
-    presentViewController(alert, true);
+    presentViewController(platform::AlertController::withOK(platform::localized("Delete Failed"),
+                                                            platform::localized("The file could not be removed:") + " " + list),
+                          true);
 }
 
 void PhotoViewerViewController::shareSelectedPhotos() {

@@ -104,11 +104,10 @@ void FolderChooserController::descend(const std::string& name) {
 
 void FolderChooserController::choose() {
     if (!browser_.isWritable()) {
-        auto alert = std::make_shared<AlertController>(localized("Can't Copy Here"),
-                                                       localized("This folder can't be written to:") + " " +
-                                                           browser_.folder().string());
-        alert->addAction({localized("OK"), AlertActionStyle::Cancel, {}});
-        presentViewController(alert, true);
+        presentViewController(AlertController::withOK(localized("Can't Copy Here"),
+                                                      localized("This folder can't be written to:") + " " +
+                                                          browser_.folder().string()),
+                              true);
         return;
     }
     finish(browser_.folder());

@@ -84,9 +84,7 @@ void ShareSheetController::chooseActivity(std::size_t index) {
 void ShareSheetController::reportFailure(const std::string& title, const std::string& message) {
     auto presenter = presenter_.lock();
     if (!presenter) return;
-    auto alert = std::make_shared<AlertController>(title.empty() ? localized("Failed") : title, message);
-    alert->addAction({localized("OK"), AlertActionStyle::Cancel, {}});
-    presenter->presentViewController(alert, true);
+    presenter->presentViewController(AlertController::withOK(title.empty() ? localized("Failed") : title, message), true);
 }
 
 bool ShareSheetController::keyPressed(const KeyPress& press) {

@@ -65,6 +65,13 @@ protected:
         EXPECT_TRUE(sheet->presentFromRect(Rect::make(10, 400, 40, 40), *root->view(), root, false));
         return sheet;
     }
+    // "Copy to Folder…" chosen: the folder chooser it presents, or nullptr.
+    std::shared_ptr<FolderChooserController> chooseCopy(ShareSheetController& sheet) {
+        sheet.chooseActivity(indexOf(sheet, "Copy to Folder…"));
+        runFor(1);
+        auto navigation = std::dynamic_pointer_cast<NavigationController>(root->presentedViewController());
+        return navigation ? std::dynamic_pointer_cast<FolderChooserController>(navigation->topViewController()) : nullptr;
+    }
     std::size_t indexOf(const ShareSheetController& sheet, const std::string& title) {
         const auto titles = sheet.activityTitles();
         return std::size_t(std::find(titles.begin(), titles.end(), title) - titles.begin());
@@ -119,11 +126,7 @@ TEST_F(ShareSheetTest, CopyToFolderCopiesTheBytesIntoTheChosenFolderWithoutRepla
     fs::create_directories(target / "inner");
     std::ofstream(target / "000000001.jpg") << "already here";
     auto sheet = present();
-    sheet->chooseActivity(indexOf(*sheet, "Copy to Folder…"));
-    runFor(1);
-    auto navigation = std::dynamic_pointer_cast<NavigationController>(root->presentedViewController());
-    ASSERT_TRUE(navigation);
-    auto chooser = std::dynamic_pointer_cast<FolderChooserController>(navigation->topViewController());
+    auto chooser = chooseCopy(*sheet);
     ASSERT_TRUE(chooser);
     chooser->moveTo(home.path());
     runFor(1);
@@ -151,16 +154,12 @@ TEST_F(ShareSheetTest, CopyToFolderCopiesTheBytesIntoTheChosenFolderWithoutRepla
 
 TEST_F(ShareSheetTest, TheChooserRefusesAFolderThatCannotBeWrittenAndCancelCopiesNothing) {
     auto sheet = present();
-    sheet->chooseActivity(indexOf(*sheet, "Copy to Folder…"));
-    runFor(1);
-    auto navigation = std::dynamic_pointer_cast<NavigationController>(root->presentedViewController());
-    ASSERT_TRUE(navigation);
-    auto chooser = std::dynamic_pointer_cast<FolderChooserController>(navigation->topViewController());
+    auto chooser = chooseCopy(*sheet);
     ASSERT_TRUE(chooser);
     chooser->moveTo("/proc");  // read-only, for root too
     chooser->choose();
     runFor(1);
-    auto alert = std::dynamic_pointer_cast<AlertController>(navigation->presentedViewController());
+    auto alert = std::dynamic_pointer_cast<AlertController>(root->presentedViewController()->presentedViewController());
     ASSERT_TRUE(alert) << "an alert over the chooser";
     EXPECT_NE(alert->message().find("/proc"), std::string::npos);
     alert->chooseAction(0);
