@@ -26,10 +26,6 @@ public:
         navigation->setViewControllers({pager});
         return navigation;
     }
-    std::shared_ptr<platform::ViewController> imagePicker(PickerTask task, Closed closed) override {
-        return screen(task == PickerTask::PickImage ? "Photo Library" : "Crop",
-                      "Choosing and cropping pictures is not here yet.", std::move(closed));
-    }
 
 private:
     static std::shared_ptr<platform::ViewController> screen(const char* name, const char* message, Closed closed) {

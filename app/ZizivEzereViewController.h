@@ -37,6 +37,8 @@ class FlashAndCamView;
 class FloatingView;
 class GLHostView;
 class HelpViewInterface;
+class ImagePicker;
+class LibraryChoosers;
 class MainScenes;
 class MenuViewInterface;
 class RenderPassServices;
@@ -229,7 +231,8 @@ public:
     void imageSourceButtonPressed();
     void cropButtonPressed();
     void doneWithImagePicker();
-    const std::shared_ptr<platform::ViewController>& imagePicker() const { return imagePicker_; }
+    std::shared_ptr<ImagePicker> makeImagePicker();
+    const std::shared_ptr<ImagePicker>& imagePicker() const { return imagePicker_; }
     // The bars turn for the interface orientation and the GL view fills the main view.
     void handleDeviceOrientationChange(int orientation);
 
@@ -411,7 +414,8 @@ private:
     ToolBlock selectedButtonBlock_;
     std::shared_ptr<platform::PopoverController> popover_;
     std::shared_ptr<MenuViewInterface> menuView_;
-    std::shared_ptr<platform::ViewController> imagePicker_;
+    std::shared_ptr<ImagePicker> imagePicker_;
+    std::shared_ptr<LibraryChoosers> choosers_;
     std::vector<Adjustable> adjustables_;
     int currentAdjustable_ = -1;
     std::shared_ptr<platform::Button> currentAdjustmentButton_;

@@ -7,6 +7,8 @@
 #include "app/MainScenes.h"
 #include "app/MenuViewInterface.h"
 #include "app/PresentedScreens.h"
+#include "app/LibraryChoosers.h"
+#include "library/choosers/ImagePicker.h"
 #include "app/ZizivEzereView.h"
 #include "app/scenes/Scene.h"
 #include "app/views/AdjustView.h"
@@ -120,26 +122,23 @@ void ZizivEzereViewController::imageSourceButtonPressed() {
     savePositionForRotation();
     stopAnimation();
     breadcrumb("ZizivEzereViewController imageSource");
-    std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    imagePicker_ = PresentedScreens::make()->imagePicker(PresentedScreens::PickerTask::PickImage, [weakSelf] {
-        if (auto self = std::dynamic_pointer_cast<ZizivEzereViewController>(weakSelf.lock())) {
-            self->doneWithImagePicker();
-            self->presentationControllerDidDismiss();
-        }
-    });
-    present(imagePicker_);
+    imagePicker_ = makeImagePicker();
+    imagePicker_->pickImage();
 }
 
 void ZizivEzereViewController::cropButtonPressed() {
     MainViewControllerInterface::logUIAction("recrop");
-    std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    imagePicker_ = PresentedScreens::make()->imagePicker(PresentedScreens::PickerTask::RecropImage, [weakSelf] {
-        if (auto self = std::dynamic_pointer_cast<ZizivEzereViewController>(weakSelf.lock())) {
-            self->doneWithImagePicker();
-            self->presentationControllerDidDismiss();
-        }
-    });
-    present(imagePicker_);
+    imagePicker_ = makeImagePicker();
+    if (!imagePicker_->recropImage()) imagePicker_.reset();
+}
+
+// The picker lives until its screens have gone, however they went (imagePickerFinished); the frames
+// then start again.
+std::shared_ptr<ImagePicker> ZizivEzereViewController::makeImagePicker() {
+    auto picker = std::make_shared<ImagePicker>();
+    picker->setViewController(weak_from_this());
+    picker->setDelegate(choosers_);
+    return picker;
 }
 
 void ZizivEzereViewController::doneWithImagePicker() { imagePicker_.reset(); }

@@ -17,10 +17,10 @@
 #include "capture/sources/Source.h"
 #include "capture/sources/SourceHandler.h"
 #include "platform/foundation/DeviceQueries.h"
-#include "platform/foundation/Directories.h"
 #include "platform/foundation/Localization.h"
 #include "platform/media/Image.h"
 #include "platform/media/ImageCodec.h"
+#include "platform/media/PhotoLibrary.h"
 #include "platform/media/ImageDrawing.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/SerialQueue.h"
@@ -44,31 +44,17 @@ platform::SerialQueue& iconQueue() {
     return queue;
 }
 
-bool isPictureFile(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return extension == ".jpg" || extension == ".jpeg" || extension == ".png" || extension == ".gif";
-}
-
-// The newest picture file of the photo library, by modification time; empty when there is none.
+// The newest picture of the photo library, as its "All" album lists it; empty when there is none.
 std::filesystem::path newestLibraryPicture() {
-    std::error_code error;
-    const auto folder = platform::Directories::photoLibrary();
-    std::filesystem::path newest;
-    std::filesystem::file_time_type newestTime{};
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code fileError;
-        if (!it->is_regular_file(fileError) || !isPictureFile(it->path())) continue;
-        const auto size = it->file_size(fileError);
-        if (fileError || size > largestIconSource) continue;
-        const auto time = it->last_write_time(fileError);
-        if (fileError) continue;
-        if (newest.empty() || time > newestTime) {
-            newest = it->path();
-            newestTime = time;
-        }
+    auto library = platform::PhotoLibrary::shared();
+    const auto albums = library->albums();
+    if (albums.empty()) return {};
+    for (const auto& asset : platform::PhotoLibrary::fetchAssets(albums.front(), platform::PhotoMediaType::Image)) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(asset->path, error);
+        if (!error && size <= largestIconSource) return asset->path;
     }
-    return newest;
+    return {};
 }
 
 // The picture scaled to fill a square of `side` pixels, its middle kept.
@@ -182,7 +168,7 @@ void ZizivEzereViewController::updateGeometry() {
 // --- the image-source button
 
 void ZizivEzereViewController::setImageSourceButtonIcon() {
-    if (platform::photoLibraryAuthorizationStatus() != platform::PhotoLibraryAuthorization::Authorized) {
+    if (platform::PhotoLibrary::shared()->authorizationStatus() != platform::PhotoAuthorizationStatus::Authorized) {
         if (outlets_.imageSourceButton) outlets_.imageSourceButton->setHidden(true);
         return;
     }

@@ -1,9 +1,12 @@
 #include "app/ZizivEzereViewController.h"
+#include "app/LibraryChoosers.h"
 
 #include <cmath>
 
 #include "app/AdHandlerInterface.h"
 #include "app/ControllerMainScreenCalls.h"
+#include "library/album/AlbumShareActivities.h"
+#include "library/choosers/ApplyEffectsActivity.h"
 #include "app/GLHostView.h"
 #include "app/HelpViewInterface.h"
 #include "app/MainScenes.h"
@@ -51,6 +54,10 @@ void ZizivEzereViewController::awakeFromNib() {
     MainViewControllerInterface::install(self);
     PictureTakingController::install(self);
     MainScreenCalls::install(std::make_shared<ControllerMainScreenCalls>(self));
+    // The pager's share menu offers "Apply Effects" before the desktop's activities.
+    AlbumShareActivities::install([](const std::shared_ptr<platform::ViewController>& album) {
+        return std::vector<std::shared_ptr<platform::ShareActivity>>{std::make_shared<ApplyEffectsActivity>(album)};
+    });
     if (context_) passServices_ = std::make_unique<RenderPassServices>(context_);
     animating_ = false;
     loadFromDefaults();
@@ -127,6 +134,7 @@ void ZizivEzereViewController::viewDidLoad() {
     platform::PopoverController::appearance() = {platform::Color::grey(0.8f, 0.8f), platform::Color::grey(0.8f, 0.8f),
                                                  platform::Color::clear()};
     installLoadingScene();
+    choosers_ = LibraryChoosers::install(std::static_pointer_cast<ZizivEzereViewController>(shared_from_this()));
     makeMenuScrollView();
     makeHelpView();
     AdHandlerInterface::shared()->setPresentingQuery([weak = weak_from_this()] {

@@ -14,6 +14,7 @@
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
 #include "platform/media/av/AssetReader.h"
+#include "platform/media/PhotoLibrary.h"
 #include "platform/media/av/LocalMediaPath.h"
 #include "platform/media/av/VideoFrame.h"
 #include "platform/media/capture/PixelBuffer.h"
@@ -50,6 +51,12 @@ struct VideoSource::Playback {
 VideoSource::VideoSource() { sharedInit(); }
 
 VideoSource::VideoSource(std::filesystem::path url) : url_(std::move(url)) { sharedInit(); }
+
+std::shared_ptr<VideoSource> VideoSource::withAsset(std::string localIdentifier) {
+    auto source = std::make_shared<VideoSource>();
+    source->localIdentifier_ = std::move(localIdentifier);
+    return source;
+}
 
 VideoSource::~VideoSource() = default;
 
@@ -94,9 +101,8 @@ bool VideoSource::initWithCoder(platform::KeyedUnarchiver& coder) {
 
 std::filesystem::path VideoSource::moviePath() const {
     if (!url_.empty()) return url_;
-    // A library item is named by its file in the photo library folder.
-    std::string why;
-    if (auto path = platform::localMediaPath(localIdentifier_, why)) return *path;
+    // A library item, which an archive may name: only ever a file inside the library's folders.
+    if (auto path = platform::PhotoLibrary::shared()->pathForIdentifier(localIdentifier_)) return *path;
     return {};
 }
 

@@ -36,6 +36,8 @@ public:
     VideoSource();
     // A movie file (or a library item's path).
     explicit VideoSource(std::filesystem::path url);
+    // A movie of the photo library, found by its identifier each time it loads.
+    static std::shared_ptr<VideoSource> withAsset(std::string localIdentifier);
     ~VideoSource() override;
     std::string className() const override { return "VideoSource"; }
 

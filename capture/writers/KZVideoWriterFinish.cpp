@@ -9,7 +9,7 @@
 
 #include "capture/audio/AudioFilterHandler.h"
 #include "capture/sources/SourceHandler.h"
-#include "capture/writers/MovieThumbnail.h"
+#include "platform/media/av/MovieThumbnail.h"
 #include "capture/writers/PhotoAlbum.h"
 #include "capture/writers/PictureLibraryCopy.h"
 #include "capture/writers/RecordingAlerts.h"
@@ -145,8 +145,8 @@ void KZVideoWriter::saveMovieToCameraRoll(const std::filesystem::path& movie) {
 
 void KZVideoWriter::createThumbnail(const std::filesystem::path& movie) {
     std::string error;
-    std::shared_ptr<platform::Image> thumbnail = movieThumbnail(movie, kThumbnailMaxSide, error);
-    if (thumbnail && !writeMovieThumbnail(*thumbnail, PhotoAlbum::thePhotoAlbum()->thumbnailPathForURL(movie), error))
+    std::shared_ptr<platform::Image> thumbnail = platform::movieThumbnail(movie, kThumbnailMaxSide, error);
+    if (thumbnail && !platform::writeMovieThumbnail(*thumbnail, PhotoAlbum::thePhotoAlbum()->thumbnailPathForURL(movie), error))
         thumbnail.reset();
     Lock lock(lock_);
     thumbnail_ = thumbnail;

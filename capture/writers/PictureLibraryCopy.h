@@ -6,7 +6,8 @@
 #include <vector>
 #include <system_error>
 
-// Copies an album file into the photo library (a folder under the user's Pictures) under its own
+// Copies an album file into the photo library (a folder under the user's Pictures, for a movie
+// under the user's Videos) under its own
 // name, or with "-2", "-3" ... added when the name is taken there: a file copy, never a second
 // encode, and never over a file that is already there. The copy's path, or nothing with the
 // system's error on failure (no part of the copy is then left behind).

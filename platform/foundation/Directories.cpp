@@ -88,8 +88,26 @@ fs::path Directories::temporary() {
 }
 
 fs::path Directories::photoLibrary() {
-    if (auto root = testHome()) return ensured(*root / "Pictures" / "Vantor");
-    return ensured(xdgUserDir("XDG_PICTURES_DIR", "Pictures") / "Vantor");
+    return ensured(userPictures() / "Vantor");
+}
+
+fs::path Directories::movieLibrary() {
+    return ensured(userVideos() / "Vantor");
+}
+
+fs::path Directories::userPictures() {
+    if (auto root = testHome()) return *root / "Pictures";
+    return xdgUserDir("XDG_PICTURES_DIR", "Pictures");
+}
+
+fs::path Directories::userVideos() {
+    if (auto root = testHome()) return *root / "Videos";
+    return xdgUserDir("XDG_VIDEOS_DIR", "Videos");
+}
+
+fs::path Directories::sharedThumbnails() {
+    if (auto root = testHome()) return ensured(*root / "cache" / "thumbnails");
+    return ensured(xdgBase("XDG_CACHE_HOME", ".cache") / "thumbnails");
 }
 
 fs::path Directories::music() {

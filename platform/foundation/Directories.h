@@ -18,8 +18,16 @@ public:
     static std::filesystem::path applicationSupport();
     // Private scratch space that the application may empty ($XDG_CACHE_HOME/vantor/tmp).
     static std::filesystem::path temporary();
-    // Where pictures and movies are copied for the user ($XDG_PICTURES_DIR/Vantor).
+    // Where pictures are copied for the user ($XDG_PICTURES_DIR/Vantor).
     static std::filesystem::path photoLibrary();
+    // Where movies are copied for the user ($XDG_VIDEOS_DIR/Vantor), beside other programs' videos.
+    static std::filesystem::path movieLibrary();
+    // The user's own pictures and videos ($XDG_PICTURES_DIR, $XDG_VIDEOS_DIR); unlike the others
+    // these are never created: a user without a videos folder keeps having none.
+    static std::filesystem::path userPictures();
+    static std::filesystem::path userVideos();
+    // The thumbnail cache that file managers share ($XDG_CACHE_HOME/thumbnails).
+    static std::filesystem::path sharedThumbnails();
     // The user's music ($XDG_MUSIC_DIR).
     static std::filesystem::path music();
     // The user defaults file; its folder is created, the file is not.

@@ -246,4 +246,17 @@ std::vector<std::uint8_t> drawImage(const Image& image, int width, int height, B
     return out;
 }
 
+Image drawnImage(const Image& image, int width, int height) {
+    Image drawn = Image::blank(width, height);
+    drawn.pixels = drawImage(image, width, height, BitmapLayout::Rgba8Premultiplied);
+    // drawImage gives colour multiplied by alpha; an Image holds it straight.
+    for (std::size_t i = 0; i + 3 < drawn.pixels.size(); i += 4) {
+        const unsigned alpha = drawn.pixels[i + 3];
+        if (alpha == 0 || alpha == 255) continue;
+        for (std::size_t k = 0; k < 3; ++k)
+            drawn.pixels[i + k] = static_cast<std::uint8_t>(std::min(255u, (drawn.pixels[i + k] * 255u + alpha / 2) / alpha));
+    }
+    return drawn;
+}
+
 } // namespace platform

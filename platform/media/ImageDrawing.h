@@ -29,4 +29,7 @@ struct DrawOptions {
 std::vector<std::uint8_t> drawImage(const Image& image, int width, int height, BitmapLayout layout,
                                     const DrawOptions& options = {});
 
+// The picture drawn at width x height (smoothly, upright) as a new Image, straight alpha again.
+Image drawnImage(const Image& image, int width, int height);
+
 } // namespace platform

@@ -128,8 +128,59 @@ struct EncodeJob {
     const Image* image;
     std::vector<std::uint8_t>* output;
     std::vector<png_bytep>* rows;
+    std::vector<png_text>* text;
     std::string* error;
 };
+
+// Made before encoding, outside the frames libpng may jump over; the chunks point into `text`.
+std::vector<png_text> textChunks(const PngText& text)
+{
+    std::vector<png_text> chunks(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;
+        chunks[i].key = const_cast<png_charp>(text[i].first.c_str());
+        chunks[i].text = const_cast<png_charp>(text[i].second.c_str());
+        chunks[i].text_length = text[i].second.size();
+    }
+    return chunks;
+}
+
+struct TextJob {
+    MemoryReader reader;
+    PngText* text;
+    std::string* error;
+};
+
+bool runReadText(TextJob* job)
+{
+    ErrorState errors{};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &errors, onError, ignoreWarning);
+    if (png == nullptr) {
+        *job->error = "ImageCodec: cannot read PNG text: out of memory";
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(errors.jump)) {
+        *job->error = std::string("ImageCodec: cannot read PNG text: ") + errors.message;
+        png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
+        return false;
+    }
+    // Only the chunks ahead of the pixels are wanted, so a damaged picture's text still reads.
+    png_set_read_fn(png, &job->reader, readFromMemory);
+    png_read_info(png, info);
+    png_textp chunks = nullptr;
+    const int count = png_get_text(png, info, &chunks, nullptr);
+    for (int i = 0; i < count; ++i) {
+        const char* text = chunks[i].text != nullptr ? chunks[i].text : "";
+        const std::size_t length = chunks[i].compression == PNG_ITXT_COMPRESSION_NONE ||
+                                           chunks[i].compression == PNG_ITXT_COMPRESSION_zTXt
+                                       ? chunks[i].itxt_length
+                                       : chunks[i].text_length;
+        job->text->emplace_back(chunks[i].key != nullptr ? chunks[i].key : "", std::string(text, length));
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
 
 bool runEncode(EncodeJob* job)
 {
@@ -149,6 +200,8 @@ bool runEncode(EncodeJob* job)
     png_set_write_fn(png, job->output, writeToMemory, flushMemory);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                  PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!job->text->empty())
+        png_set_text(png, info, job->text->data(), static_cast<int>(job->text->size()));
     png_write_info(png, info);
     job->rows->resize(static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y)
@@ -172,7 +225,7 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const Decode
     return image;
 }
 
-std::optional<std::vector<std::uint8_t>> encodePng(const Image& image, std::string& error)
+std::optional<std::vector<std::uint8_t>> encodePng(const Image& image, std::string& error, const PngText& text)
 {
     if (image.isEmpty() || image.pixels.size() < image.byteCount()) {
         error = "ImageCodec: cannot encode an empty picture as PNG";
@@ -180,10 +233,20 @@ std::optional<std::vector<std::uint8_t>> encodePng(const Image& image, std::stri
     }
     std::vector<std::uint8_t> output;
     std::vector<png_bytep> rows;
-    EncodeJob job{&image, &output, &rows, &error};
+    std::vector<png_text> chunks = textChunks(text);
+    EncodeJob job{&image, &output, &rows, &chunks, &error};
     if (!runEncode(&job))
         return std::nullopt;
     return output;
+}
+
+std::optional<PngText> readPngText(std::span<const std::uint8_t> bytes, std::string& error)
+{
+    PngText text;
+    TextJob job{{bytes.data(), bytes.size(), 0}, &text, &error};
+    if (!runReadText(&job))
+        return std::nullopt;
+    return text;
 }
 
 } // namespace platform

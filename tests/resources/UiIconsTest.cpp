@@ -36,7 +36,7 @@ TEST(UiIcons, GlyphsAreWhiteInkOnTransparent)
     // The glyphs that carry their own colours or backgrounds are left out.
     const std::set<std::string> ownLook = {"rgb.png", "close_button.png", "sticker_grip.png", "playbutton.png", "videobutton.png",
                                            "timerbutton.png", "photo_placeholder_iPhone.png",
-                                           "photo_placeholder_iPad.png", "apply_effects_icon.png",
+                                           "photo_placeholder_iPad.png", "apply_effects_icon.png", "remove_photo.png",
                                            "arrow-right-border.png", "fader-sel.png", "sat-sel.png", "hue-sel.png",
                                            "movie_badge.png", "tile_check.png"};
     for (const ManifestRow& row : manifestFamily("F7")) {

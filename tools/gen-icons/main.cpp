@@ -271,6 +271,46 @@ art::Raster photoPlaceholder(int size)
 }
 
 // A black template (only its alpha counts): a wand over a picture.
+// A picked picture's remove button: a red disc with a white cross.
+art::Raster removePhotoButton(int size)
+{
+    art::Canvas canvas(size, size);
+    cairo_t* cr = canvas.cr();
+    const double c = size / 2.0;
+    cairo_set_source_rgb(cr, 0.85, 0.12, 0.10);
+    glyph::circle(cr, c, c, size * 0.44);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, size * 0.06);
+    cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, size * 0.09);
+    const double d = size * 0.16;
+    glyph::line(cr, c - d, c - d, c + d, c + d);
+    glyph::line(cr, c + d, c - d, c - d, c + d);
+    return canvas.raster();
+}
+
+// The picker's slide bar: three white chevrons pointing right, the way to swipe.
+art::Raster slideArrow(int width, int height)
+{
+    art::Canvas canvas(width, height);
+    cairo_t* cr = canvas.cr();
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, height * 0.12);
+    const double step = width / 3.0, reach = height * 0.3, c = height / 2.0;
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    for (int i = 0; i < 3; ++i) {
+        const double x = step * i + step * 0.3;
+        cairo_move_to(cr, x, c - reach);
+        cairo_line_to(cr, x + reach, c);
+        cairo_line_to(cr, x, c + reach);
+        cairo_stroke(cr);
+    }
+    return canvas.raster();
+}
+
 art::Raster applyEffectsIcon(int size)
 {
     return glyphIcon(size, [](cairo_t* cr) {
@@ -408,6 +448,8 @@ std::vector<Icon> icons()
         {"photo_placeholder_iPhone.png", [] { return photoPlaceholder(260); }},
         {"photo_placeholder_iPad.png", [] { return photoPlaceholder(240); }},
         {"apply_effects_icon.png", [] { return applyEffectsIcon(64); }},
+        {"remove_photo.png", [] { return removePhotoButton(60); }},
+        {"slide_arrow.png", [] { return slideArrow(120, 40); }},
         {"arrow-right-border.png", [] { return borderedArrow(58, 54); }},
         // the main screen's bars
         {"layers.png", g(glyph::layers)},

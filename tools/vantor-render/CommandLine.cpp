@@ -257,6 +257,7 @@ public:
         defineBench();
         defineSheet();
         defineStore();
+        defineLibrary();
         defineMesh();
         defineGLInfo();
         backgrounds_.define(*render_, *list_, *sheet_, renderOptions_, sheetOptions_);
@@ -265,6 +266,7 @@ public:
         app_.require_subcommand(0, 1);
         for (CLI::App* command : app_.get_subcommands({})) command->allow_extras();
         storeAdd_->allow_extras();
+        for (CLI::App* sub : library_->get_subcommands({})) sub->allow_extras();
         // Set last: a command made after it would take the tool's footer as its own.
         app_.footer("Run 'vantor-render COMMAND --help' for the options of a command.");
     }
@@ -496,6 +498,50 @@ private:
             ->check(CLI::ExistingFile.description(""));
     }
 
+    void defineLibrary() {
+        library_ = app_.add_subcommand("library", "the user's pictures and movies as the pickers see them");
+        library_->require_subcommand(1);
+        libraryList_ = library_->add_subcommand("list", "every album and its items, newest first: identifier, media "
+                                                        "type, type identifier, creation date");
+        libraryList_->add_option("--media", libraryOptions_.media, help("the items listed", "0 all, 1 pictures, 2 movies", "0"))
+            ->type_name("N")
+            ->check(wholeNumber(0, 2));
+        libraryThumbnail_ =
+            library_->add_subcommand("thumbnail", "an item's thumbnail from the shared cache, made and stored when missing");
+        libraryThumbnail_->add_option("ID", libraryOptions_.identifier, "the item's identifier, as list prints it")
+            ->required();
+        libraryThumbnail_->add_option("OUT", libraryOptions_.out, "the picture to write")
+            ->type_name("OUT.png")
+            ->required()
+            ->check(pictureFile());
+        libraryPick_ = library_->add_subcommand(
+            "pick", "pick an item as the source chooser does and draw an effect over it; prints what the main screen "
+                    "then says (source class, sound, filter, aspect, mode)");
+        libraryPick_->add_option("ID", libraryOptions_.identifier, "the item's identifier, as list prints it")->required();
+        libraryPick_
+            ->add_option_function<std::string>(
+                "--crop",
+                [this](const std::string& text) {
+                    std::array<float, 4> values{};
+                    std::sscanf(text.c_str(), "%f,%f,%f,%f", &values[0], &values[1], &values[2], &values[3]);
+                    libraryOptions_.crop = values;
+                },
+                "the crop editor's rectangle for a photo, in its pixels from the top left (default all of it)")
+            ->type_name("X,Y,W,H")
+            ->check(check([](const std::string& text) -> std::string {
+                float x, y, w, h;
+                char end;
+                if (std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &x, &y, &w, &h, &end) == 4 && x >= 0 && y >= 0 && w > 0 && h > 0)
+                    return {};
+                return "must be X,Y,W,H with X and Y from 0 and W and H above 0, not " + text;
+            }));
+        addEffect(*libraryPick_, libraryOptions_.effect, "the effect drawn over the picked item");
+        libraryPick_->add_option("--out", libraryOptions_.out, "the picture to write")
+            ->type_name("OUT.png")
+            ->required()
+            ->check(pictureFile());
+    }
+
     void defineMesh() {
         mesh_ = app_.add_subcommand("mesh", "write one of the built-in 3D meshes as a Wavefront OBJ file for a viewer");
         std::vector<std::string> names;
@@ -575,9 +621,17 @@ private:
         if (command == bench_) return benchCommand(benchOptions_);
         if (command == sheet_) return sheetCommand(sheetOptions_);
         if (command == store_) return storeCommand(storeOptions_);
+        if (command == library_) return libraryCommand(libraryOptionsFor(innermost(command)));
         if (command == mesh_) return meshCommand(meshOptions_);
         if (command == glInfo_) return glInfoCommand();
         return exitUsage;
+    }
+
+    LibraryOptions libraryOptionsFor(const CLI::App* action) {
+        libraryOptions_.action = action == libraryThumbnail_ ? LibraryAction::Thumbnail
+                                 : action == libraryPick_    ? LibraryAction::Pick
+                                                             : LibraryAction::List;
+        return libraryOptions_;
     }
 
     int usage(const CLI::App* command, const std::string& problem) const {
@@ -601,6 +655,10 @@ private:
     CLI::App* sheet_ = nullptr;
     CLI::App* store_ = nullptr;
     CLI::App* storeAdd_ = nullptr;
+    CLI::App* library_ = nullptr;
+    CLI::App* libraryList_ = nullptr;
+    CLI::App* libraryThumbnail_ = nullptr;
+    CLI::App* libraryPick_ = nullptr;
     CLI::App* mesh_ = nullptr;
     CLI::App* glInfo_ = nullptr;
     RenderOptions renderOptions_;
@@ -613,6 +671,7 @@ private:
     BenchOptions benchOptions_;
     SheetOptions sheetOptions_;
     StoreOptions storeOptions_;
+    LibraryOptions libraryOptions_;
     MeshOptions meshOptions_;
     BackgroundRoutes backgrounds_;
     AlbumRoutes album_;

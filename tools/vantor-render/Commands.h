@@ -24,5 +24,6 @@ int shadersCommand(const ShadersOptions& options);
 int benchCommand(const BenchOptions& options);
 int sheetCommand(const SheetOptions& options);
 int storeCommand(const StoreOptions& options);
+int libraryCommand(const LibraryOptions& options);
 int meshCommand(const MeshOptions& options);
 int glInfoCommand();

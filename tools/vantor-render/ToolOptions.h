@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -123,6 +124,18 @@ enum class StoreKind { Images, Backgrounds, Stickers };
 struct StoreOptions {
     StoreKind kind = StoreKind::Images;
     std::filesystem::path file;
+};
+
+enum class LibraryAction { List, Thumbnail, Pick };
+
+struct LibraryOptions {
+    LibraryAction action = LibraryAction::List;
+    int media = 0; // list: 0 everything, 1 pictures, 2 movies
+    std::string identifier;
+    std::filesystem::path out;
+    // pick: the crop editor's rectangle in the picture's pixels (x, y, width, height); none: all of it
+    std::optional<std::array<float, 4>> crop;
+    EffectName effect{"NormalEffect", {}};
 };
 
 struct MeshOptions {

@@ -14,6 +14,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/avstring.h>
+#include <libavutil/parseutils.h>
 #include <libswscale/swscale.h>
 }
 
@@ -478,6 +479,15 @@ double AssetReader::nominalFrameRate() const {
 }
 
 std::string AssetReader::containerName() const { return demuxer_->format->iformat->name; }
+
+std::optional<std::chrono::system_clock::time_point> AssetReader::creationTime() const {
+    const AVDictionaryEntry* entry = av_dict_get(demuxer_->format->metadata, "creation_time", nullptr, 0);
+    std::int64_t microseconds = 0;
+    if (!entry || !entry->value || av_parse_time(&microseconds, entry->value, 0) < 0) return std::nullopt;
+    // QuickTime writes zero (1904 or 1970) for "not recorded".
+    if (microseconds <= 0) return std::nullopt;
+    return std::chrono::system_clock::time_point(std::chrono::microseconds(microseconds));
+}
 
 bool AssetReader::addVideoOutput() {
     Demuxer& d = *demuxer_;

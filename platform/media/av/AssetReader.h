@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -45,6 +46,8 @@ public:
     double rotationDegrees() const;
     double nominalFrameRate() const;
     std::string containerName() const;
+    // When the movie was recorded, as its container says ("creation_time"); nullopt without one.
+    std::optional<std::chrono::system_clock::time_point> creationTime() const;
 
     // Outputs, chosen before startReading: the first picture track and the first sound track.
     bool addVideoOutput();

@@ -38,16 +38,7 @@ protected:
     }
 
     void TearDown() override {
-        if (movie) {
-            movie->stop();
-            {
-                platform::GLLock lock(context());
-                movie->flushTexture();
-            }
-            movie->setVideoWriter(nullptr);
-            movie->setView(nullptr);
-        }
-        if (holdsSemaphore) SourceHandler::theHandler()->displaySemaphore().signal();
+        dropSource();
         CameraAlertPresenter::install(nullptr);
         PhotoAlbum::resetForTesting();
         GLViewTest::TearDown();
@@ -60,8 +51,23 @@ protected:
         handler->setAudioFilter(0);
     }
 
-    void makeSource() {
-        movie = std::make_shared<VideoSource>(moviePath);
+    void dropSource() {
+        if (movie) {
+            movie->stop();
+            {
+                platform::GLLock lock(context());
+                movie->flushTexture();
+            }
+            movie->setVideoWriter(nullptr);
+            movie->setView(nullptr);
+        }
+        movie.reset();
+        if (holdsSemaphore) SourceHandler::theHandler()->displaySemaphore().signal();
+        holdsSemaphore = false;
+    }
+
+    void makeSource(std::shared_ptr<VideoSource> source = nullptr) {
+        movie = source ? std::move(source) : std::make_shared<VideoSource>(moviePath);
         movie->setAudioOutput(platform::AudioPlayer::Output::Silent);
         SourceHandler::theHandler()->setMainSource(movie);
         movie->setView(view);
@@ -91,6 +97,22 @@ protected:
 };
 
 } // namespace
+
+// A library item's identifier may come from an archive: it plays only from inside the library.
+TEST_F(VideoSourceTest, ALibraryItemPlaysOnlyFromInsideTheLibrarysFolders) {
+    fs::create_directories(home.path() / "Videos");
+    fs::copy_file(moviePath, home.path() / "Videos" / "clip.mov");
+    const struct {
+        std::string identifier;
+        int width;
+    } cases[] = {{"Videos/clip.mov", 32}, {moviePath.string(), 0}, {"Videos/../clip.mov", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        makeSource(VideoSource::withAsset(c.identifier));
+        EXPECT_EQ(movie->videoSourceSize().width, c.width);
+        dropSource();
+    }
+}
 
 TEST_F(VideoSourceTest, ThirtyFramesASecondOnSixtyHertzTicksAreEachDrawnOnce) {
     makeSource();

@@ -409,7 +409,7 @@ TEST_F(KZVideoWriterTest, TheLibraryGetsACopyUnlessTheSettingSaysNo) {
         writer->initializeMovieWithSize({kWidth, kHeight});
         recordWithMicrophone(0, 3);
         ASSERT_TRUE(stopAndWait());
-        const fs::path copy = platform::Directories::photoLibrary() / writer->movieURL().filename();
+        const fs::path copy = platform::Directories::movieLibrary() / writer->movieURL().filename();
         EXPECT_EQ(fs::exists(copy), !dontCopy);
     }
 }
@@ -444,7 +444,7 @@ TEST_F(KZVideoWriterTest, TheLibraryCopyIsMadeOffTheMainThreadBeforeTheRecording
     KZVideoWriter::finishingQueue().async([&held] { held.wait(); });
     writer->stopRecording();
     const bool moved = runUntil([this] { return !writer->movieURL().empty(); });
-    const fs::path copy = platform::Directories::photoLibrary() / writer->movieURL().filename();
+    const fs::path copy = platform::Directories::movieLibrary() / writer->movieURL().filename();
     const bool copiedMeanwhile = fs::exists(copy);
     const bool doneMeanwhile = writer->isDone();
     held.signal();
@@ -465,13 +465,13 @@ TEST_F(KZVideoWriterTest, FailuresSayWhyAndACopyFailureIsNoRecordingError) {
         const char* message;
     } cases[] = {
         {"album", "Documents", false, "Recording Error", "Error during recording. Not a directory."},
-        {"photo library", "Pictures", true, "Couldn't save movie to camera roll.", "Not a directory."},
+        {"photo library", "Videos", true, "Couldn't save movie to camera roll.", "Not a directory."},
     };
     platform::UserDefaults::standard().setBool("dontCopyToCameraRoll", false);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(home.path() / "Documents");
-        fs::remove_all(home.path() / "Pictures");
+        fs::remove_all(home.path() / "Videos");
         blockFolder(home.path(), c.blocked);
         PhotoAlbum::resetForTesting();
         alerts->alerts.clear();

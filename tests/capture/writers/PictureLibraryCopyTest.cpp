@@ -33,10 +33,12 @@ protected:
 
     std::vector<std::string> libraryEntries() const {
         std::vector<std::string> names;
-        std::error_code error;
-        for (fs::directory_iterator it(homePath() / "Pictures" / "Vantor", error), end; !error && it != end;
-             it.increment(error))
-            names.push_back(it->path().filename().string());
+        for (const char* folder : {"Pictures", "Videos"}) {
+            std::error_code error;
+            for (fs::directory_iterator it(homePath() / folder / "Vantor", error), end; !error && it != end;
+                 it.increment(error))
+                names.push_back(it->path().filename().string());
+        }
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -55,23 +57,30 @@ TEST_F(PictureLibraryCopy, CopiesUnderAFreeNameAndNeverOverAnotherFile) {
     EXPECT_EQ(contentOf(library / "000000003.jpg"), "the user's own");
 }
 
+TEST_F(PictureLibraryCopy, MoviesGoBesideTheUsersVideos) {
+    std::error_code error;
+    auto copy = copyIntoPhotoLibrary(albumFile("000000005.mov", "moov"), error);
+    ASSERT_TRUE(copy) << error.message();
+    EXPECT_EQ(*copy, homePath() / "Videos" / "Vantor" / "000000005.mov");
+}
+
 // What the user is told comes from here: each failure keeps the system's own reason, and no part
 // of a copy is left in the library.
 TEST_F(PictureLibraryCopy, AFailedCopySaysWhyAndLeavesNothing) {
     const fs::path movie = albumFile("000000004.mov", std::string(1 << 16, 'm'));
-    const fs::path library = platform::Directories::photoLibrary();
+    const fs::path library = platform::Directories::movieLibrary();
     const struct {
         const char* name;
         std::function<void()> prepare;
         std::errc expected;
     } cases[] = {
         {"a file in the library's place",
-         [&] { blockFolder(homePath(), "Pictures"); },
+         [&] { blockFolder(homePath(), "Videos"); },
          std::errc::not_a_directory},
         // The copy is made under a temporary name first; a link there to /dev/full is a full disk.
         {"a full disk",
          [&] {
-             fs::remove(homePath() / "Pictures");
+             fs::remove(homePath() / "Videos");
              fs::create_directories(library);
              fs::create_symlink("/dev/full", library / (".000000004.mov." + std::to_string(::getpid()) + ".part"));
          },

@@ -65,14 +65,14 @@ TEST_F(RecordCommand, AFailedRecordingOrCopySaysWhyAndFails) {
         const char* message;
     } cases[] = {
         {"Documents", false, "vantor-render: the recording failed: Error during recording. Not a directory.\n"},
-        {"Pictures", true,
+        {"Videos", true,
          "vantor-render: the movie is in the album, but it could not be copied into the photo library: "
          "Not a directory\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.blocked);
         fs::remove_all(homePath() / "Documents");
-        fs::remove_all(homePath() / "Pictures");
+        fs::remove_all(homePath() / "Videos");
         blockFolder(homePath(), c.blocked);
         const ToolRun run = runVantorRender("record 0.3 --size 64x48 --audio none", ToolErrors::Captured);
         EXPECT_EQ(run.status, 1);

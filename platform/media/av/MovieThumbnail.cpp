@@ -1,4 +1,4 @@
-#include "capture/writers/MovieThumbnail.h"
+#include "platform/media/av/MovieThumbnail.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "platform/media/JpegCodec.h"
 #include "platform/media/av/AssetReader.h"
 
+namespace platform {
 namespace {
 
 platform::ImageOrientation orientationForRotation(double degrees) {
@@ -73,3 +74,5 @@ bool writeMovieThumbnail(const platform::Image& thumbnail, const std::filesystem
     }
     return true;
 }
+
+} // namespace platform

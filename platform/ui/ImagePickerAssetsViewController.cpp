@@ -1,0 +1,210 @@
+#include "platform/ui/ImagePickerAssetsViewController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/DrawContext.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/UIImage.h"
+
+namespace platform {
+
+namespace {
+
+// The badge of a movie: a white triangle in the tile's lower left corner.
+class MovieBadge : public View {
+public:
+    using View::View;
+    void draw(DrawContext& context) const override {
+        const Rect box = context.bounds();
+        context.fillRect(box, Color::black().withAlpha(0.5f));
+        // A stepped triangle pointing right.
+        const float h = box.height() - 6;
+        for (int step = 0; step < 4; ++step) {
+            const float inset = h * step / 8;
+            context.fillRect(Rect::make(box.minX() + 6 + step * h / 4, box.minY() + 3 + inset, h / 4, h - 2 * inset),
+                             Color::white());
+        }
+    }
+};
+
+} // namespace
+
+struct ImagePickerAssetsViewController::Tile {
+    std::shared_ptr<Button> button;
+    std::shared_ptr<View> badge;
+    std::shared_ptr<Label> tick;
+    int index = -1;
+};
+
+class ImagePickerAssetsViewController::ScrollWatcher : public ScrollViewDelegate {
+public:
+    explicit ScrollWatcher(std::weak_ptr<ImagePickerAssetsViewController> grid) : grid_(std::move(grid)) {}
+    void scrollViewDidScroll(ScrollView&) override {
+        if (auto grid = grid_.lock()) grid->layoutTiles();
+    }
+
+private:
+    std::weak_ptr<ImagePickerAssetsViewController> grid_;
+};
+
+ImagePickerAssetsViewController::ImagePickerAssetsViewController() = default;
+ImagePickerAssetsViewController::~ImagePickerAssetsViewController() = default;
+
+void ImagePickerAssetsViewController::updateFetchRequest() {
+    auto picker = imagePickerController();
+    setFetchResult(PhotoLibrary::fetchAssets(album_, picker ? picker->mediaType() : PhotoMediaType::Unknown));
+}
+
+void ImagePickerAssetsViewController::setFetchResult(PhotoAssets assets) {
+    fetchResult_ = std::move(assets);
+    if (isViewLoaded()) layoutTiles();
+}
+
+void ImagePickerAssetsViewController::loadView() {
+    auto root = std::make_shared<View>(Rect::make(0, 0, 320, 480));
+    root->setBackgroundColor(Color::grey(0.1f));
+    root->setAutoresizingMask(Autoresizing::FlexibleSize);
+    setView(root);
+    const Rect bounds = root->bounds();
+    grid_ = std::make_shared<ScrollView>(Rect::make(0, 0, bounds.width(), bounds.height() - kFooterHeight));
+    grid_->setAutoresizingMask(Autoresizing::FlexibleSize);
+    grid_->setAlwaysBounceVertical(true);
+    watcher_ = std::make_shared<ScrollWatcher>(std::static_pointer_cast<ImagePickerAssetsViewController>(shared_from_this()));
+    grid_->setDelegate(watcher_);
+    root->addSubview(grid_);
+    footer_ = std::make_shared<Label>(Rect::make(0, bounds.height() - kFooterHeight, bounds.width(), kFooterHeight));
+    footer_->setTextAlignment(TextAlignment::Center);
+    footer_->setTextColor(Color::white());
+    footer_->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleTopMargin);
+    root->addSubview(footer_);
+}
+
+void ImagePickerAssetsViewController::viewWillAppear(bool) {
+    if (fetchResult_.empty()) updateFetchRequest();
+    layoutTiles();
+}
+
+void ImagePickerAssetsViewController::setFooterText(const std::string& text) {
+    if (footer_) footer_->setText(text);
+}
+
+int ImagePickerAssetsViewController::columnCount() {
+    const float width = grid_ ? grid_->bounds().width() : view()->bounds().width();
+    return std::max(3, int(std::ceil((width - kSpacing) / (kLargestTile + kSpacing))));
+}
+
+Rect ImagePickerAssetsViewController::frameForItem(int index) {
+    const int columns = columnCount();
+    const float width = grid_ ? grid_->bounds().width() : view()->bounds().width();
+    const float side = std::floor((width - kSpacing * float(columns + 1)) / float(columns));
+    const int row = index / columns, column = index % columns;
+    return Rect::make(kSpacing + column * (side + kSpacing), kSpacing + row * (side + kSpacing), side, side);
+}
+
+std::vector<int> ImagePickerAssetsViewController::visibleItems() const {
+    std::vector<int> items;
+    for (const auto& tile : tiles_)
+        if (tile->index >= 0) items.push_back(tile->index);
+    std::sort(items.begin(), items.end());
+    return items;
+}
+
+std::shared_ptr<UIImage> ImagePickerAssetsViewController::thumbnailFor(const std::shared_ptr<const PhotoAsset>& asset) {
+    if (auto known = thumbnails_.find(asset->localIdentifier); known != thumbnails_.end()) return known->second;
+    thumbnails_[asset->localIdentifier] = nullptr;
+    auto picker = imagePickerController();
+    if (!picker) return nullptr;
+    std::weak_ptr<ImagePickerAssetsViewController> weak =
+        std::static_pointer_cast<ImagePickerAssetsViewController>(shared_from_this());
+    picker->photoLibrary().requestThumbnail(asset, [weak, identifier = asset->localIdentifier](auto image, bool) {
+        auto self = weak.lock();
+        if (!self) return;
+        // A file that failed shows blank.
+        self->thumbnails_[identifier] = image ? UIImage::withImage(std::move(*image)) : nullptr;
+        self->layoutTiles();
+    });
+    return nullptr;
+}
+
+void ImagePickerAssetsViewController::showTile(Tile& tile, int index) {
+    const auto& asset = fetchResult_[std::size_t(index)];
+    const Rect frame = frameForItem(index);
+    tile.index = index;
+    tile.button->setFrame(frame);
+    tile.button->setHidden(false);
+    tile.button->setImage(thumbnailFor(asset));
+    tile.button->setAccessibilityLabel(asset->localIdentifier);
+    tile.badge->setFrame(Rect::make(0, frame.height() - 20, frame.width(), 20));
+    tile.badge->setHidden(asset->mediaType != PhotoMediaType::Video);
+    auto picker = imagePickerController();
+    const auto& selected = picker ? picker->selectedAssets() : PhotoAssets{};
+    const auto place = std::find_if(selected.begin(), selected.end(),
+                                    [&](const auto& s) { return s->localIdentifier == asset->localIdentifier; });
+    tile.tick->setFrame(Rect::make(frame.width() - 28, 4, 24, 24));
+    tile.tick->setHidden(place == selected.end());
+    tile.tick->setText(std::to_string(place - selected.begin() + 1));
+}
+
+void ImagePickerAssetsViewController::layoutTiles() {
+    if (!grid_) return;
+    const int columns = columnCount();
+    const int count = int(fetchResult_.size());
+    const Rect last = count > 0 ? frameForItem(count - 1) : Rect{};
+    grid_->setContentSize({grid_->bounds().width(), count > 0 ? last.maxY() + kSpacing : 0});
+    const float rowHeight = frameForItem(columns).minY() - frameForItem(0).minY();
+    const float top = grid_->contentOffset().y, bottom = top + grid_->bounds().height();
+    const int firstRow = std::max(0, int(std::floor((top - kSpacing) / rowHeight)));
+    const int lastRow = std::max(firstRow, int(std::floor((bottom - kSpacing) / rowHeight)));
+    const int first = std::min(count, firstRow * columns), end = std::min(count, (lastRow + 1) * columns);
+    const std::size_t needed = std::size_t(end - first);
+    std::weak_ptr<ImagePickerAssetsViewController> weak =
+        std::static_pointer_cast<ImagePickerAssetsViewController>(shared_from_this());
+    while (tiles_.size() < needed) {
+        auto tile = std::make_unique<Tile>();
+        tile->button = std::make_shared<Button>(ButtonType::Custom);
+        tile->button->setImageContentMode(ContentMode::AspectFit);
+        tile->button->setClipsToBounds(true);
+        tile->button->setBackgroundColor(Color::grey(0.25f));
+        Tile* raw = tile.get();
+        tile->button->addAction(
+            [weak, raw](Control&) {
+                if (auto self = weak.lock()) self->itemTapped(raw->index);
+            },
+            ControlEvent::TouchUpInside);
+        tile->badge = std::make_shared<MovieBadge>();
+        tile->badge->setUserInteractionEnabled(false);
+        tile->button->addSubview(tile->badge);
+        tile->tick = std::make_shared<Label>();
+        tile->tick->setBackgroundColor(Color{0.1f, 0.45f, 1.0f, 1.0f});
+        tile->tick->setTextColor(Color::white());
+        tile->tick->setTextAlignment(TextAlignment::Center);
+        tile->tick->setFontSize(14);
+        tile->tick->setUserInteractionEnabled(false);
+        tile->button->addSubview(tile->tick);
+        grid_->addSubview(tile->button);
+        tiles_.push_back(std::move(tile));
+    }
+    for (std::size_t i = 0; i < tiles_.size(); ++i) {
+        if (i < needed) {
+            showTile(*tiles_[i], first + int(i));
+            continue;
+        }
+        tiles_[i]->index = -1;
+        tiles_[i]->button->setHidden(true);
+    }
+}
+
+void ImagePickerAssetsViewController::itemTapped(int index) {
+    auto picker = imagePickerController();
+    if (!picker || index < 0 || index >= int(fetchResult_.size())) return;
+    const auto asset = fetchResult_[std::size_t(index)];
+    picker->toggleAsset(asset);
+    if (picker->isSelected(*asset)) lastSelectedItem_ = index;
+    layoutTiles();
+}
+
+} // namespace platform
