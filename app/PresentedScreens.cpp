@@ -4,6 +4,8 @@
 
 #include "app/StandInScreen.h"
 #include "app/views/KZNavigationController.h"
+#include "library/album/AlbumViewController.h"
+#include "library/album/PhotoViewerViewController.h"
 #include "library/settings/SettingsViewControllerWrapper.h"
 #include "platform/foundation/Localization.h"
 
@@ -15,12 +17,14 @@ public:
         return std::make_shared<SettingsViewControllerWrapper>();
     }
     std::shared_ptr<platform::ViewController> photoGrid(Closed closed) override {
-        return screen("Album", "The album's pictures are not shown here yet.", std::move(closed));
+        return PhotoViewerViewController::allocPhotoViewerWithNavigation(std::move(closed));
     }
-    std::shared_ptr<platform::ViewController> albumPager(int, Closed closed) override {
+    std::shared_ptr<platform::ViewController> albumPager(int firstPhoto, Closed closed) override {
+        auto pager = std::make_shared<AlbumViewController>();
+        pager->setFirstPhoto(firstPhoto);
+        pager->setClosedHandler(std::move(closed));
         auto navigation = std::make_shared<KZNavigationController>();
-        navigation->setViewControllers({screen("Album", "The album's pager is not here yet.", std::move(closed))});
-        navigation->setNavigationBarHidden(true);
+        navigation->setViewControllers({pager});
         return navigation;
     }
 

@@ -16,6 +16,7 @@
 #include "engine/effect/EffectMods.h"
 #include "engine/render/RenderPassServices.h"
 #include "library/MainScreenCalls.h"
+#include "library/album/AlbumShareActivities.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/gl/GLContext.h"
 #include "platform/media/Image.h"
@@ -68,6 +69,7 @@ void ZizivEzereViewController::resetForTesting() {
     MainViewControllerInterface::install(nullptr);
     PictureTakingController::install(nullptr);
     MainScreenCalls::install(nullptr);
+    AlbumShareActivities::install({});
 }
 
 void ZizivEzereViewController::useContextForTesting(std::shared_ptr<platform::GLContext> context) {

@@ -5,6 +5,8 @@
 
 #include "app/AdHandlerInterface.h"
 #include "app/ControllerMainScreenCalls.h"
+#include "library/album/AlbumShareActivities.h"
+#include "library/choosers/ApplyEffectsActivity.h"
 #include "app/GLHostView.h"
 #include "app/HelpViewInterface.h"
 #include "app/MainScenes.h"
@@ -52,6 +54,10 @@ void ZizivEzereViewController::awakeFromNib() {
     MainViewControllerInterface::install(self);
     PictureTakingController::install(self);
     MainScreenCalls::install(std::make_shared<ControllerMainScreenCalls>(self));
+    // The pager's share menu offers "Apply Effects" before the desktop's activities.
+    AlbumShareActivities::install([](const std::shared_ptr<platform::ViewController>& album) {
+        return std::vector<std::shared_ptr<platform::ShareActivity>>{std::make_shared<ApplyEffectsActivity>(album)};
+    });
     if (context_) passServices_ = std::make_unique<RenderPassServices>(context_);
     animating_ = false;
     loadFromDefaults();

@@ -85,11 +85,13 @@ std::vector<std::string> PhotoAlbum::files() const {
 
 int PhotoAlbum::count() const { return static_cast<int>(files().size()); }
 
-void PhotoAlbum::deleteFile(std::string_view name) {
+bool PhotoAlbum::deleteFile(std::string_view name) {
     fs::path file = fs::path(name).filename();
     std::error_code error;
     fs::remove(directory() / file, error);
+    const bool gone = !fs::exists(fs::symlink_status(directory() / file, error));
     fs::remove(thumbnailPathForFile(file), error);
+    return gone;
 }
 
 bool PhotoAlbum::deleteAll() {

@@ -44,8 +44,9 @@ public:
     // Album file names (not thumbnails, ending ".jpg" or ".mov"), by the number they start with.
     std::vector<std::string> files() const;
     int count() const;
-    // Removes the file and its thumbnail; failures are ignored.
-    void deleteFile(std::string_view name);
+    // Removes the file and its thumbnail; answers whether the file is gone (callers that show the
+    // album tell the user when it is not). A thumbnail that stays is harmless and not reported.
+    bool deleteFile(std::string_view name);
     // Removes every file and link of the folder (links themselves, never what they point to);
     // false when the folder cannot be listed or any removal failed.
     bool deleteAll();

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -81,11 +82,15 @@ std::shared_ptr<DesktopLauncher> DesktopLauncher::setShared(std::shared_ptr<Desk
 }
 
 std::string DesktopLauncher::programPath(const std::string& name) {
-    for (const char* folder : programFolders) {
-        const std::string path = std::string(folder) + "/" + name;
+    auto executable = [](const std::string& path) {
         struct stat info {};
-        if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0) return path;
-    }
+        return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+    };
+    // A window check puts recording stand-ins of the desktop's programs in a folder of its own.
+    if (const char* checks = std::getenv(programsOverride); checks && checks[0] == '/')
+        if (const std::string path = std::string(checks) + "/" + name; executable(path)) return path;
+    for (const char* folder : programFolders)
+        if (const std::string path = std::string(folder) + "/" + name; executable(path)) return path;
     return name;
 }
 

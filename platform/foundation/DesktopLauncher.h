@@ -39,6 +39,8 @@ class DesktopLauncher {
 public:
     // Where the programs are looked for, in order; the first that exists is started by its path.
     static constexpr const char* programFolders[] = {"/usr/bin", "/bin", "/usr/local/bin"};
+    // An absolute folder looked in first when this variable names one (window checks).
+    static constexpr const char* programsOverride = "VANTOR_DESKTOP_PROGRAMS";
 
     explicit DesktopLauncher(std::shared_ptr<ProgramSpawner> spawner);
 
@@ -59,7 +61,8 @@ public:
     // The argument lists it would start, for a dry run.
     static std::vector<std::string> openArguments(const std::string& target);
     static std::vector<std::string> showItemsArguments(const std::vector<std::string>& paths);
-    // The program's absolute path in programFolders, or the bare name when it is found nowhere.
+    // The program's absolute path in programsOverride's folder or programFolders, or the bare name
+    // when it is found nowhere.
     static std::string programPath(const std::string& name);
     // "file://" and the path, with everything but letters, digits and "/-._~" percent-escaped.
     static std::string fileURI(const std::string& path);

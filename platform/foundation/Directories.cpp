@@ -124,4 +124,25 @@ fs::path Directories::dataDir() {
     return ensured(home() / "data");
 }
 
+std::vector<Directories::Place> Directories::userPlaces() {
+    struct Wanted {
+        const char* name;
+        const char* variable;
+        const char* fallback;
+    };
+    static constexpr Wanted wanted[] = {
+        {"Desktop", "XDG_DESKTOP_DIR", "Desktop"},       {"Documents", "XDG_DOCUMENTS_DIR", "Documents"},
+        {"Downloads", "XDG_DOWNLOAD_DIR", "Downloads"}, {"Pictures", "XDG_PICTURES_DIR", "Pictures"},
+        {"Videos", "XDG_VIDEOS_DIR", "Videos"},         {"Music", "XDG_MUSIC_DIR", "Music"},
+    };
+    std::vector<Place> places{{"Home", userHome()}};
+    std::error_code error;
+    for (const Wanted& w : wanted) {
+        fs::path folder = xdgUserDir(w.variable, w.fallback);
+        // A user without the folder has it set to the home itself: listed once, as Home.
+        if (folder != places.front().path && fs::is_directory(folder, error)) places.push_back({w.name, folder});
+    }
+    return places;
+}
+
 } // namespace platform

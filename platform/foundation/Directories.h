@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -32,6 +34,14 @@ public:
     static std::filesystem::path configFile();
     // Logs and other data of the application's own.
     static std::filesystem::path dataDir();
+
+    // The user's home and those of its XDG folders (desktop, documents, downloads, pictures,
+    // videos, music) that exist, for a folder chooser; nothing is created.
+    struct Place {
+        std::string name;
+        std::filesystem::path path;
+    };
+    static std::vector<Place> userPlaces();
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/foundation/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -27,6 +28,12 @@ Color titleColour(AlertActionStyle style) {
 AlertController::AlertController(std::string title, std::string message) : message_(std::move(message)) {
     setTitle(std::move(title));
     setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
+}
+
+std::shared_ptr<AlertController> AlertController::withOK(std::string title, std::string message) {
+    auto alert = std::make_shared<AlertController>(std::move(title), std::move(message));
+    alert->addAction({localized("OK"), AlertActionStyle::Cancel, {}});
+    return alert;
 }
 
 void AlertController::addAction(AlertAction action) { actions_.push_back(std::move(action)); }

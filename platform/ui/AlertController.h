@@ -27,6 +27,8 @@ public:
     static constexpr float buttonHeight = 44;
 
     AlertController(std::string title, std::string message);
+    // A message with one "OK" button that only closes it (a failure the user is told of).
+    static std::shared_ptr<AlertController> withOK(std::string title, std::string message);
 
     const std::string& message() const { return message_; }
     void addAction(AlertAction action);

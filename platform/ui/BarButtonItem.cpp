@@ -44,7 +44,7 @@ bool BarButtonItem::trigger() const {
 std::shared_ptr<Button> BarButtonItem::makeButton() {
     auto button = std::make_shared<Button>(ButtonType::System);
     button->setTitleFont("", 17);
-    button->setAccessibilityLabel(title_);
+    button->setAccessibilityLabel(accessibilityLabel_.empty() ? title_ : accessibilityLabel_);
     std::weak_ptr<BarButtonItem> weak = weak_from_this();
     button->addAction([weak](Control&) {
         if (auto item = weak.lock()) item->trigger();

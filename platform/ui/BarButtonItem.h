@@ -22,6 +22,8 @@ public:
     const std::string& title() const { return title_; }
     void setTitle(std::string title);
     const std::shared_ptr<UIImage>& image() const { return image_; }
+    // What the button is called for someone who cannot see it; the title when not given.
+    void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isHidden() const { return hidden_; }
@@ -37,6 +39,7 @@ private:
     void apply() const;
 
     std::string title_;
+    std::string accessibilityLabel_;
     std::shared_ptr<UIImage> image_;
     Action action_;
     bool enabled_ = true;

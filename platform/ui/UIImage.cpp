@@ -65,6 +65,14 @@ std::shared_ptr<UIImage> UIImage::withImage(Image image, float scale) {
     return std::make_shared<UIImage>(std::make_shared<const Image>(std::move(image)), scale);
 }
 
+std::shared_ptr<UIImage> UIImage::imageImmediateLoadWithContentsOfFile(const std::filesystem::path& path, int fitSide) {
+    DecodeOptions options;
+    options.fitSide = fitSide > 0 ? fitSide : 0;
+    auto image = ImageCodec::decodeFile(path, options);
+    if (!image) return nullptr;
+    return withImage(std::move(*image));
+}
+
 void UIImage::clearNamedCache() {
     std::lock_guard lock(cacheMutex);
     namedCache().clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ public:
     static std::shared_ptr<UIImage> named(std::string_view name);
     // A picture made at run time; `scale` pixels per point.
     static std::shared_ptr<UIImage> withImage(Image image, float scale = 1);
+    // A picture file decoded now, in the call, so that nothing is left to decode when it is first
+    // drawn (a pager decodes off the main thread and shows it later). A JPEG is decoded at no
+    // more than about `fitSide` pixels a side when one is given. nullptr when it cannot be read.
+    static std::shared_ptr<UIImage> imageImmediateLoadWithContentsOfFile(const std::filesystem::path& path,
+                                                                         int fitSide = 0);
     // Forgets the pictures `named` has kept (tests that change the bundle folder).
     static void clearNamedCache();
 

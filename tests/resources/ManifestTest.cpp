@@ -101,7 +101,7 @@ TEST(ResourceManifest, NamesAreUniqueAndFamiliesComplete)
         EXPECT_TRUE(names.insert(row.name).second) << "listed twice: " << row.name;
         ++counts[row.family];
     }
-    const std::map<std::string, int> expected = {{"F2", 15}, {"F3", 15}, {"F4", 10}, {"F5", 272}, {"F6", 78}, {"F7", 77}, {"F8", 7}, {"app", 8}};
+    const std::map<std::string, int> expected = {{"F2", 15}, {"F3", 15}, {"F4", 10}, {"F5", 272}, {"F6", 78}, {"F7", 81}, {"F8", 7}, {"app", 8}};
     for (const auto& [family, count] : expected) EXPECT_EQ(counts[family], count) << family;
 }
 

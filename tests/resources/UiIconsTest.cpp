@@ -38,7 +38,7 @@ TEST(UiIcons, GlyphsAreWhiteInkOnTransparent)
                                            "timerbutton.png", "photo_placeholder_iPhone.png",
                                            "photo_placeholder_iPad.png", "apply_effects_icon.png", "remove_photo.png",
                                            "arrow-right-border.png", "fader-sel.png", "sat-sel.png", "hue-sel.png",
-                                           "checkmark.png", "chevron.right.png"};
+                                           "checkmark.png", "chevron.right.png", "movie_badge.png", "tile_check.png"};
     for (const ManifestRow& row : manifestFamily("F7")) {
         if (ownLook.count(row.name)) continue;
         SCOPED_TRACE(row.name);

@@ -163,6 +163,79 @@ art::Raster playButton(int size)
     return canvas.raster();
 }
 
+// The album's bar and tile marks.
+
+// A box open at the top with an arrow rising out of it (share).
+void shareBox(cairo_t* cr)
+{
+    cairo_move_to(cr, 8, 9);
+    cairo_line_to(cr, 5, 9);
+    cairo_line_to(cr, 5, 21);
+    cairo_line_to(cr, 19, 21);
+    cairo_line_to(cr, 19, 9);
+    cairo_line_to(cr, 16, 9);
+    cairo_stroke(cr);
+    glyph::line(cr, 12, 2.5, 12, 14);
+    glyph::arrowHead(cr, 12, 2.5, 0, -1, 4);
+}
+
+// A bin with a lid and three ribs (delete).
+void trashCan(cairo_t* cr)
+{
+    glyph::line(cr, 3.5, 6, 20.5, 6);
+    glyph::line(cr, 9.5, 6, 9.5, 3);
+    glyph::line(cr, 9.5, 3, 14.5, 3);
+    glyph::line(cr, 14.5, 3, 14.5, 6);
+    cairo_move_to(cr, 5.5, 6);
+    cairo_line_to(cr, 7, 21);
+    cairo_line_to(cr, 17, 21);
+    cairo_line_to(cr, 18.5, 6);
+    cairo_stroke(cr);
+    for (double x : {9.5, 12.0, 14.5})
+        glyph::line(cr, x, 9, x, 18);
+}
+
+// The tile's movie mark: a small dark plate with a white movie camera, readable over any picture.
+art::Raster movieBadge(int width, int height)
+{
+    art::Canvas canvas(width, height);
+    cairo_t* cr = canvas.cr();
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
+    glyph::roundedRect(cr, 0.5, 0.5, width - 1, height - 1, height * 0.2);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    glyph::roundedRect(cr, width * 0.16, height * 0.28, width * 0.42, height * 0.44, height * 0.08);
+    cairo_fill(cr);
+    cairo_move_to(cr, width * 0.62, height * 0.5);
+    cairo_line_to(cr, width * 0.84, height * 0.28);
+    cairo_line_to(cr, width * 0.84, height * 0.72);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    return canvas.raster();
+}
+
+// The tick of a selected tile: a blue disc in a white ring with a white check.
+art::Raster tileCheck(int size)
+{
+    art::Canvas canvas(size, size);
+    cairo_t* cr = canvas.cr();
+    const double c = size / 2.0;
+    cairo_set_source_rgb(cr, 0.0, 0.45, 0.95);
+    glyph::circle(cr, c, c, size * 0.44);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, size * 0.06);
+    cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, size * 0.09);
+    cairo_move_to(cr, size * 0.28, size * 0.52);
+    cairo_line_to(cr, size * 0.43, size * 0.67);
+    cairo_line_to(cr, size * 0.72, size * 0.36);
+    cairo_stroke(cr);
+    return art::withSoftOutline(canvas.raster(), std::max(2, size / 20), 0.4, 2.0);
+}
+
 // A grey tile with a camera in its upper part; the band from 50% to 65% of the height carries
 // the label drawn over it, so it stays plain.
 art::Raster photoPlaceholder(int size)
@@ -370,6 +443,11 @@ std::vector<Icon> icons()
         {"flash03.png", g(glyph::boltAuto)},
         {"flash04.png", g(glyph::torch)},
         {"playbutton.png", [] { return playButton(144); }},
+        // the album's bars and tiles
+        {"bar_action.png", [] { return glyphIcon(44, shareBox); }},
+        {"bar_trash.png", [] { return glyphIcon(44, trashCan); }},
+        {"movie_badge.png", [] { return movieBadge(48, 32); }},
+        {"tile_check.png", [] { return tileCheck(48); }},
         {"photo_placeholder_iPhone.png", [] { return photoPlaceholder(260); }},
         {"photo_placeholder_iPad.png", [] { return photoPlaceholder(240); }},
         {"apply_effects_icon.png", [] { return applyEffectsIcon(64); }},

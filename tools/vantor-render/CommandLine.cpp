@@ -7,6 +7,7 @@
 #include <iostream>
 #include <limits>
 
+#include "AlbumRoutes.h"
 #include "BackgroundRoutes.h"
 #include "Commands.h"
 #include "InputScript.h"
@@ -261,6 +262,7 @@ public:
         defineMesh();
         defineGLInfo();
         backgrounds_.define(*render_, *list_, *sheet_, renderOptions_, sheetOptions_);
+        album_.define(app_);
         // One command a call: a later word that names another command is no command of its own.
         app_.require_subcommand(0, 1);
         for (CLI::App* command : app_.get_subcommands({})) command->allow_extras();
@@ -297,6 +299,8 @@ public:
         if (const std::string problem = backgrounds_.check(innerCommand); !problem.empty())
             return usage(innerCommand, problem);
         if (const auto status = backgrounds_.dispatch(innerCommand)) return *status;
+        if (const std::string problem = album_.check(innerCommand); !problem.empty()) return usage(innerCommand, problem);
+        if (const auto status = album_.dispatch(innerCommand)) return *status;
         return dispatch(command);
     }
 
@@ -694,6 +698,7 @@ private:
     SettingsOptions settingsOptions_;
     MeshOptions meshOptions_;
     BackgroundRoutes backgrounds_;
+    AlbumRoutes album_;
 };
 
 } // namespace

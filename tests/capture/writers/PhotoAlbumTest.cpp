@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -120,10 +121,15 @@ TEST_F(PhotoAlbumTest, DeleteFileRemovesTheFileAndItsThumbnail) {
     touch("000000003.jpg");
     touch("thumb000000003.jpg");
     touch("000000004.jpg");
+    // A folder with something in it under an album name cannot be removed, for root too.
+    fs::create_directories(folder() / "000000005.jpg" / "inside");
     PhotoAlbum album;
-    album.deleteFile("000000003.jpg");
-    album.deleteFile("000000099.jpg");  // missing: ignored
-    EXPECT_EQ(entries(), std::vector<std::string>{"000000004.jpg"});
+    EXPECT_TRUE(album.deleteFile("000000003.jpg"));
+    EXPECT_TRUE(album.deleteFile("000000099.jpg")) << "a missing file is gone already";
+    EXPECT_FALSE(album.deleteFile("000000005.jpg")) << "a file that stays is reported";
+    auto left = entries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"000000004.jpg", "000000005.jpg"}));
 }
 
 TEST_F(PhotoAlbumTest, DeleteAllEmptiesTheFolderPostsOnceAndRestartsAtTwo) {

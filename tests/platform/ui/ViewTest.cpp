@@ -122,6 +122,26 @@ TEST_F(ViewHitTest, GesturesGoToTheViewUnderThePointerOrTheNearestAncestorTaking
     EXPECT_FLOAT_EQ(taker->zoom, 1.1f);
 }
 
+// A view that builds its parts in its constructor, before anything owns it.
+class Composite : public View {
+public:
+    Composite() : View(Rect::make(0, 0, 100, 40)) {
+        part = std::make_shared<View>(Rect::make(10, 5, 20, 20));
+        addSubview(part);
+    }
+    std::shared_ptr<View> part;
+};
+
+TEST(ViewHierarchy, PartsAddedInAConstructorLearnTheirSuperviewOnceItIsAdded) {
+    auto parent = std::make_shared<View>(Rect::make(0, 0, 300, 300));
+    auto composite = std::make_shared<Composite>();
+    composite->setFrame(Rect::make(50, 100, 100, 40));
+    EXPECT_EQ(composite->part->superview(), nullptr) << "nothing owned the composite while it was built";
+    parent->addSubview(composite);
+    EXPECT_EQ(composite->part->superview(), composite);
+    EXPECT_EQ(composite->part->convertPointToView({0, 0}, parent.get()), (Point{60, 105}));
+}
+
 TEST(ViewConversion, RoundTripsThroughScaledAndRotatedAncestors) {
     auto root = std::make_shared<View>(Rect::make(0, 0, 400, 400));
     auto scaled = std::make_shared<View>(Rect::make(100, 100, 100, 100));
@@ -213,28 +233,4 @@ TEST(ViewHierarchy, RefusesCyclesAndFindsTags) {
     EXPECT_EQ(a->viewWithTag(7), b);
     EXPECT_EQ(a->viewWithTag(8), nullptr);
     EXPECT_EQ(b->window(), nullptr);
-}
-
-namespace {
-
-// A view that makes its own parts while it is being made.
-class Composite : public platform::View {
-public:
-    Composite() : part(std::make_shared<platform::View>(platform::Rect::make(10, 5, 20, 20))) {
-        setFrame(platform::Rect::make(0, 0, 100, 40));
-        addSubview(part);
-    }
-    std::shared_ptr<platform::View> part;
-};
-
-} // namespace
-
-TEST(ViewParents, PartsMadeInAConstructorFindTheirWayToTheWindow) {
-    auto root = std::make_shared<platform::View>(platform::Rect::make(0, 0, 320, 480));
-    auto composite = std::make_shared<Composite>();
-    composite->setFrame(platform::Rect::make(50, 200, 100, 40));
-    root->addSubview(composite);
-    EXPECT_EQ(composite->part->superview(), composite);
-    EXPECT_EQ(composite->part->convertRectToView(composite->part->bounds(), root.get()),
-              platform::Rect::make(60, 205, 20, 20));
 }

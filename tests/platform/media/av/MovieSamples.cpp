@@ -97,6 +97,33 @@ bool writeMovie(platform::AssetWriter& writer, const WrittenMovie& movie) {
     return finishAndWait(writer);
 }
 
+int numberedLevel(int index) { return 20 + 15 * index; }
+
+bool writeNumberedMovie(const std::filesystem::path& path, int frames, bool withSound) {
+    constexpr double rate = 30;
+    std::optional<platform::AssetWriter::AudioSettings> audio;
+    if (withSound) audio = platform::AssetWriter::AudioSettings{1};
+    platform::AssetWriter writer(
+        path, {kNumberedWidth, kNumberedHeight, kNumberedWidth * kNumberedHeight * 11.4, platform::VideoFrame::Format::BGRA, 30},
+        audio);
+    if (!writer.startWriting()) return false;
+    writer.startSession(0);
+    const int soundPerFrame = int(44100 / rate);
+    for (int i = 0; i < frames; ++i) {
+        auto frame = writer.pixelBufferPool().frame();
+        std::fill(frame->data(), frame->data() + frame->bytesPerRow() * kNumberedHeight, std::uint8_t(numberedLevel(i)));
+        if (!writer.waitUntilReadyForMoreVideoData()) return false;
+        if (writer.appendPixelBuffer(*frame, i / rate) != platform::AssetWriter::AppendResult::Appended) return false;
+        if (withSound) {
+            auto pcm = sine(440, 44100, 1, soundPerFrame, i * soundPerFrame);
+            writer.appendAudio(pcm.data(), soundPerFrame, 44100, 1, i / rate);
+        }
+    }
+    return finishAndWait(writer);
+}
+
+int numberedFrameIndex(const std::uint8_t* middlePixel) { return int(std::lround((int(middlePixel[1]) - 20) / 15.0)); }
+
 Probe probe(const std::filesystem::path& path) {
     Probe result;
     AVFormatContext* format = nullptr;

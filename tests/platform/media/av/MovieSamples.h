@@ -38,6 +38,14 @@ struct WrittenMovie {
 bool writeMovie(platform::AssetWriter& writer, const WrittenMovie& movie = {});
 bool finishAndWait(platform::AssetWriter& writer);
 
+// A movie whose frame i is a flat grey of numberedLevel(i), so that every picture a player shows
+// tells which frame it is; 30 frames a second, with a sine as its sound when asked.
+inline constexpr int kNumberedWidth = 64, kNumberedHeight = 48;
+int numberedLevel(int index);
+bool writeNumberedMovie(const std::filesystem::path& path, int frames, bool withSound);
+// The frame number a picture of such a movie shows (its middle pixel, in BGRA or RGBA).
+int numberedFrameIndex(const std::uint8_t* middlePixel);
+
 struct Track {
     std::string codec;
     int width = 0, height = 0;
