@@ -32,5 +32,5 @@ void sobel(out vec3 gx, out vec3 gy) {
 } // namespace
 
 std::string sobelFragment(const char* main) {
-    return std::string("precision mediump float;\n") + sobelVaryings + sobel + main;
+    return std::string("precision highp float;\n") + sobelVaryings + sobel + main;
 }
