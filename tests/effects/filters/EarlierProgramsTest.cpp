@@ -10,13 +10,16 @@
 #include "effects/filters/HueSelectEffect.h"
 #include "effects/filters/HueShiftEffect.h"
 #include "effects/filters/TapColorEffect.h"
+#include "effects/sketch/ColorEdgeEffect.h"
+#include "effects/sketch/SobelShaderText.h"
 #include "engine/effect/StandardEffect.h"
 #include "engine/render/Shader.h"
 #include "tests/effects/filters/FilterTestSupport.h"
 
-// The colour looks' programs were rewritten to cost less a pixel (no branches, one division):
-// each must still draw what its earlier, branching program drew, within a grey level or two, over
-// a picture of every hue, saturation and value.
+// Looks whose programs were rewritten to cost less a pixel (the colour looks without branches and
+// with one division, the edge looks with four linearly filtered taps instead of eight): each must
+// still draw what its earlier program drew, within a grey level or two, over a picture of every
+// hue, saturation and value with sharp edges in it.
 
 namespace {
 
@@ -175,7 +178,8 @@ protected:
     // The effect's picture with its own program, then with the earlier one and the same uniforms.
     // The earlier program runs at full precision, as the current ones do: at half precision its
     // own rounding moved hues near a sextant's edge by up to 16 levels.
-    void expectSamePicture(const std::function<std::shared_ptr<StandardEffect>()>& make, std::string earlier) {
+    void expectSamePicture(const std::function<std::shared_ptr<StandardEffect>()>& make, std::string earlier,
+                           const char* vertexName = "SimpleTexture") {
         constexpr int size = 64;
         const std::vector<Rgba> cube = colourCube(size);
         setPicture(size, size, cube);
@@ -184,8 +188,8 @@ protected:
         prepare(*effect, target);
         drawFrame(*effect, target);
         const std::vector<std::uint8_t> current = target.readPixels();
-        earlier.replace(earlier.find("mediump"), 7, "highp");
-        auto program = Shader::shaderWithVertexName("SimpleTexture", std::nullopt, std::nullopt, earlier);
+        if (const auto half = earlier.find("mediump"); half != std::string::npos) earlier.replace(half, 7, "highp");
+        auto program = Shader::shaderWithVertexName(vertexName, std::nullopt, std::nullopt, earlier);
         ASSERT_TRUE(program);
         effect->setShader(program);
         drawFrame(*effect, target, 0);
@@ -217,6 +221,21 @@ TEST_F(EarlierProgramsTest, HueSelectKeepsTheSameHuesAndGreysTheRest) {
 
 TEST_F(EarlierProgramsTest, TapColorThroughItsHueMap) {
     expectSamePicture([] { return std::make_shared<TapColorEffect>(); }, earlierTapColor);
+}
+
+TEST_F(EarlierProgramsTest, ColorEdgeFromFourCornersAsFromEightNeighbours) {
+    // The look's own main, over the eight-tap gradient.
+    const char* const colorEdgeMain = R"glsl(
+void main() {
+    vec3 gx, gy;
+    sobel(gx, gy);
+    float edge = 0.2 * length(vec2(dot(gx, vec3(1.0)), dot(gy, vec3(1.0))));
+    vec3 c = texture2D(s_texture, tcoordVarying).rgb;
+    float grey = min(c.r, min(c.g, c.b));
+    gl_FragColor = 1.3 * vec4(c - grey, 1.0) + vec4(edge, edge, edge, 0.0);
+}
+)glsl";
+    expectSamePicture([] { return std::make_shared<ColorEdgeEffect>(); }, sobelFragment(colorEdgeMain), "Sketch");
 }
 
 } // namespace
