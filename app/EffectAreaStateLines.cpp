@@ -12,6 +12,7 @@
 #include "engine/effect/Effect.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/layers/Frame.h"
+#include "engine/render/ViewGLLock.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewTreeDump.h"
 
@@ -21,6 +22,7 @@ constexpr const char* effectAreaLine = "effect area";
 constexpr const char* freeAreaLine = "free area";
 constexpr const char* layerStripLine = "layer strip";
 constexpr const char* layersLine = "effect layers";
+constexpr const char* effectStateLine = "effect state";
 
 // The rectangle, given in the GL view's points, in window pixels.
 std::string inWindowPixels(const ZizivEzereViewController& controller, const platform::Rect& rect) {
@@ -68,6 +70,14 @@ std::string layers(const EffectScene& scene) {
            std::to_string(stickers) + " focus " + (scene.focusTimer() != 0 ? "1" : "0");
 }
 
+// The open effect's own account of itself (a game's places, counts and flags). Render passes
+// change it as they draw, so it is read between passes.
+std::string effectState(const ZizivEzereViewController& controller, const EffectScene& scene) {
+    ViewGLLock lock(controller.pbview().get());
+    const Effect* effect = scene.effect();
+    return effect ? effect->stateDescription() : std::string();
+}
+
 } // namespace
 
 void addEffectAreaStateLines(std::weak_ptr<ZizivEzereViewController> controller) {
@@ -90,6 +100,11 @@ void addEffectAreaStateLines(std::weak_ptr<ZizivEzereViewController> controller)
         auto scene = shown ? effectSceneOf(*shown) : nullptr;
         return scene ? layers(*scene) : std::string();
     });
+    platform::ViewTreeDump::setStateLine(effectStateLine, [controller]() -> std::string {
+        auto shown = withEffectShown(controller);
+        auto scene = shown ? effectSceneOf(*shown) : nullptr;
+        return scene ? effectState(*shown, *scene) : std::string();
+    });
 }
 
 void removeEffectAreaStateLines() {
@@ -97,4 +112,5 @@ void removeEffectAreaStateLines() {
     platform::ViewTreeDump::setStateLine(freeAreaLine, {});
     platform::ViewTreeDump::setStateLine(layerStripLine, {});
     platform::ViewTreeDump::setStateLine(layersLine, {});
+    platform::ViewTreeDump::setStateLine(effectStateLine, {});
 }

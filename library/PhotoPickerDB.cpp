@@ -217,7 +217,7 @@ std::shared_ptr<ThumbnailTexture> PhotoPickerDB::textureForFile(const std::strin
     return textureCache_[static_cast<std::size_t>(found - listNames_.begin())];
 }
 
-std::int32_t PhotoPickerDB::sequenceNumber() const {
+std::int32_t PhotoPickerDB::sequenceNumber() {
     std::lock_guard lock(lock_);
     return sequenceNumber_;
 }

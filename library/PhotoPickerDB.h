@@ -62,7 +62,9 @@ public:
     // None outside 0 .. count - 1.
     std::shared_ptr<ThumbnailTexture> textureForIndex(std::int32_t index) override;
     std::shared_ptr<ThumbnailTexture> textureForFile(const std::string& name) override;
-    std::int32_t sequenceNumber() const;
+    // Raised by each rebuild of the texture list, which the first count or texture asked for
+    // after a save or delete makes.
+    std::int32_t sequenceNumber() override;
     bool alwaysUseCamera() const override;
     void setAlwaysUseCamera(bool always);
     std::int64_t maxFileNumber() const;

@@ -17,6 +17,10 @@ public:
     virtual ~PictureStoreInterface() = default;
 
     virtual std::int32_t count() = 0;
+    // Moves on whenever the pictures have changed (a save or a delete, seen from the next count),
+    // so that a reader that has put pictures on its pieces knows to start over even when the
+    // count came out the same. A store that numbers no changes answers its count.
+    virtual std::int32_t sequenceNumber() { return count(); }
     // The user keeps the live picture among the pictures however many there are.
     virtual bool alwaysUseCamera() const = 0;
     // None outside 0 .. count - 1.

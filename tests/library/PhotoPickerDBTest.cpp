@@ -169,6 +169,13 @@ TEST_F(PhotoPickerDBTest, TextureListIsRebuiltOnlyAfterAChange) {
     EXPECT_EQ(store.textureForIndex(-1), nullptr);
     EXPECT_EQ(store.textureForFile("000000002.jpg"), store.textureForIndex(1));
     EXPECT_EQ(store.textureForFile("thumb000000002.jpg"), nullptr);
+    // A delete and a save leave as many pictures as before; the number the effects read through
+    // the store's interface still moves on.
+    PictureStoreInterface& seen = store;
+    store.deleteFile("000000001.jpg");
+    store.saveImage(picture(4), picture(2));
+    EXPECT_EQ(seen.count(), 2);
+    EXPECT_EQ(seen.sequenceNumber(), start + 3);
 }
 
 TEST_F(PhotoPickerDBTest, PickedBytesAreKeptUnderTheirOwnExtensionWithAPngThumbnail) {

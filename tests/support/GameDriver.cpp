@@ -163,5 +163,12 @@ void GameTest::TearDown() {
 }
 
 void GameTest::setStoredPictures(int count) {
-    if (auto* counted = dynamic_cast<CountedPictures*>(countedPictures.get())) counted->pictures = count;
+    if (auto* counted = dynamic_cast<CountedPictures*>(countedPictures.get())) {
+        counted->pictures = count;
+        ++counted->changes;
+    }
+}
+
+void GameTest::replaceStoredPictures() {
+    if (auto* counted = dynamic_cast<CountedPictures*>(countedPictures.get())) ++counted->changes;
 }

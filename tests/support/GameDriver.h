@@ -49,16 +49,18 @@ public:
 };
 
 // The user's stored pictures as a number of them with nothing to show yet (each stands in with the
-// live picture, as a stored picture does until it has loaded).
+// live picture, as a stored picture does until it has loaded), and how often they have changed.
 class CountedPictures : public PictureStoreInterface {
 public:
     std::int32_t count() override { return pictures; }
+    std::int32_t sequenceNumber() override { return changes; }
     bool alwaysUseCamera() const override { return false; }
     std::shared_ptr<ThumbnailTexture> textureForIndex(std::int32_t) override { return nullptr; }
     std::vector<std::string> files() const override { return {}; }
     std::shared_ptr<ThumbnailTexture> textureForFile(const std::string&) override { return nullptr; }
     void deleteFile(const std::string&) override {}
     int pictures = 0;
+    int changes = 0;
 };
 
 class GameDriver {
@@ -130,6 +132,8 @@ protected:
 
     // How many stored pictures the games see (none at first).
     void setStoredPictures(int count);
+    // The stored pictures replaced by as many others.
+    void replaceStoredPictures();
 
     std::shared_ptr<GameEnvironment> environment = std::make_shared<GameEnvironment>();
     std::shared_ptr<GameSceneServices> scene = std::make_shared<GameSceneServices>();

@@ -341,9 +341,10 @@ void BejeweledEffect::drawJewels() {
         uploadColorMatrix(program, matrix);
         float crop[8];
         selectTextureForShader(&program, picture, crop, aspect);
-        // The crop's corners in strip order (lower left, lower right, upper left, upper right); the
-        // top of a face is the picture's top.
-        batch.faceTcoords = {crop[4], crop[5], crop[6], crop[7], crop[0], crop[1], crop[2], crop[3]};
+        // The crop's pairs in their strip order go onto a face's top left, top right, bottom left and
+        // bottom right: the board's rows run down the view, so the face shows the picture upright,
+        // as the falling blocks' cells do.
+        batch.faceTcoords = {crop[0], crop[1], crop[2], crop[3], crop[4], crop[5], crop[6], crop[7]};
         for (int x = 0; x < columns; ++x)
             for (int y = 0; y < rows; ++y) {
                 const Jewel* jewel = at(x, y);

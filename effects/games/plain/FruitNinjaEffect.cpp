@@ -288,6 +288,7 @@ void FruitNinjaEffect::slice(Fruit& fruit, int, float a, float b) {
     halves[1]->angle1 = b;
     halves[1]->angle2 = a < b ? a + 2 * pi : a;
     fruit.active = false;
+    ++cuts_;
     SplatterGroup* group = freeSplatterGroup();
     if (!group) return;
     group->active = true;
@@ -363,12 +364,18 @@ std::string FruitNinjaEffect::stateDescription() const {
         return int(std::count_if(slots.begin(), slots.end(), [](const auto& s) { return s.active; }));
     };
     std::vector<float> positions;
+    std::vector<int> xrays;
     for (const Fruit& fruit : fruits_)
-        if (fruit.active) positions.insert(positions.end(), {fruit.x, fruit.y, fruit.r});
+        if (fruit.active) {
+            positions.insert(positions.end(), {fruit.x, fruit.y, fruit.r});
+            xrays.push_back(fruit.bomb ? 1 : 0);
+        }
     return GameStateLine()
         .number("discs", count(fruits_))
         .decimals("positions", positions)
+        .list("xrays", xrays)
         .number("halves", count(pieces_))
+        .number("cuts", cuts_)
         .number("splatter", count(sgroups_))
         .flag("bomb", bombActive_)
         .number("volley", fruitLaunchCount_)

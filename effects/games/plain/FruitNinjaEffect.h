@@ -105,6 +105,8 @@ private:
     platform::Point dragPoint_;
     float fruitTimer_ = 0;
     int fruitLaunchCount_ = 0;
+    // Discs cut into halves since the effect was made.
+    int cuts_ = 0;
     float bombExploded_ = 0;
     bool bombActive_ = false;
     bool tall_ = false;

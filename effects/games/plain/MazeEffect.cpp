@@ -6,8 +6,7 @@
 #include <cmath>
 
 #include "effects/games/GameStateLine.h"
-#include "effects/games/plain/WallGrouping.h"
-#include "engine/effect/PictureStoreInterface.h"
+#include "effects/shape/panels/PanelGrouper.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 
@@ -22,10 +21,12 @@ constexpr float glideSpeed = 1.5f;
 constexpr float maxStep = 0.2f;
 constexpr float pi = float(M_PI);
 
-// Which whole number a value moving at `speed` has passed on its way from `from` to `to`, if any.
+// Whether a value moving at `speed` has reached, on its way from `from` to `to`, the next whole
+// number in its direction; `whole` is that number. A glide ends there however far one frame of a
+// fast flick would carry it, so that it ends on the next square or quarter turn.
 bool crossedWhole(float from, float to, float speed, float& whole) {
-    whole = speed > 0 ? std::floor(to) : std::ceil(to);
-    return speed > 0 ? std::floor(to) > std::floor(from) : std::ceil(to) < std::ceil(from);
+    whole = speed > 0 ? std::floor(from) + 1 : std::ceil(from) - 1;
+    return speed > 0 ? to >= whole : to <= whole;
 }
 
 } // namespace
@@ -146,21 +147,20 @@ void MazeEffect::dealEffects() {
 }
 
 void MazeEffect::drawWalls() {
-    std::vector<WallGrouping::Panel> panels;
-    panels.reserve(walls_.size());
-    for (std::size_t i = 0; i < walls_.size(); ++i) panels.push_back({walls_[i].effect, int(i)});
-    auto store = PictureStoreInterface::userPictures();
-    const int pictures = (store ? store->count() : 0) + (useCameraForPictureCount(store ? store->count() : 0) ? 1 : 0);
+    PanelGrouper grouper(int(walls_.size()), *this);
+    for (std::size_t i = 0; i < walls_.size(); ++i)
+        grouper.addPanel(int(i), std::dynamic_pointer_cast<StandardEffect>(walls_[i].effect), int(i));
     std::array<float, 9 * trianglesABatch> positions{};
     std::array<float, 6 * trianglesABatch> tcoords{};
     const float top = maxY();
-    for (const WallGrouping::Group& group : WallGrouping::group(panels, pictures)) {
-        auto* embedded = dynamic_cast<StandardEffect*>(group.effect.get());
+    for (int group = -1; grouper.nextGroup(group);) {
+        const std::shared_ptr<StandardEffect> embedded = grouper.effectForGroup();
         float crop[8];
-        if (embedded) selectTextureForEffect(*embedded, group.picture, crop, 1);
-        else selectTextureForShader(shader().get(), group.picture, crop, 1);
-        // Upright pictures: top left, bottom left, top right; bottom left, top right, bottom right.
-        const float tl[2] = {crop[4], crop[5]}, tr[2] = {crop[6], crop[7]}, bl[2] = {crop[0], crop[1]}, br[2] = {crop[2], crop[3]};
+        grouper.getTextureCoords(crop);
+        // The group's quad comes top left, top right, bottom left, bottom right; the walls take
+        // top left, bottom left, top right and bottom left, top right, bottom right, so that the
+        // picture's top runs along the wall's top.
+        const float tl[2] = {crop[0], crop[1]}, tr[2] = {crop[2], crop[3]}, bl[2] = {crop[4], crop[5]}, br[2] = {crop[6], crop[7]};
         int triangles = 0;
         const auto flush = [&] {
             if (triangles == 0) return;
@@ -176,7 +176,7 @@ void MazeEffect::drawWalls() {
             }
             triangles = 0;
         };
-        for (const int index : group.panels) {
+        for (int index = group; grouper.nextPanel(index);) {
             const MazeWall& wall = walls_[std::size_t(index)];
             const float x1 = float(wall.x1), y1 = float(wall.y1), x2 = float(wall.x2), y2 = float(wall.y2);
             const float corners[6][3] = {{x1, y1, top}, {x1, y1, 0}, {x2, y2, top}, {x1, y1, 0}, {x2, y2, top}, {x2, y2, 0}};

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/render/Matrix.h"
+#include "effects/games/plain/DriverRanges.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 
@@ -34,8 +34,8 @@ void StarField::drawAtTime(float time) {
     auto star = Shader::shaderWithName("Star");
     if (!star) return;
     star->useProgram();
-    const Mat4 identity = mat4Identity();
-    glUniformMatrix4fv(star->uniformWithNameQuiet("matrix"), 1, GL_FALSE, identity.data());
+    // The program's point size starts at 0, which draws nothing or single pixels.
+    glUniform1f(star->uniformWithNameQuiet("pointSize"), clampedPointSize(pointSize_));
     const GLint position = star->attributeWithNameQuiet("position");
     if (position < 0) return;
     glEnableVertexAttribArray(GLuint(position));

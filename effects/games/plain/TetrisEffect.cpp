@@ -53,6 +53,15 @@ std::array<float, 8> faceTcoords(const platform::Rect& r, int rotation) {
     }
 }
 
+// The user's pictures' sequence number, once the count has let the store rebuild a list that a
+// save or delete dropped: the cells' pictures are dealt again whenever it moves.
+int picturesSequenceNumber() {
+    auto store = PictureStoreInterface::userPictures();
+    if (!store) return 0;
+    store->count();
+    return store->sequenceNumber();
+}
+
 } // namespace
 
 TetrisEffect::TetrisEffect() = default;
@@ -132,8 +141,7 @@ void TetrisEffect::resetJewels() {
     spawnWaiting_ = false;
     ++gamesStarted_;
     newPiece();
-    auto store = PictureStoreInterface::userPictures();
-    dbSeqNo_ = store ? store->count() : 0;
+    dbSeqNo_ = picturesSequenceNumber();
 }
 
 void TetrisEffect::setPiece(bool put) {
@@ -413,9 +421,7 @@ void TetrisEffect::drawBoard() {
 
 void TetrisEffect::draw() {
     if (!shader()) return;
-    auto store = PictureStoreInterface::userPictures();
-    const int seqNo = store ? store->count() : 0;
-    if (seqNo != dbSeqNo_ || (fullScreen() && !wasFullScreen_)) resetJewels();
+    if (picturesSequenceNumber() != dbSeqNo_ || (fullScreen() && !wasFullScreen_)) resetJewels();
     wasFullScreen_ = fullScreen();
     loadAttribs();
     std::lock_guard guard(lock_);

@@ -127,6 +127,7 @@ private:
     bool touching_ = false;
     bool dragged_ = false, draggedDown_ = false;
     platform::Point dragStart_;
+    // The pictures' sequence number the board was dealt with.
     int dbSeqNo_ = -1;
     bool wasFullScreen_ = false;
     float scaleX_ = 1;

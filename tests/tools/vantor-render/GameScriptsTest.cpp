@@ -18,6 +18,7 @@
 
 #include "effects/games/plain/TetrisEffect.h"
 #include "platform/media/ImageCodec.h"
+#include "tests/support/GameScriptPlay.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ToolRun.h"
 
@@ -40,29 +41,6 @@ PixelRect squareAbout(float x, float y, float half) {
     const auto px = [](float ex) { return int(std::lround(viewWidth / 2.0f + ex * pixelsPerUnit)); };
     const auto py = [](float ey) { return int(std::lround(viewHeight / 2.0f - ey * pixelsPerUnit)); };
     return {px(x - half), py(y + half), px(x + half), py(y - half)};
-}
-
-using StateLine = std::map<std::string, std::string>;
-
-std::vector<StateLine> stateLines(const std::string& output) {
-    std::vector<StateLine> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("state ", 0) != 0) continue;
-        StateLine fields;
-        std::istringstream words(line.substr(6));
-        for (std::string word; words >> word;)
-            if (const auto eq = word.find('='); eq != std::string::npos) fields[word.substr(0, eq)] = word.substr(eq + 1);
-        lines.push_back(fields);
-    }
-    return lines;
-}
-
-std::vector<float> numbers(const std::string& list) {
-    std::vector<float> values;
-    std::istringstream in(list);
-    for (std::string item; std::getline(in, item, ',');) values.push_back(std::stof(item));
-    return values;
 }
 
 // Mean difference of the red, green and blue channels over the pixels `where` picks.
@@ -115,40 +93,22 @@ double nearestOf(const std::vector<Colour>& colours, const platform::Image& shot
     return best;
 }
 
-struct Play {
-    ToolRun run;
-    std::vector<StateLine> states;
-    std::optional<platform::Image> before, after;
-};
-
 class GameScriptsTest : public TempHomeTest {
 protected:
     void SetUp() override {
         if (!fs::exists(vantorRenderPath())) GTEST_SKIP() << "vantor-render is not built";
-        writePng(in, [](int x, int y, std::uint8_t* p) {
+        writeTestPicture(in, 48, 32, [](int x, int y, std::uint8_t* p) {
             p[0] = std::uint8_t(x * 5);
             p[1] = std::uint8_t(y * 8);
             p[2] = std::uint8_t((x / 4 + y / 4) % 2 * 200);
         });
     }
 
-    void writePng(const fs::path& file, const std::function<void(int, int, std::uint8_t*)>& colour) const {
-        platform::Image picture = platform::Image::blank(48, 32);
-        for (int y = 0; y < picture.height; ++y)
-            for (int x = 0; x < picture.width; ++x) {
-                colour(x, y, picture.pixel(x, y));
-                picture.pixel(x, y)[3] = 255;
-            }
-        const auto png = platform::ImageCodec::encodePng(picture);
-        ASSERT_TRUE(png);
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
-    }
-
     // A picture of each solid colour added to the user's store, in order.
     void storePictures(const std::vector<Colour>& colours) {
         for (std::size_t i = 0; i < colours.size(); ++i) {
             const fs::path file = homePath() / ("stored" + std::to_string(i) + ".png");
-            writePng(file, [&](int, int, std::uint8_t* p) {
+            writeTestPicture(file, 48, 32, [&](int, int, std::uint8_t* p) {
                 for (int c = 0; c < 3; ++c) p[c] = std::uint8_t(colours[i][std::size_t(c)]);
             });
             const ToolRun added = runVantorRender("store add images '" + file.string() + "'", ToolErrors::Captured);
@@ -156,40 +116,20 @@ protected:
         }
     }
 
-    // Plays the game with a script in which "BEFORE" and "AFTER" name the two shots.
-    Play play(const std::string& game, std::string script, double seconds, unsigned seed = 1) {
-        for (const auto& [word, file] : {std::pair{std::string("BEFORE"), before}, {std::string("AFTER"), after}})
-            for (auto at = script.find(word); at != std::string::npos; at = script.find(word))
-                script.replace(at, word.size(), file.string());
-        std::ofstream(scriptFile) << script;
-        Play result;
-        result.run = runVantorRender("render --effect " + game + " --size " + std::to_string(viewWidth) + "x" +
-                                         std::to_string(viewHeight) + " --seed " + std::to_string(seed) +
-                                         " --time " + std::to_string(seconds) + " --script '" + scriptFile.string() +
-                                         "' --in '" + in.string() + "' --out '" + out.string() + "'",
-                                     ToolErrors::Discarded);
-        result.states = stateLines(result.run.output);
-        result.before = platform::ImageCodec::decodeFile(before);
-        result.after = platform::ImageCodec::decodeFile(after);
-        return result;
+    // Plays the game over the test's picture with a script in which "BEFORE" and "AFTER" name the
+    // two shots.
+    GamePlay play(const std::string& game, const std::string& script, double seconds, unsigned seed = 1) const {
+        return player.play(game, std::to_string(viewWidth) + "x" + std::to_string(viewHeight), script, seconds, seed, in);
     }
 
     const fs::path in = homePath() / "in.png";
-    const fs::path out = homePath() / "out.png";
-    const fs::path before = homePath() / "before.png";
-    const fs::path after = homePath() / "after.png";
-    const fs::path scriptFile = homePath() / "moves.txt";
+    const GameScriptPlayer player{homePath()};
 };
-
-#define ASSERT_PLAYED(played, lines)                                                                                   \
-    ASSERT_EQ((played).run.status, 0) << (played).run.output;                                                         \
-    ASSERT_EQ((played).states.size(), std::size_t(lines)) << (played).run.output;                                      \
-    ASSERT_TRUE((played).before && (played).after)
 
 // A tap while the cards are dealt hands the game to the player; a tap on the top left card turns it,
 // and only that card's cell changes.
 TEST_F(GameScriptsTest, MemoryCardsTurnTheTappedCard) {
-    const Play played = play("ConcentrationEffect",
+    const GamePlay played = play("ConcentrationEffect",
                              "0.5 tap 160 100\n3 state\n3 shot BEFORE\n3.1 tap 40 20\n3.6 state\n3.6 shot AFTER\n", 4, 3);
     ASSERT_PLAYED(played, 2);
     EXPECT_EQ(played.states[0].at("state"), "0");
@@ -203,9 +143,9 @@ TEST_F(GameScriptsTest, MemoryCardsTurnTheTappedCard) {
 }
 
 // A seed whose doubling game starts with its two tiles in one row, and that row (0 at the bottom).
-std::pair<unsigned, int> seedWithTwoTilesInARow(const std::function<Play(unsigned)>& start) {
+std::pair<unsigned, int> seedWithTwoTilesInARow(const std::function<GamePlay(unsigned)>& start) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
-        const Play started = start(seed);
+        const GamePlay started = start(seed);
         if (started.states.size() != 1) break;
         const std::vector<float> board = numbers(started.states[0].at("board"));
         for (int row = 0; row < 4; ++row)
@@ -219,7 +159,7 @@ TEST_F(GameScriptsTest, DoublingTilesMergeOnASwipe) {
     const auto [seed, row] = seedWithTwoTilesInARow(
         [&](unsigned s) { return play("Two048Effect", "0.9 state\n0.9 shot BEFORE\n0.9 shot AFTER\n", 1, s); });
     ASSERT_GT(seed, 0u) << "no seed starts with two tiles in a row";
-    const Play played = play("Two048Effect", "0.9 state\n0.9 shot BEFORE\n1 drag 200 100 100 100 0.1\n1.5 state\n1.5 shot AFTER\n",
+    const GamePlay played = play("Two048Effect", "0.9 state\n0.9 shot BEFORE\n1 drag 200 100 100 100 0.1\n1.5 state\n1.5 shot AFTER\n",
                              1.6, seed);
     ASSERT_PLAYED(played, 2);
     const std::vector<float> board = numbers(played.states[1].at("board"));
@@ -236,7 +176,7 @@ TEST_F(GameScriptsTest, SlidingTileGoesIntoTheGap) {
     // A seed that leaves the gap above the bottom row, whose left end lies under the group's
     // strip of variants: a finger lifted over the strip picks a variant.
     const std::string stop = "0.5 tap 5 5\n1 state\n1 shot BEFORE\n";
-    Play stopped;
+    GamePlay stopped;
     unsigned seed = 1;
     for (; seed <= 40; ++seed) {
         stopped = play("FifteenEffect", stop + "1 shot AFTER\n", 1.1, seed);
@@ -254,7 +194,7 @@ TEST_F(GameScriptsTest, SlidingTileGoesIntoTheGap) {
     const auto [toX, toY] = centre(gap);
     const std::string move = "1.1 drag " + std::to_string(fromX) + " " + std::to_string(fromY) + " " +
                              std::to_string(toX) + " " + std::to_string(toY) + " 0.3\n";
-    const Play played = play("FifteenEffect", stop + move + "2 state\n2 shot AFTER\n", 2.1, seed);
+    const GamePlay played = play("FifteenEffect", stop + move + "2 state\n2 shot AFTER\n", 2.1, seed);
     ASSERT_PLAYED(played, 2);
     EXPECT_EQ(played.states[1].at("gap"), std::to_string(tile));
     const std::vector<float> slotsBefore = numbers(played.states[0].at("slots"));
@@ -271,7 +211,7 @@ TEST_F(GameScriptsTest, SlidingTileGoesIntoTheGap) {
 // The outer ring, holding the gap, dragged a quarter turn about the centre: the gap changes sector,
 // the outer ring's picture turns and the inner rings and the rest of the view stay.
 TEST_F(GameScriptsTest, RadialRingTurnsAQuarter) {
-    const Play played = play("RadialFifteenEffect",
+    const GamePlay played = play("RadialFifteenEffect",
                              "0.5 tap 160 100\n1 state\n1 shot BEFORE\n1.1 drag 100 40 100 160 0.3\n3 state\n3 shot AFTER\n", 3.1);
     ASSERT_PLAYED(played, 2);
     EXPECT_EQ(played.states[0].at("gap"), "11") << "ring 2, the last quarter";
@@ -326,7 +266,7 @@ std::size_t uncoveredPieceWithARightNeighbour(const std::vector<JigsawPiece>& pi
 // A piece no other covers, dragged to its place beside its right-hand neighbour, snaps: one group
 // fewer, the two with one translation.
 TEST_F(GameScriptsTest, JigsawPiecesSnapTogether) {
-    const Play scattered = play("JigsawPuzzleEffect", "1 state\n1 shot BEFORE\n1 shot AFTER\n", 1.1);
+    const GamePlay scattered = play("JigsawPuzzleEffect", "1 state\n1 shot BEFORE\n1 shot AFTER\n", 1.1);
     ASSERT_PLAYED(scattered, 1);
     EXPECT_EQ(scattered.states[0].at("groups"), "30");
     const std::vector<float> translations = numbers(scattered.states[0].at("pieces"));
@@ -340,7 +280,7 @@ TEST_F(GameScriptsTest, JigsawPiecesSnapTogether) {
     std::snprintf(drag, sizeof drag, "1.1 drag %.1f %.1f %.1f %.1f 0.3\n", viewWidth / 2.0f + m.x * pixelsPerUnit,
                   viewHeight / 2.0f - m.y * pixelsPerUnit, viewWidth / 2.0f + toX * pixelsPerUnit,
                   viewHeight / 2.0f - toY * pixelsPerUnit);
-    const Play played = play("JigsawPuzzleEffect", std::string("1 state\n1 shot BEFORE\n") + drag + "2 state\n2 shot AFTER\n", 2.1);
+    const GamePlay played = play("JigsawPuzzleEffect", std::string("1 state\n1 shot BEFORE\n") + drag + "2 state\n2 shot AFTER\n", 2.1);
     ASSERT_PLAYED(played, 2);
     EXPECT_EQ(played.states[0].at("pieces"), scattered.states[0].at("pieces")) << "the seed replays the puzzle";
     EXPECT_EQ(played.states[1].at("groups"), "29");
@@ -367,7 +307,7 @@ std::vector<PixelRect> ticTacToeCells() {
 
 // A tap on the middle cell marks it; a second later the computer answers in another cell.
 TEST_F(GameScriptsTest, NoughtsAndCrossesAnswerAMark) {
-    const Play played = play("TicTacToeEffect", "0.5 state\n0.5 shot BEFORE\n0.6 tap 160 100\n2 state\n2 shot AFTER\n", 2.1);
+    const GamePlay played = play("TicTacToeEffect", "0.5 state\n0.5 shot BEFORE\n0.6 tap 160 100\n2 state\n2 shot AFTER\n", 2.1);
     ASSERT_PLAYED(played, 2);
     EXPECT_EQ(played.states[0].at("board"), "0,0,0,0,0,0,0,0,0");
     const std::vector<float> board = numbers(played.states[1].at("board"));
@@ -385,7 +325,7 @@ TEST_F(GameScriptsTest, StoredPicturesShowOnTheGamesPieces) {
     storePictures(colours);
     const auto nearestStored = [&](const platform::Image& shot, const PixelRect& r) { return nearestOf(colours, shot, r); };
 
-    const Play marks = play("TicTacToeEffect", "0.5 shot BEFORE\n0.6 tap 160 100\n2 state\n2 shot AFTER\n", 2.1);
+    const GamePlay marks = play("TicTacToeEffect", "0.5 shot BEFORE\n0.6 tap 160 100\n2 state\n2 shot AFTER\n", 2.1);
     ASSERT_PLAYED(marks, 1);
     const std::vector<float> board = numbers(marks.states[0].at("board"));
     const auto computer = std::find(board.begin(), board.end(), 2.0f) - board.begin();
@@ -396,7 +336,7 @@ TEST_F(GameScriptsTest, StoredPicturesShowOnTheGamesPieces) {
     const auto [seed, row] = seedWithTwoTilesInARow(
         [&](unsigned s) { return play("Two048Effect", "0.9 state\n0.9 shot BEFORE\n0.9 shot AFTER\n", 1, s); });
     ASSERT_GT(seed, 0u);
-    const Play tiles = play("Two048Effect", "0.9 shot BEFORE\n1 drag 200 100 100 100 0.1\n1.5 state\n1.5 shot AFTER\n", 1.6, seed);
+    const GamePlay tiles = play("Two048Effect", "0.9 shot BEFORE\n1 drag 200 100 100 100 0.1\n1.5 state\n1.5 shot AFTER\n", 1.6, seed);
     ASSERT_PLAYED(tiles, 1);
     ASSERT_EQ(numbers(tiles.states[0].at("board"))[std::size_t(4 * row)], 4);
     const PixelRect merged = squareAbout(-0.75f, 0.5f * float(row) - 0.75f, 0.2f);
@@ -451,7 +391,7 @@ std::optional<std::pair<int, int>> lineUpSwap(std::vector<float> board) {
 // jewels above come down: the picture changes in the cells whose colour changed, and only there.
 TEST_F(GameScriptsTest, JewelsSwappedIntoALineClear) {
     const std::string settle = "0.1 tap 5 5\n4 state\n4 shot BEFORE\n";
-    const Play settled = play("BejeweledEffect", settle + "4 shot AFTER\n", 4.1, 2);
+    const GamePlay settled = play("BejeweledEffect", settle + "4 shot AFTER\n", 4.1, 2);
     ASSERT_PLAYED(settled, 1);
     ASSERT_EQ(settled.states[0].at("settled"), "yes");
     EXPECT_EQ(settled.states[0].at("autoplay"), "no");
@@ -460,7 +400,7 @@ TEST_F(GameScriptsTest, JewelsSwappedIntoALineClear) {
     const auto [first, second] = *swap;
     const std::string taps = "4.1 tap " + centreOf(jewelRect(first % jewelColumns, first / jewelColumns, 0)) +
                              "\n4.2 tap " + centreOf(jewelRect(second % jewelColumns, second / jewelColumns, 0)) + "\n";
-    const Play played = play("BejeweledEffect", settle + taps + "8 state\n8 shot AFTER\n", 8.1, 2);
+    const GamePlay played = play("BejeweledEffect", settle + taps + "8 state\n8 shot AFTER\n", 8.1, 2);
     ASSERT_PLAYED(played, 2);
     EXPECT_EQ(played.states[1].at("settled"), "yes");
     EXPECT_EQ(played.states[1].at("selected"), "-1");
@@ -500,7 +440,7 @@ PixelRect pieceSurroundings(const StateLine& state) {
 // A tap takes the piece from the computer player; a drag moves it two columns right and a click
 // turns it, within one frame or not. Only where the piece was and went does the picture change.
 TEST_F(GameScriptsTest, FallingPieceDraggedAndTurned) {
-    const Play played = play("TetrisEffect",
+    const GamePlay played = play("TetrisEffect",
                              "0.2 tap 160 100\n1 state\n1 shot BEFORE\n1.05 drag 160 100 190 100 0.2\n"
                              "1.5 tap 160 100\n1.6 state\n1.6 shot AFTER\n",
                              1.7, 4);
@@ -517,6 +457,91 @@ TEST_F(GameScriptsTest, FallingPieceDraggedAndTurned) {
               1.5);
 }
 
+// A picture in four quadrants of its own colours, top left, top right, bottom left, bottom right.
+const std::array<Colour, 4> quadrants = {Colour{220, 30, 30}, Colour{30, 200, 40}, Colour{30, 40, 220}, Colour{230, 220, 30}};
+
+Colour quadrantAt(float fx, float fy) { return quadrants[std::size_t((fy < 0.5f ? 0 : 2) + (fx < 0.5f ? 0 : 1))]; }
+
+// The fraction (fx, fy) of a rectangle, as a small rectangle of its own about that point.
+PixelRect partOf(const PixelRect& r, float fx, float fy) {
+    const float x = float(r.left) + fx * float(r.right - r.left), y = float(r.top) + fy * float(r.bottom - r.top);
+    const float hx = 0.08f * float(r.right - r.left), hy = 0.08f * float(r.bottom - r.top);
+    return {int(std::lround(x - hx)), int(std::lround(y - hy)), int(std::lround(x + hx)) + 1, int(std::lround(y + hy)) + 1};
+}
+
+// With a four-quadrant picture live and stored, each jewel's face shows the picture as it is: its
+// top left quarter the picture's top left. The falling piece spreads the picture over its cells
+// and turns it with them: each cell shows the part of the picture its place in the unturned shape
+// takes, wherever the turn has carried it. The maze's walls, whose tops lie above the eye, show
+// the picture's upper half above the middle of the view and its lower half below (a wall seen
+// from its back shows it mirrored).
+TEST_F(GameScriptsTest, PicturesStandUprightOnJewelsWallsAndTurnWithThePiece) {
+    const fs::path picture = homePath() / "quadrants.png";
+    writeTestPicture(picture, 48, 32, [](int x, int y, std::uint8_t* p) {
+        const Colour& c = quadrantAt(float(x) / 48, float(y) / 32);
+        for (int i = 0; i < 3; ++i) p[i] = std::uint8_t(c[std::size_t(i)]);
+    });
+    for (int i = 0; i < 6; ++i) {
+        const ToolRun added = runVantorRender("store add images '" + picture.string() + "'", ToolErrors::Captured);
+        ASSERT_EQ(added.status, 0) << added.output;
+    }
+    const std::string size = std::to_string(viewWidth) + "x" + std::to_string(viewHeight);
+
+    const GamePlay jewels = player.play("BejeweledEffect", size, "0.1 tap 5 5\n4 shot BEFORE\n4 shot AFTER\n", 4.1, 2, picture);
+    ASSERT_PLAYED(jewels, 0);
+    for (int row = 0; row < jewelRows; ++row)
+        for (int column = 0; column < jewelColumns; ++column)
+            for (const float fx : {0.25f, 0.75f})
+                for (const float fy : {0.25f, 0.75f})
+                    EXPECT_LT(nearestOf({quadrantAt(fx, fy)}, *jewels.after, partOf(jewelRect(column, row, 0.1f), fx, fy)), 24)
+                        << "jewel " << column << ", " << row << " at " << fx << ", " << fy;
+
+    for (const unsigned seed : {4u, 7u}) {
+        const GamePlay falling = player.play("TetrisEffect", size, "0.2 tap 160 100\n1 state\n1 shot BEFORE\n1 shot AFTER\n",
+                                             1.1, seed, picture);
+        ASSERT_PLAYED(falling, 1);
+        const StateLine& state = falling.states[0];
+        const int type = std::stoi(state.at("piece")), rotation = std::stoi(state.at("rotation"));
+        const int x = std::stoi(state.at("x")), y = std::stoi(state.at("y"));
+        const auto cells = TetrisEffect::shapeCells(type);
+        int left = 3, top = 4, right = 0, bottom = 0;
+        for (const auto place : cells) {
+            left = std::min(left, place.x), right = std::max(right, place.x + 1);
+            top = std::min(top, place.y), bottom = std::max(bottom, place.y + 1);
+        }
+        int checked = 0;
+        for (const auto place : cells) {
+            // The cell's part of the picture, in fractions of the shape's box; a part across the
+            // picture's middle shows two quadrants.
+            const float x0 = float(place.x - left) / float(right - left), x1 = float(place.x + 1 - left) / float(right - left);
+            const float y0 = float(place.y - top) / float(bottom - top), y1 = float(place.y + 1 - top) / float(bottom - top);
+            if ((x0 < 0.5f && x1 > 0.5f) || (y0 < 0.5f && y1 > 0.5f)) continue;
+            const auto at = TetrisEffect::turned(type, rotation, place);
+            EXPECT_LT(nearestOf({quadrantAt(x0, y0)}, *falling.after, partOf(tetrisCell(x + at.x, y + at.y, 0), 0.5f, 0.5f)), 24)
+                << "seed " << seed << " piece " << type << " turned " << rotation << " cell " << place.x << ", " << place.y;
+            ++checked;
+        }
+        EXPECT_GT(checked, 0) << "seed " << seed << " piece " << type;
+    }
+
+    const GamePlay walk = player.play("MazeEffect", size, "0.05 shot BEFORE\n0.05 shot AFTER\n", 0.1, 1, picture);
+    ASSERT_PLAYED(walk, 0);
+    int upright = 0, wrong = 0;
+    for (int y = 0; y < viewHeight; ++y) {
+        if (std::abs(2 * y + 1 - viewHeight) < 8) continue;
+        const bool upper = 2 * y < viewHeight;
+        for (int x = 0; x < viewWidth; ++x) {
+            const PixelRect pixel{x, y, x + 1, y + 1};
+            if (nearestOf({Colour{0, 0, 0}}, *walk.after, pixel) < 30) continue;
+            const bool upperHalf = nearestOf({quadrants[0], quadrants[1]}, *walk.after, pixel) <
+                                   nearestOf({quadrants[2], quadrants[3]}, *walk.after, pixel);
+            ++(upperHalf == upper ? upright : wrong);
+        }
+    }
+    EXPECT_GT(upright, viewWidth * viewHeight / 4);
+    EXPECT_LT(wrong, upright / 50);
+}
+
 std::string pixelsOf(float x, float y) {
     return std::to_string(int(std::lround(viewWidth / 2.0f + x * pixelsPerUnit))) + " " +
            std::to_string(int(std::lround(viewHeight / 2.0f - y * pixelsPerUnit)));
@@ -529,14 +554,14 @@ TEST_F(GameScriptsTest, PaddleReturnsTheBall) {
     unsigned seed = 1;
     float landing = 0;
     for (; seed <= 40; ++seed) {
-        const Play served = play("BreakoutEffect", "0.05 state\n0.05 shot BEFORE\n0.05 shot AFTER\n", 0.1, seed);
+        const GamePlay served = play("BreakoutEffect", "0.05 state\n0.05 shot BEFORE\n0.05 shot AFTER\n", 0.1, seed);
         ASSERT_PLAYED(served, 1);
         ASSERT_EQ(served.states[0].at("ball"), "yes");
         landing = numbers(served.states[0].at("position"))[0] + 12 * 0.6f * 1.25f / 30 / 1.6f;
         if (std::fabs(landing) > 0.2f && std::fabs(landing) < 0.4f) break;
     }
     ASSERT_LE(seed, 40u);
-    const Play played = play("BreakoutEffect",
+    const GamePlay played = play("BreakoutEffect",
                              "0.05 state\n0.05 shot BEFORE\n0.06 touch 1 " + pixelsOf(landing, -0.85f) +
                                  "\n0.5 up 1\n0.7 state\n0.7 shot AFTER\n",
                              0.8, seed);
@@ -573,7 +598,7 @@ double meanBrightness(const platform::Image& shot, const PixelRect& r) {
 // Once the block has come down and moves right, column 2 passes over the gun, which stands in a
 // gap between two shields: a tap up the view fires, and the lowest invader of that column goes.
 TEST_F(GameScriptsTest, AFireTapHitsAnInvader) {
-    const Play played = play("SpaceInvadersEffect", "2.6 state\n2.6 shot BEFORE\n2.6 tap 160 20\n4.2 state\n4.2 shot AFTER\n", 4.3);
+    const GamePlay played = play("SpaceInvadersEffect", "2.6 state\n2.6 shot BEFORE\n2.6 tap 160 20\n4.2 state\n4.2 shot AFTER\n", 4.3);
     ASSERT_PLAYED(played, 2);
     EXPECT_EQ(played.states[0].at("invaders"), "30");
     EXPECT_EQ(played.states[1].at("invaders"), "29");
@@ -598,7 +623,7 @@ TEST_F(GameScriptsTest, ASwipeCutsADisc) {
     float x = 0, y = 0, r = 0;
     unsigned seed = 1;
     for (; seed <= 12 && at == 0; ++seed) {
-        const Play watched = play("FruitNinjaEffect", "1 shot BEFORE\n1 shot AFTER\n" + states, 4.5, seed);
+        const GamePlay watched = play("FruitNinjaEffect", "1 shot BEFORE\n1 shot AFTER\n" + states, 4.5, seed);
         ASSERT_PLAYED(watched, 12);
         for (std::size_t i = 0; i < watched.states.size() && at == 0; ++i) {
             const std::vector<float> discs = numbers(watched.states[i].at("positions"));
@@ -618,8 +643,8 @@ TEST_F(GameScriptsTest, ASwipeCutsADisc) {
     ASSERT_GT(at, 0) << "no disc came into full view on its own";
     const auto time = [](double t) { return std::to_string(t); };
     const std::string look = time(at) + " state\n" + time(at + 0.15) + " state\n" + time(at + 0.15) + " shot AFTER\n";
-    const Play alone = play("FruitNinjaEffect", time(at) + " shot BEFORE\n" + look, at + 0.2, seed);
-    const Play cut = play("FruitNinjaEffect",
+    const GamePlay alone = play("FruitNinjaEffect", time(at) + " shot BEFORE\n" + look, at + 0.2, seed);
+    const GamePlay cut = play("FruitNinjaEffect",
                           time(at) + " shot BEFORE\n" + time(at) + " drag " + pixelsOf(x - 0.4f, y) + " " +
                               pixelsOf(x + 0.4f, y) + " 0.07\n" + look,
                           at + 0.2, seed);
@@ -645,7 +670,7 @@ TEST_F(GameScriptsTest, SixStoredPicturesShowUntinted) {
     storePictures(colours);
     const auto nearestStored = [&](const platform::Image& shot, const PixelRect& r) { return nearestOf(colours, shot, r); };
 
-    const Play jewels = play("BejeweledEffect", "0.1 tap 5 5\n4 state\n4 shot BEFORE\n4 shot AFTER\n", 4.1, 2);
+    const GamePlay jewels = play("BejeweledEffect", "0.1 tap 5 5\n4 state\n4 shot BEFORE\n4 shot AFTER\n", 4.1, 2);
     ASSERT_PLAYED(jewels, 1);
     const std::vector<float> board = numbers(jewels.states[0].at("board"));
     std::map<int, int> storedLooking;
@@ -657,7 +682,7 @@ TEST_F(GameScriptsTest, SixStoredPicturesShowUntinted) {
     // jewels' colours show a stored picture.
     EXPECT_GE(storedLooking.size(), 5u);
 
-    const Play block = play("SpaceInvadersEffect", "2.5 state\n2.5 shot BEFORE\n2.5 shot AFTER\n", 2.6);
+    const GamePlay block = play("SpaceInvadersEffect", "2.5 state\n2.5 shot BEFORE\n2.5 shot AFTER\n", 2.6);
     ASSERT_PLAYED(block, 1);
     const std::vector<float> at = numbers(block.states[0].at("block"));
     for (int row = 0; row < 5; ++row)
@@ -674,7 +699,7 @@ TEST_F(GameScriptsTest, FlapsCarryTheBirdPastAPillar) {
     std::string flaps;
     for (int k = 0; k < 11; ++k) flaps += std::to_string(0.5 + k * 16 / 30.0) + " tap 160 100\n";
     const std::string script = "0.4 state\n0.4 shot BEFORE\n" + flaps + "5.9 state\n5.9 shot AFTER\n";
-    Play played;
+    GamePlay played;
     unsigned seed = 1;
     for (; seed <= 30; ++seed) {
         played = play("FlappyBirdEffect", script, 6, seed);
@@ -705,7 +730,7 @@ TEST_F(GameScriptsTest, FlapsCarryTheBirdPastAPillar) {
 // glides to the next square: one square further, the view seen from there.
 TEST_F(GameScriptsTest, MazeDragWalksOneSquare) {
     const std::string stop = "0 tap 160 100\n0.5 state\n0.5 shot BEFORE\n";
-    Play stopped;
+    GamePlay stopped;
     unsigned seed = 1;
     for (; seed <= 20; ++seed) {
         stopped = play("MazeEffect", stop + "0.5 shot AFTER\n", 0.6, seed);
@@ -714,7 +739,7 @@ TEST_F(GameScriptsTest, MazeDragWalksOneSquare) {
     }
     ASSERT_LE(seed, 20u) << "no seed leaves the walker facing an open corridor";
     EXPECT_EQ(stopped.states[0].at("auto"), "no");
-    const Play played = play("MazeEffect", stop + "1 drag 160 100 160 130 0.5\n3 state\n3 shot AFTER\n", 3.1, seed);
+    const GamePlay played = play("MazeEffect", stop + "1 drag 160 100 160 130 0.5\n3 state\n3 shot AFTER\n", 3.1, seed);
     ASSERT_PLAYED(played, 2);
     const int moved = std::abs(std::stoi(played.states[1].at("x")) - std::stoi(played.states[0].at("x"))) +
                       std::abs(std::stoi(played.states[1].at("y")) - std::stoi(played.states[0].at("y")));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/media/ImageCodec.h"
+#include "tests/support/GameScriptPlay.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ToolRun.h"
 
@@ -22,15 +23,6 @@ namespace {
 // The view: the shorter side spans -1..1 effect units, 100 pixels each.
 constexpr int viewWidth = 320, viewHeight = 200;
 constexpr float pixelsPerUnit = 100;
-
-using StateLine = std::map<std::string, std::string>;
-
-std::vector<float> numbers(const std::string& list) {
-    std::vector<float> values;
-    std::istringstream in(list);
-    for (std::string item; std::getline(in, item, ',');) values.push_back(std::stof(item));
-    return values;
-}
 
 struct Pixel {
     int x, y;
@@ -61,55 +53,21 @@ double differenceAbout(const platform::Image& a, const platform::Image& b, Pixel
     return count ? sum / double(3 * count) : 0;
 }
 
-struct Play {
-    ToolRun run;
-    std::vector<StateLine> states;
-    std::optional<platform::Image> before, after;
-};
-
 class PhysicsGameScriptsTest : public TempHomeTest {
 protected:
     void SetUp() override {
         if (!fs::exists(vantorRenderPath())) GTEST_SKIP() << "vantor-render is not built";
     }
 
-    // Plays a game with a script in which "BEFORE" and "AFTER" name two shots.
-    Play play(const std::string& game, std::string script, double seconds, unsigned seed = 1,
-              const std::string& size = std::to_string(viewWidth) + "x" + std::to_string(viewHeight)) {
-        for (const auto& [word, file] : {std::pair{std::string("BEFORE"), before}, {std::string("AFTER"), after}})
-            for (auto found = script.find(word); found != std::string::npos; found = script.find(word))
-                script.replace(found, word.size(), file.string());
-        fs::remove(before);
-        fs::remove(after);
-        std::ofstream(scriptFile) << script;
-        Play result;
-        result.run = runVantorRender("render --effect " + game + " --size " + size + " --seed " + std::to_string(seed) +
-                                         " --time " + std::to_string(seconds) + " --script '" + scriptFile.string() +
-                                         "' --out '" + out.string() + "'",
-                                     ToolErrors::Discarded);
-        std::istringstream lines(result.run.output);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("state ", 0) != 0) continue;
-            StateLine fields;
-            std::istringstream words(line.substr(6));
-            for (std::string word; words >> word;)
-                if (const auto eq = word.find('='); eq != std::string::npos) fields[word.substr(0, eq)] = word.substr(eq + 1);
-            result.states.push_back(fields);
-        }
-        result.before = platform::ImageCodec::decodeFile(before);
-        result.after = platform::ImageCodec::decodeFile(after);
-        return result;
+    // Plays a game over the tool's own picture with a script in which "BEFORE" and "AFTER" name
+    // two shots.
+    GamePlay play(const std::string& game, const std::string& script, double seconds, unsigned seed = 1,
+                  const std::string& size = std::to_string(viewWidth) + "x" + std::to_string(viewHeight)) const {
+        return player.play(game, size, script, seconds, seed);
     }
 
-    const fs::path out = homePath() / "out.png";
-    const fs::path before = homePath() / "before.png";
-    const fs::path after = homePath() / "after.png";
-    const fs::path scriptFile = homePath() / "moves.txt";
+    const GameScriptPlayer player{homePath()};
 };
-
-#define ASSERT_PLAYED(played, lines)                                                                                   \
-    ASSERT_EQ((played).run.status, 0) << (played).run.output;                                                         \
-    ASSERT_EQ((played).states.size(), std::size_t(lines)) << (played).run.output
 
 // The pin board's balls in board units, and the board units per effect unit.
 std::vector<std::pair<float, float>> balls(const StateLine& state) {
@@ -122,7 +80,7 @@ std::vector<std::pair<float, float>> balls(const StateLine& state) {
 // A ball pressed where the seeded board shows it is picked up and held still, follows the finger,
 // and falls once the finger lifts; the shots show it where it was carried.
 TEST_F(PhysicsGameScriptsTest, PinBoardBallIsPickedUpCarriedAndDropped) {
-    const Play seen = play("PachinkoEffect", "0.5 state\n", 0.6);
+    const GamePlay seen = play("PachinkoEffect", "0.5 state\n", 0.6);
     ASSERT_PLAYED(seen, 1);
     const float unit = std::stof(seen.states[0].at("unit"));
     // The ball nearest the middle, well inside the view.
@@ -136,7 +94,7 @@ TEST_F(PhysicsGameScriptsTest, PinBoardBallIsPickedUpCarriedAndDropped) {
     // Carried to the left wall's side of the board, high up.
     const float tx = -3, ty = 5;
     const Pixel target = pixelOf(tx / unit, ty / unit);
-    const Play played = play("PachinkoEffect",
+    const GamePlay played = play("PachinkoEffect",
                              "0.5 state\n0.5 shot BEFORE\n0.5 touch 1 " + at(ball) + "\n0.8 state\n0.8 move 1 " +
                                  at(target) + "\n1.2 state\n1.2 shot AFTER\n1.2 up 1\n1.6 state\n",
                              1.7);
@@ -164,7 +122,7 @@ TEST_F(PhysicsGameScriptsTest, PinBoardTiltedUpsideDownSendsTheBallsUp) {
     };
     for (const Case c : {Case{"200x320", "0 1", 200, 320}, Case{"320x200", "1 0", 320, 200}}) {
         SCOPED_TRACE(c.size);
-        const Play played = play("PachinkoEffect",
+        const GamePlay played = play("PachinkoEffect",
                                  std::string("0.2 state\n0.2 shot BEFORE\n0.2 tilt ") + c.tilt +
                                      "\n2.2 state\n2.2 shot AFTER\n",
                                  2.3, 1, c.size);
@@ -191,7 +149,7 @@ TEST_F(PhysicsGameScriptsTest, PinBoardTiltedUpsideDownSendsTheBallsUp) {
 // A finger held on the snake's food steers the snake onto it: the snake grows by one segment in the
 // food's colour, and new food is laid elsewhere.
 TEST_F(PhysicsGameScriptsTest, SnakeSteeredOntoItsFoodGrows) {
-    const Play seen = play("SnakeEffect", "0.3 state\n", 0.4);
+    const GamePlay seen = play("SnakeEffect", "0.3 state\n", 0.4);
     ASSERT_PLAYED(seen, 1);
     const std::vector<float> food = numbers(seen.states[0].at("food"));
     const std::string colour = seen.states[0].at("foodColor");
@@ -206,7 +164,7 @@ TEST_F(PhysicsGameScriptsTest, SnakeSteeredOntoItsFoodGrows) {
         }
         return lines;
     };
-    const Play played = play("SnakeEffect", script(""), 8.1);
+    const GamePlay played = play("SnakeEffect", script(""), 8.1);
     ASSERT_EQ(played.run.status, 0) << played.run.output;
     std::optional<StateLine> grown;
     for (const StateLine& state : played.states)
@@ -223,7 +181,7 @@ TEST_F(PhysicsGameScriptsTest, SnakeSteeredOntoItsFoodGrows) {
     EXPECT_NE(grown->at("food"), seen.states[0].at("food"));
 
     // The grown snake seen where it ate, and the new food drawn where the state says.
-    const Play shown = play("SnakeEffect", script(grown->at("t")), 8.1);
+    const GamePlay shown = play("SnakeEffect", script(grown->at("t")), 8.1);
     ASSERT_TRUE(shown.before && shown.after);
     const std::vector<float> next = numbers(grown->at("food"));
     EXPECT_TRUE(lit(*shown.after, pixelOf(head[0], head[1])));
@@ -235,7 +193,7 @@ TEST_F(PhysicsGameScriptsTest, SnakeSteeredOntoItsFoodGrows) {
 // launches nothing, a drag held there pulls the plunger and launches the ball when let go.
 TEST_F(PhysicsGameScriptsTest, PinballPlungerLaunchesOnlyAfterAHeldDrag) {
     const Pixel zone{315, 150};
-    const Play clicked = play("PinballEffect", "0.5 tap " + at(zone) + "\n1.5 state\n", 1.6);
+    const GamePlay clicked = play("PinballEffect", "0.5 tap " + at(zone) + "\n1.5 state\n", 1.6);
     ASSERT_PLAYED(clicked, 1);
     EXPECT_EQ(clicked.states[0].at("held"), "yes");
     EXPECT_EQ(clicked.states[0].at("returning"), "no");
@@ -243,7 +201,7 @@ TEST_F(PhysicsGameScriptsTest, PinballPlungerLaunchesOnlyAfterAHeldDrag) {
 
     std::string drag = "0.5 touch 1 " + at(zone) + "\n";
     for (int i = 1; i <= 10; ++i) drag += "0.5 move 1 " + at({zone.x, zone.y + i}) + "\n";
-    const Play launched = play("PinballEffect", drag + "0.7 state\n0.7 up 1\n0.9 state\n", 1);
+    const GamePlay launched = play("PinballEffect", drag + "0.7 state\n0.7 up 1\n0.9 state\n", 1);
     ASSERT_PLAYED(launched, 2);
     EXPECT_EQ(launched.states[0].at("held"), "yes");
     EXPECT_GT(std::stof(launched.states[0].at("pull")), 0.3f);
@@ -254,7 +212,7 @@ TEST_F(PhysicsGameScriptsTest, PinballPlungerLaunchesOnlyAfterAHeldDrag) {
 // A click on the left half kicks the left flipper up; the right flipper and the rest of the table
 // stay as they were.
 TEST_F(PhysicsGameScriptsTest, PinballClickOnTheLeftKicksTheLeftFlipper) {
-    const Play played = play("PinballEffect", "0.5 state\n0.5 shot BEFORE\n0.5 tap 60 150\n0.6 state\n0.6 shot AFTER\n", 0.7);
+    const GamePlay played = play("PinballEffect", "0.5 state\n0.5 shot BEFORE\n0.5 tap 60 150\n0.6 state\n0.6 shot AFTER\n", 0.7);
     ASSERT_PLAYED(played, 2);
     ASSERT_TRUE(played.before && played.after);
     const std::vector<float> rest = numbers(played.states[0].at("flippers"));

@@ -13,37 +13,13 @@
 #include <vector>
 
 #include "platform/media/ImageCodec.h"
+#include "tests/support/GameScriptPlay.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ToolRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-using StateLine = std::map<std::string, std::string>;
-
-std::vector<StateLine> stateLines(const std::string& output)
-{
-    std::vector<StateLine> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("state ", 0) != 0) continue;
-        StateLine fields;
-        std::istringstream words(line.substr(6));
-        for (std::string word; words >> word;)
-            if (const auto eq = word.find('='); eq != std::string::npos) fields[word.substr(0, eq)] = word.substr(eq + 1);
-        lines.push_back(fields);
-    }
-    return lines;
-}
-
-std::vector<int> integers(const std::string& list)
-{
-    std::vector<int> values;
-    std::istringstream in(list);
-    for (std::string item; std::getline(in, item, ',');) values.push_back(std::stoi(item));
-    return values;
-}
 
 // A rectangle of design units (origin bottom left, y up) placed in the view as the game places its
 // design area: `unit` pixels a unit, its lower left corner at (left, bottom) pixels from the view's
@@ -98,68 +74,29 @@ Difference difference(const platform::Image& a, const platform::Image& b, const 
     return d;
 }
 
-struct Play {
-    ToolRun run;
-    std::vector<StateLine> states;
-    std::optional<platform::Image> before, after;
-};
-
 class SceneGameScriptsTest : public TempHomeTest {
 protected:
     void SetUp() override
     {
         if (!fs::exists(vantorRenderPath())) GTEST_SKIP() << "vantor-render is not built";
-        writePng(in, 48, 32, [](int x, int y, std::uint8_t* p) {
+        writeTestPicture(in, 48, 32, [](int x, int y, std::uint8_t* p) {
             p[0] = std::uint8_t(x * 5);
             p[1] = std::uint8_t(y * 8);
             p[2] = std::uint8_t((x / 4 + y / 4) % 2 * 200);
         });
     }
 
-    static void writePng(const fs::path& file, int width, int height, const std::function<void(int, int, std::uint8_t*)>& colour)
+    // Plays a game over the test's picture with a script in which "BEFORE" and "AFTER" name the
+    // two shots.
+    GamePlay play(const std::string& game, const std::string& size, const std::string& script, double seconds,
+                  unsigned seed = 1) const
     {
-        platform::Image picture = platform::Image::blank(width, height);
-        for (int y = 0; y < picture.height; ++y)
-            for (int x = 0; x < picture.width; ++x) {
-                colour(x, y, picture.pixel(x, y));
-                picture.pixel(x, y)[3] = 255;
-            }
-        const auto png = platform::ImageCodec::encodePng(picture);
-        ASSERT_TRUE(png);
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
-    }
-
-    // Plays a game with a script in which "BEFORE" and "AFTER" name the two shots.
-    Play play(const std::string& game, const std::string& size, std::string script, double seconds, unsigned seed = 1)
-    {
-        for (const auto& [word, file] : {std::pair{std::string("BEFORE"), before}, {std::string("AFTER"), after}})
-            for (auto at = script.find(word); at != std::string::npos; at = script.find(word))
-                script.replace(at, word.size(), file.string());
-        std::ofstream(scriptFile) << script;
-        fs::remove(before);
-        fs::remove(after);
-        Play result;
-        result.run = runVantorRender("render --effect " + game + " --size " + size + " --seed " + std::to_string(seed) +
-                                         " --time " + std::to_string(seconds) + " --script '" + scriptFile.string() +
-                                         "' --in '" + in.string() + "' --out '" + out.string() + "'",
-                                     ToolErrors::Discarded);
-        result.states = stateLines(result.run.output);
-        result.before = platform::ImageCodec::decodeFile(before);
-        result.after = platform::ImageCodec::decodeFile(after);
-        return result;
+        return player.play(game, size, script, seconds, seed, in);
     }
 
     const fs::path in = homePath() / "in.png";
-    const fs::path out = homePath() / "out.png";
-    const fs::path before = homePath() / "before.png";
-    const fs::path after = homePath() / "after.png";
-    const fs::path scriptFile = homePath() / "moves.txt";
+    const GameScriptPlayer player{homePath()};
 };
-
-#define ASSERT_PLAYED(played, lines)                                                                                   \
-    ASSERT_EQ((played).run.status, 0) << (played).run.output;                                                         \
-    ASSERT_EQ((played).states.size(), std::size_t(lines)) << (played).run.output;                                      \
-    ASSERT_TRUE((played).before && (played).after)
 
 // The maze fills 320 x 354 of the 320 x 400 view, centred.
 constexpr float mazeUnit = 320.0f / 448;
@@ -175,7 +112,7 @@ DesignRect tilesAround(int x, int y, int reach)
 // dots' tiles changed; away from the actors and the blinking pills nothing did.
 TEST_F(SceneGameScriptsTest, MazeTapSteersThePlayerAndItEatsDots)
 {
-    const Play played = play("PacManEffect", "320x400",
+    const GamePlay played = play("PacManEffect", "320x400",
                              "0.5 state\n0.5 shot BEFORE\n0.6 tap 40 291\n1.6 state\n1.6 shot AFTER\n", 1.7);
     ASSERT_PLAYED(played, 2);
     const StateLine& start = played.states[0];
@@ -218,12 +155,12 @@ TEST_F(SceneGameScriptsTest, ShooterTapAimsAndThreeOfAColourBurst)
 {
     unsigned seed = 1;
     for (; seed <= 30; ++seed) {
-        const Play start = play("BobbleEffect", "320x480", "0.5 state\n0.5 shot BEFORE\n0.5 shot AFTER\n", 0.6, seed);
+        const GamePlay start = play("BobbleEffect", "320x480", "0.5 state\n0.5 shot BEFORE\n0.5 shot AFTER\n", 0.6, seed);
         ASSERT_PLAYED(start, 1);
         if (start.states[0].at("ready") == "6") break;
     }
     ASSERT_LE(seed, 30u) << "no seed readies a bubble of the colour above the launcher";
-    const Play played = play("BobbleEffect", "320x480",
+    const GamePlay played = play("BobbleEffect", "320x480",
                              "0.5 state\n0.5 shot BEFORE\n0.6 tap 160 100\n2 state\n2 shot AFTER\n", 2.1, seed);
     ASSERT_PLAYED(played, 2);
     EXPECT_EQ(played.states[1].at("angle"), "90");
@@ -264,7 +201,7 @@ const Placement display{280.0f / 320, 30, 40, 320};
 // right and the left column starts. Only those places changed.
 TEST_F(SceneGameScriptsTest, OverlayTypesItsFirstColumn)
 {
-    const Play played = play("TerminatorEffect", "480x320", "0.4 state\n0.4 shot BEFORE\n2 state\n2 shot AFTER\n", 2.1);
+    const GamePlay played = play("TerminatorEffect", "480x320", "0.4 state\n0.4 shot BEFORE\n2 state\n2 shot AFTER\n", 2.1);
     ASSERT_PLAYED(played, 2);
     EXPECT_EQ(played.states[0].at("brTyping"), "yes");
     EXPECT_EQ(played.states[1].at("brLines"), "6");
@@ -288,17 +225,17 @@ TEST_F(SceneGameScriptsTest, OverlayTypesItsFirstColumn)
 TEST_F(SceneGameScriptsTest, OverlayShowsAStoredPictureAsTheTarget)
 {
     const std::string script = "22.5 state\n22.5 shot BEFORE\n22.5 shot AFTER\n";
-    const Play without = play("TerminatorEffect", "480x320", script, 22.6);
+    const GamePlay without = play("TerminatorEffect", "480x320", script, 22.6);
     ASSERT_PLAYED(without, 1);
     const platform::Image plain = *without.after;
     EXPECT_EQ(without.states[0].at("picture"), "yes");
     EXPECT_EQ(without.states[0].at("picturesDrawn"), "0");
 
     const fs::path stored = homePath() / "stored.png";
-    writePng(stored, 48, 32, [](int, int, std::uint8_t* p) { p[0] = 40, p[1] = 200, p[2] = 60; });
+    writeTestPicture(stored, 48, 32, [](int, int, std::uint8_t* p) { p[0] = 40, p[1] = 200, p[2] = 60; });
     const ToolRun added = runVantorRender("store add images '" + stored.string() + "'", ToolErrors::Captured);
     ASSERT_EQ(added.status, 0) << added.output;
-    const Play with = play("TerminatorEffect", "480x320", script, 22.6);
+    const GamePlay with = play("TerminatorEffect", "480x320", script, 22.6);
     ASSERT_PLAYED(with, 1);
     EXPECT_NE(with.states[0].at("picturesDrawn"), "0");
     // The target: 200 x 137 at scale 0.8 round (240, 160); its labels lie over it on the right.
@@ -315,7 +252,7 @@ TEST_F(SceneGameScriptsTest, OverlayShowsAStoredPictureAsTheTarget)
 // lie where the screen shows them (the launcher's colours are drawn anew for each game).
 TEST_F(SceneGameScriptsTest, ATakenPictureKeepsTheScreensLayout)
 {
-    const Play shown = play("BobbleEffect", "320x480", "0.1 shot BEFORE\n0.1 shot AFTER\n", 0.2);
+    const GamePlay shown = play("BobbleEffect", "320x480", "0.1 shot BEFORE\n0.1 shot AFTER\n", 0.2);
     ASSERT_PLAYED(shown, 0);
     const ToolRun taken = runVantorRender("picture --effect BobbleEffect --size 320x480 --in '" + in.string() + "'",
                                           ToolErrors::Discarded);
@@ -340,15 +277,10 @@ TEST_F(SceneGameScriptsTest, GridCellsKeepMoving)
     };
     for (const Case& c : {Case{"PacManEffect", 1, 3}, Case{"TerminatorEffect", 1, 4}, Case{"BobbleEffect", 9.5, 12}}) {
         SCOPED_TRACE(c.game);
-        std::ofstream(scriptFile) << c.first << " shot " << before.string() << "\n" << c.second << " shot " << after.string() << "\n";
-        const ToolRun run = runVantorRender(std::string("render --effect ") + c.game + " --menu grid --size 640x360 --time " +
-                                                std::to_string(c.second + 0.1) + " --script '" + scriptFile.string() +
-                                                "' --in '" + in.string() + "' --out '" + out.string() + "'",
-                                            ToolErrors::Discarded);
-        ASSERT_EQ(run.status, 0) << run.output;
-        const auto first = platform::ImageCodec::decodeFile(before), second = platform::ImageCodec::decodeFile(after);
-        ASSERT_TRUE(first && second);
-        EXPECT_GT(difference(*first, *second, [](int, int) { return true; }).largest, 60);
+        const std::string script = std::to_string(c.first) + " shot BEFORE\n" + std::to_string(c.second) + " shot AFTER\n";
+        const GamePlay cell = player.play(c.game, "640x360", script, c.second + 0.1, 1, in, "--menu grid");
+        ASSERT_PLAYED(cell, 0);
+        EXPECT_GT(difference(*cell.before, *cell.after, [](int, int) { return true; }).largest, 60);
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -81,6 +83,55 @@ TEST_F(FlappyBirdEffectTest, ACeilingCrashFallsToTheGroundAndATapRestarts) {
     game.tap({0.5f, 0.5f});
     EXPECT_EQ(bird.state(), FlappyBirdEffect::waiting);
     EXPECT_EQ(bird.birdY(), 0);
+}
+
+// In a view so wide that four pillar pairs fill their slots long before the first has crossed it,
+// the next pair waits for a free slot; when the first leaves at the left, its slot comes back at
+// the right edge, far more than the spacing behind the last pair. The bird meanwhile flies through
+// the gaps, flapping whenever it sinks below the middle of the next gap.
+TEST_F(FlappyBirdEffectTest, InAWideViewTheNextPillarWaitsForAFreeSlot) {
+    GameDriver game = play<FlappyBirdEffect>({640, 64});
+    auto& bird = game.as<FlappyBirdEffect>();
+    game.tap({0.5f, 0.5f});
+    game.frames(1);
+    const float maxX = game.lastFrame().maxX;
+    ASSERT_GT(maxX, 9);
+    std::array<bool, FlappyBirdEffect::wallSlots> wasActive{};
+    int made = 0, fullFrames = 0;
+    std::size_t firstSlot = 0;
+    bool reused = false;
+    for (int frame = 0; frame < 60 * 40 && !reused; ++frame) {
+        ASSERT_EQ(bird.state(), FlappyBirdEffect::flying) << "the bird crashed at frame " << frame;
+        const FlappyWall* next = nullptr;
+        for (const FlappyWall& wall : bird.walls())
+            if (wall.active && wall.x + 0.35f > 0 && (!next || wall.x < next->x)) next = &wall;
+        // A flap lifts the bird by 0.29 at most, the gap leaves it 0.4 to move in.
+        if (bird.birdY() < (next ? next->gapY + 0.025f : 0)) game.tap({0.5f, 0.5f});
+        float rightmost = -100;
+        int active = 0;
+        for (const FlappyWall& wall : bird.walls())
+            if (wall.active) rightmost = std::max(rightmost, wall.x), ++active;
+        const bool full = active == FlappyBirdEffect::wallSlots;
+        game.frames(1);
+        for (std::size_t i = 0; i < wasActive.size(); ++i) {
+            const FlappyWall& wall = bird.walls()[i];
+            if (wall.active && !wasActive[i]) {
+                if (++made == 1) firstSlot = i;
+                EXPECT_FALSE(full) << "a pillar came while every slot was in use";
+                EXPECT_NEAR(wall.x, maxX + 0.2f, 0.7f / 60 + 1e-4f);
+                EXPECT_GT(wall.x - rightmost, 1.2f - 0.7f / 60);
+                reused = made > FlappyBirdEffect::wallSlots;
+                if (reused) {
+                    EXPECT_EQ(i, firstSlot) << "the first pair's slot, freed when it left";
+                    EXPECT_GT(wall.x - rightmost, 3) << "the slot came back long after the spacing allowed one";
+                }
+            }
+            wasActive[i] = wall.active;
+        }
+        if (full && rightmost < maxX - 1) ++fullFrames;
+    }
+    EXPECT_TRUE(reused);
+    EXPECT_GT(fullFrames, 60) << "pillars were due while all four slots were in use";
 }
 
 } // namespace

@@ -252,6 +252,25 @@ TEST_F(TetrisEffectTest, ThePieceThatFindsNoRoomStartsANewBoard) {
     EXPECT_EQ(tetris.scoreBoard(), 100 + 3 * 15) << "an empty board";
 }
 
+// The cells carry the stored pictures: the board is dealt anew whenever they change, also when a
+// picture is replaced by another and their count stays the same, and only then.
+TEST_F(TetrisEffectTest, ChangedStoredPicturesDealTheBoardAnew) {
+    setStoredPictures(3);
+    GameDriver game = playerGame();
+    auto& tetris = game.as<TetrisEffect>();
+    const int games = tetris.gamesStarted();
+    game.frames(3);
+    EXPECT_EQ(tetris.gamesStarted(), games) << "pictures that stay keep the board";
+    replaceStoredPictures();
+    game.frames(1);
+    EXPECT_EQ(tetris.gamesStarted(), games + 1);
+    setStoredPictures(4);
+    game.frames(1);
+    EXPECT_EQ(tetris.gamesStarted(), games + 2);
+    game.frames(3);
+    EXPECT_EQ(tetris.gamesStarted(), games + 2);
+}
+
 // The computer player places 500 pieces; its piece never leaves the board.
 TEST_F(TetrisEffectTest, TheComputerPlaysFiveHundredPiecesOnTheBoard) {
     GameDriver game = play<TetrisEffect>(landscape);
