@@ -270,7 +270,9 @@ void main() {
 }
 )glsl"},
 {"Displacement.fsh", R"glsl(
-precision highp float;
+// Still half precision: at full precision the fractal look's picture already moves on a pinch,
+// before its map is built again.
+precision mediump float;
 uniform sampler2D s_texture;
 uniform sampler2D s_displacementMap;
 uniform mat3 textureBaseMatrix;
