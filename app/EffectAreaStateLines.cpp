@@ -7,10 +7,12 @@
 #include "app/ZizivEzereView.h"
 #include "app/ZizivEzereViewController.h"
 #include "app/scenes/EffectScene.h"
+#include "app/scenes/FastSwitchItem.h"
 #include "app/scenes/PreviewMenu.h"
 #include "app/scenes/MenuScrollView.h"
 #include "engine/effect/Effect.h"
 #include "engine/effect/EffectMods.h"
+#include "engine/effect/Favorite.h"
 #include "engine/layers/Frame.h"
 #include "engine/render/ViewGLLock.h"
 #include "platform/ui/Screen.h"
@@ -23,6 +25,8 @@ constexpr const char* freeAreaLine = "free area";
 constexpr const char* layerStripLine = "layer strip";
 constexpr const char* layersLine = "effect layers";
 constexpr const char* effectStateLine = "effect state";
+constexpr const char* fastSwitchStripLine = "fast switch strip";
+constexpr const char* fastSwitchItemsLine = "fast switch items";
 
 // The rectangle, given in the GL view's points, in window pixels.
 std::string inWindowPixels(const ZizivEzereViewController& controller, const platform::Rect& rect) {
@@ -55,8 +59,34 @@ std::string openLayerStrip(const ZizivEzereViewController& controller, const Eff
     return {};
 }
 
-// What the user has added over the effect: the second effect, the frame, the placed stickers and
-// whether the focus mark shows.
+// An effect as the effect list names it; the plain effect that heads the class-level list has
+// no entry there and goes by its class.
+std::string nameOf(const std::shared_ptr<Effect>& effect) {
+    if (!effect) return "none";
+    return effect->uniqueName().empty() ? effect->className() : effect->uniqueName();
+}
+
+// The fast-switch strip while a recording shows it.
+std::string openFastSwitchStrip(const ZizivEzereViewController& controller, const EffectScene& scene) {
+    const auto& strip = scene.fastSwitchMenu();
+    if (!strip || strip->UIdisabled() || !strip->scrollView()) return {};
+    return inWindowPixels(controller, strip->scrollView()->frame());
+}
+
+// The effects behind the fast-switch strip's items, in the strip's order (a favourite by its effect),
+// read under the GL lock, which the recording's start takes to fill them.
+std::string fastSwitchItems(const ZizivEzereViewController& controller, const EffectScene& scene) {
+    ViewGLLock lock(controller.pbview().get());
+    std::string line;
+    for (const auto& item : scene.fastSwitchItems()) {
+        if (!line.empty()) line += ' ';
+        line += nameOf(item->favorite() ? item->favorite()->effect() : item->effect());
+    }
+    return line;
+}
+
+// What the user has added over the effect: the shown effect, the second effect, the frame, the
+// placed stickers and whether the focus mark shows.
 std::string layers(const EffectScene& scene) {
     const auto& mods = scene.effectMods();
     const auto second = mods ? mods->secondEffect() : nullptr;
@@ -65,17 +95,27 @@ std::string layers(const EffectScene& scene) {
         std::lock_guard lock(mods->stickersLock());
         stickers = mods->stickers().size();
     }
-    return "second " + (second ? second->className() : std::string("none")) + " frame " +
+    return "effect " + nameOf(scene.shownEffect()) + " second " +
+           (second ? second->className() : std::string("none")) + " frame " +
            (scene.frame() ? scene.frame()->restoreKey() : std::string("none")) + " stickers " +
            std::to_string(stickers) + " focus " + (scene.focusTimer() != 0 ? "1" : "0");
 }
 
-// The open effect's own account of itself (a game's places, counts and flags). Render passes
-// change it as they draw, so it is read between passes.
+// What the effect says it is doing, read under the GL lock: the render queue moves what it tells.
 std::string effectState(const ZizivEzereViewController& controller, const EffectScene& scene) {
     ViewGLLock lock(controller.pbview().get());
     const Effect* effect = scene.effect();
     return effect ? effect->stateDescription() : std::string();
+}
+
+// A line about the shown effect scene, empty while none shows.
+using SceneLine = std::string (*)(const ZizivEzereViewController&, const EffectScene&);
+void setSceneLine(const char* name, const std::weak_ptr<ZizivEzereViewController>& controller, SceneLine line) {
+    platform::ViewTreeDump::setStateLine(name, [controller, line]() -> std::string {
+        auto shown = withEffectShown(controller);
+        auto scene = shown ? effectSceneOf(*shown) : nullptr;
+        return scene ? line(*shown, *scene) : std::string();
+    });
 }
 
 } // namespace
@@ -90,27 +130,18 @@ void addEffectAreaStateLines(std::weak_ptr<ZizivEzereViewController> controller)
         return shown ? inWindowPixels(*shown, shown->safeRectWithToolbar(shown->pbview()->drawBehindToolbar()))
                      : std::string();
     });
-    platform::ViewTreeDump::setStateLine(layerStripLine, [controller]() -> std::string {
-        auto shown = withEffectShown(controller);
-        auto scene = shown ? effectSceneOf(*shown) : nullptr;
-        return scene ? openLayerStrip(*shown, *scene) : std::string();
+    setSceneLine(layerStripLine, controller, openLayerStrip);
+    setSceneLine(layersLine, controller,
+                 [](const ZizivEzereViewController&, const EffectScene& scene) { return layers(scene); });
+    setSceneLine(fastSwitchStripLine, controller, openFastSwitchStrip);
+    setSceneLine(fastSwitchItemsLine, controller, [](const ZizivEzereViewController& shown, const EffectScene& scene) {
+        return openFastSwitchStrip(shown, scene).empty() ? std::string() : fastSwitchItems(shown, scene);
     });
-    platform::ViewTreeDump::setStateLine(layersLine, [controller]() -> std::string {
-        auto shown = withEffectShown(controller);
-        auto scene = shown ? effectSceneOf(*shown) : nullptr;
-        return scene ? layers(*scene) : std::string();
-    });
-    platform::ViewTreeDump::setStateLine(effectStateLine, [controller]() -> std::string {
-        auto shown = withEffectShown(controller);
-        auto scene = shown ? effectSceneOf(*shown) : nullptr;
-        return scene ? effectState(*shown, *scene) : std::string();
-    });
+    setSceneLine(effectStateLine, controller, effectState);
 }
 
 void removeEffectAreaStateLines() {
-    platform::ViewTreeDump::setStateLine(effectAreaLine, {});
-    platform::ViewTreeDump::setStateLine(freeAreaLine, {});
-    platform::ViewTreeDump::setStateLine(layerStripLine, {});
-    platform::ViewTreeDump::setStateLine(layersLine, {});
-    platform::ViewTreeDump::setStateLine(effectStateLine, {});
+    for (const char* line : {effectAreaLine, freeAreaLine, layerStripLine, layersLine, fastSwitchStripLine,
+                             fastSwitchItemsLine, effectStateLine})
+        platform::ViewTreeDump::setStateLine(line, {});
 }

@@ -190,9 +190,13 @@ void ZizivEzereViewController::setColorChoiceButtonHidden(bool hidden, bool anim
     if (!button || !gl) return;
     const platform::Size size = button->sizeThatFits(gl->bounds().size);
     const float width = gl->bounds().width(), height = gl->bounds().height();
-    const platform::Rect frame =
-        platform::Rect::make(hidden ? width : width - size.width - 10, height - mainBarHeight_ - 85 - size.height,
-                             size.width, size.height);
+    // Beside the main bar, which lies along the bottom when upright and along the right edge in
+    // landscape: the bar is drawn over the GL view and would hide the button and take its clicks.
+    const bool landscape = statusBarOrientation_ == 3 || statusBarOrientation_ == 4;
+    const float right = width - (landscape ? mainBarHeight_ : 0);
+    const float bottom = height - (landscape ? 0 : mainBarHeight_);
+    const platform::Rect frame = platform::Rect::make(hidden ? width : right - size.width - 10,
+                                                      bottom - 85 - size.height, size.width, size.height);
     animateOrNot(animated, [&] {
         button->setFrame(frame);
         button->setAlpha(hidden ? 0 : 1);

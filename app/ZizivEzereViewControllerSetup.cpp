@@ -147,7 +147,9 @@ void ZizivEzereViewController::measureBars() {
     }
     headerViewHeight_ = std::min(o.headerView->frame().width(), o.headerView->frame().height());
     o.flashAndCamView->setDefaultY(int(headerViewHeight_));
-    o.colorPickerAttachedView->setDefaultY(-int(std::round(o.colorPickerAttachedView->frame().height())));
+    // The bars may already stand turned for a landscape window: their thickness is the shorter side.
+    const platform::Rect picker = o.colorPickerAttachedView->frame();
+    o.colorPickerAttachedView->setDefaultY(-int(std::round(std::min(picker.width(), picker.height()))));
     o.headerView->setDefaultY(0);
 }
 

@@ -209,13 +209,23 @@ class EffectArea:
 current_dump = None
 
 
+def state_line(dump_path: str, name: str) -> str:
+    """The dump's state line of that name now; empty while it says nothing (or is being replaced)."""
+    try:
+        with open(dump_path) as dump:
+            return json.load(dump).get('state', {}).get(name, '')
+    except (OSError, ValueError, TypeError):
+        return ''
+
+
+def effect_state(dump_path: str) -> dict:
+    """The open effect's own "effect state" line as a dictionary of its key=value pairs."""
+    return dict(pair.split('=', 1) for pair in state_line(dump_path, 'effect state').split() if '=' in pair)
+
+
 def current_effect_area():
     """The open effect's area in that dump now, or None while it says none."""
-    try:
-        with open(current_dump) as dump:
-            line = json.load(dump).get('state', {}).get('effect area', '')
-    except (OSError, ValueError, TypeError):
-        return None
+    line = state_line(current_dump, 'effect area')
     return EffectArea(*map(float, line.split())) if line else None
 
 
@@ -224,11 +234,7 @@ def effect_area(proc, deadline: float) -> EffectArea:
     kept still for longer than a panel's slide: an opened effect's area may still be growing."""
     last, since = None, None
     while time.monotonic() < deadline and proc.poll() is None:
-        try:
-            with open(proc.dump_path) as dump:
-                line = json.load(dump).get('state', {}).get('effect area', '')
-        except (OSError, ValueError):
-            continue
+        line = state_line(proc.dump_path, 'effect area')
         if not line or line != last:
             last, since = line, time.monotonic()
         elif time.monotonic() - since > SETTLE_SECONDS:
@@ -286,6 +292,7 @@ def use_app(app: str, out_dir: str, env: dict, name: str, scenario, arguments=()
     # Where effect_area and current_effect_area read the effect's rectangle.
     global current_dump
     proc.dump_path = current_dump = dump_path
+    proc.home = env['VANTOR_HOME']
     deadline = time.monotonic() + TIMEOUT
     if not wait_for_ready(proc, deadline):
         return fail(proc, name, 'vantor never said it was ready')
@@ -308,10 +315,20 @@ def use_app(app: str, out_dir: str, env: dict, name: str, scenario, arguments=()
     return 0 if proc.returncode == 0 else 1
 
 
-def inside_display(app: str, out_dir: str, name: str, scenario, arguments=(), first_screen=None) -> int:
+def write_defaults(home: str, defaults: dict):
+    """Settings the user chose in an earlier run, in the defaults file Vantor reads at its start."""
+    folder = os.path.join(home, 'config')
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, 'defaults.json'), 'w') as out:
+        json.dump(defaults, out)
+
+
+def inside_display(app: str, out_dir: str, name: str, scenario, arguments=(), first_screen=None, defaults=None) -> int:
     env = dict(os.environ)
     env.pop('VANTOR_HEADLESS', None)
     env['VANTOR_HOME'] = tempfile.mkdtemp(prefix=f'vantor-{name}-')
+    if defaults:
+        write_defaults(env['VANTOR_HOME'], defaults)
     try:
         return use_app(app, out_dir, env, name, scenario, arguments, first_screen)
     finally:

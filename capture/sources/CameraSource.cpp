@@ -5,6 +5,7 @@
 #include "capture/sources/CameraStillSize.h"
 #include "capture/sources/CameraTextureMatrix.h"
 #include "capture/sources/CameraWaitFrame.h"
+#include "capture/sources/FaceDetection.h"
 #include "capture/sources/RecordingAudioInterface.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/sources/YUVConversion.h"
@@ -693,10 +694,16 @@ void CameraSource::convertYUVToRGBOutput() {
 void CameraSource::processVideoTextureForPic(bool forPicture) {
     auto view = this->view();
     auto converted = renderTextureIn(conversionTextureSlot());
-    if (view && view->sceneNeedsSourceData()) {
+    // The face detector looks at the CPU copy too: an effect that asked in the last pass gets one,
+    // as large as the detector looks at, since a face at a webcam's distance spans too few of the
+    // small copy's pixels for its eyes to be found.
+    const bool faces = SourceHandler::theHandler()->needFaceDetection();
+    if (view && (view->sceneNeedsSourceData() || faces)) {
         auto target = renderTextureIn(readBackTextureSlot());
-        if (readBack_.read(converted->name(), *target)) {
-            setSourceData(readBack_.data(), SourceReadBack::side, SourceReadBack::side, SourceReadBack::side);
+        int width = SourceReadBack::side, height = SourceReadBack::side;
+        if (faces) SourceReadBack::sizeForPicture(sourceWidth(), sourceHeight(), FaceDetection::detectedSide, width, height);
+        if (readBack_.read(converted->name(), *target, width, height)) {
+            setSourceData(readBack_.data(), width, height, width);
             calcAverage();
         }
     } else if (readBack_.allocated()) {
@@ -710,6 +717,10 @@ void CameraSource::processVideoTextureForPic(bool forPicture) {
     renderPass(forPicture);
     if (forPicture) converted->flush();
     countFrame();
+}
+
+bool CameraSource::dataRowsBottomFirst() const {
+    return readBack_.allocated() && sourceData() == readBack_.data();
 }
 
 void CameraSource::releaseSourceData() {

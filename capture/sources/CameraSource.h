@@ -76,6 +76,9 @@ public:
     bool focusOnPoint(platform::Point point) override;
     Metadata metadata() const override;
     bool isCamera() const override { return true; }
+    // A copy read back from the converted texture runs from its bottom row up; a four-byte frame's
+    // pixels run top down.
+    bool dataRowsBottomFirst() const override;
     // An upright webcam rather than a phone-style sensor: its pictures are shown mirrored, upright.
     bool isWebcam() const { return webcam_; }
     bool canTakePicture() const override { return presetPhoto_; }

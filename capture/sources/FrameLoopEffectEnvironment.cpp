@@ -74,18 +74,8 @@ float FrameLoopEffectEnvironment::sourceHeight() const {
 }
 
 std::vector<EffectEnvironment::Face> FrameLoopEffectEnvironment::faceFeatures() const {
-    std::vector<Face> faces;
-    if (auto source = mainSource())
-        for (const platform::Rect& bounds : source->faceFeatures()) {
-            // The source keeps rectangles only: the eyes sit where they do on an upright face, four
-            // tenths down from its top and three tenths in from each side. A source's y counts up
-            // from the picture's bottom row.
-            const float eyeY = bounds.origin.y + 0.6f * bounds.size.height;
-            faces.push_back({bounds,
-                             {bounds.origin.x + 0.3f * bounds.size.width, eyeY},
-                             {bounds.origin.x + 0.7f * bounds.size.width, eyeY}});
-        }
-    return faces;
+    auto source = mainSource();
+    return source ? source->faceFeatures() : std::vector<Face>{};
 }
 
 std::optional<EffectEnvironment::SourcePixel> FrameLoopEffectEnvironment::sourcePixelAt(float x, float y) const {

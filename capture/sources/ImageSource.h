@@ -60,6 +60,10 @@ public:
     // Stored without any orientation entry: the pixels are drawn upright.
     void setMetadata(const Metadata& metadata) override;
     bool isImage() const override { return true; }
+    // Its copy is the texture's data.
+    bool dataRowsBottomFirst() const override { return true; }
+    // A still is looked at for faces once, an animation once a frame.
+    std::uint64_t pictureVersion() const override { return textureUploads_; }
 
     std::uint64_t currentFrameIndex() const { return currentFrameIndex_; }
     // How often the picture's pixels went into the texture: once per still, once per frame shown.

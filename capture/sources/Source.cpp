@@ -1,5 +1,6 @@
 #include "capture/sources/Source.h"
 
+#include "capture/sources/FaceDetection.h"
 #include "capture/sources/SourceHandler.h"
 #include "capture/writers/VideoWriterInterface.h"
 #include "engine/render/GLViewInterface.h"
@@ -132,10 +133,41 @@ void Source::display() {
 
 bool Source::renderPass(bool forPicture) {
     auto view = this->view();
+    // Effects that follow faces ask afresh in every pass they draw.
+    if (SourceHandler::currentMainSource()) SourceHandler::theHandler()->setNeedFaceDetection(false);
     if (!view || !view->startFrameForPicture(forPicture)) return false;
     view->drawFrame();
+    lookForFacesIfAsked();
     view->presentFrame();
     return true;
+}
+
+void Source::lookForFacesIfAsked() {
+    // Without a handler nobody can have asked (the effects ask through it).
+    if (!SourceHandler::currentMainSource()) return;
+    auto handler = SourceHandler::theHandler();
+    if (!detectsFaces_ || !handler->needFaceDetection() || handler->mainSource().get() != this || !sourceData_)
+        return;
+    // A picture already looked at holds the same faces.
+    if (facesLookedFor_ == pictureVersion()) return;
+    if (!faceDetection_) faceDetection_ = std::make_unique<FaceDetection>();
+    const FaceDetection::Pixels pixels{sourceData_, dataWidth_, dataHeight_, dataRowSkip_, redOffset_, greenOffset_,
+                                       blueOffset_, dataRowsBottomFirst(), sourceWidth_, sourceHeight_};
+    // The effects take a still picture's faces as counted up from its bottom row and any other
+    // source's as counted down from the top of its texture, as a camera's frames are stored; a
+    // texture stored the other way round has its faces counted the other way.
+    const bool countFromTop = dataRowsBottomFirst() != isImage();
+    const int height = sourceHeight_;
+    // Only faces with both eyes come back; none found leaves the list empty, so followers stay put.
+    auto found = [weakSelf = weak_from_this(), countFromTop, height](std::vector<platform::FaceFeature> faces) {
+        if (countFromTop) faces = FaceDetection::countedFromTop(std::move(faces), height);
+        if (auto self = weakSelf.lock()) self->setFaceFeatures(std::move(faces));
+    };
+    if (faceDetection_->offer(pixels, std::move(found))) facesLookedFor_ = pictureVersion();
+}
+
+void Source::finishFaceDetection() {
+    if (faceDetection_) faceDetection_->drain();
 }
 
 void Source::loadMatrix(std::array<float, 9>& matrix, platform::Size) {
@@ -164,6 +196,7 @@ void Source::processSampleBuffer(const std::shared_ptr<platform::SampleBuffer>& 
     calcAverage();
     if (view->startFrameForPicture(forPicture)) {
         view->drawFrame();
+        lookForFacesIfAsked();
         // A picture pass hands its pixels over before presenting; the still's buffer is not needed.
         if (forPicture) flushTexture();
         view->presentFrame();
@@ -325,12 +358,12 @@ void Source::setVideoPresentationTime(platform::MediaTime time) {
     videoPresentationTime_ = time;
 }
 
-std::vector<platform::Rect> Source::faceFeatures() const {
+std::vector<platform::FaceFeature> Source::faceFeatures() const {
     std::lock_guard lock(mutex_);
     return faceFeatures_;
 }
 
-void Source::setFaceFeatures(std::vector<platform::Rect> faces) {
+void Source::setFaceFeatures(std::vector<platform::FaceFeature> faces) {
     std::lock_guard lock(mutex_);
     faceFeatures_ = std::move(faces);
 }

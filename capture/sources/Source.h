@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/foundation/Coding.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/foundation/MediaTime.h"
+#include "platform/media/FaceFeature.h"
 
 namespace platform {
 class DisplayLink;
@@ -21,6 +23,7 @@ class SampleBuffer;
 class VideoTexture;
 class VideoTextureCache;
 }
+class FaceDetection;
 class GLViewInterface;
 class VideoWriterInterface;
 
@@ -131,8 +134,21 @@ public:
     void setDestFrameBuffer(int framebuffer) { destFrameBuffer_ = framebuffer; }
     bool takingPictureOrVideo() const { return takingPictureOrVideo_; }
     void setTakingPictureOrVideo(bool taking) { takingPictureOrVideo_ = taking; }
-    std::vector<platform::Rect> faceFeatures() const;
-    void setFaceFeatures(std::vector<platform::Rect> faces);
+    // The faces last found, in the source's pixels with y counting up from the picture's bottom row
+    // (for a source other than a still picture whose texture is stored bottom row first, down from
+    // its top: the effects count such sources' rows from the top); written by the face detection's
+    // queue, read by the render pass.
+    std::vector<platform::FaceFeature> faceFeatures() const;
+    void setFaceFeatures(std::vector<platform::FaceFeature> faces);
+    // The CPU copy's rows run from the picture's bottom row up (as GL numbers texture rows).
+    virtual bool dataRowsBottomFirst() const { return false; }
+    // Changes whenever the picture does: here every pass brings a new one.
+    virtual std::uint64_t pictureVersion() const { return std::uint64_t(frameNumber_.load()); }
+    // Off: effects that ask for faces get those set by hand (tools and checks).
+    void setDetectsFaces(bool detects) { detectsFaces_ = detects; }
+    // Waits until the faces of the picture handed to the detector last are in; called once the
+    // render queue is idle (the tool between passes, tests).
+    void finishFaceDetection();
     platform::Size stillSizeNeeded() const;
     void setStillSizeNeeded(platform::Size size);
     bool readyToRecord() const { return readyToRecord_; }
@@ -165,6 +181,9 @@ protected:
     void countFrame() { ++frameNumber_; }
     // The pass for the current picture: true when the view accepted it.
     bool renderPass(bool forPicture);
+    // Between the effects' drawing and presenting: when an effect asked for faces during the pass,
+    // hands the CPU copy to the face detection unless it is still busy with an earlier one.
+    void lookForFacesIfAsked();
 
 private:
     bool uploadSampleBuffer(const std::shared_ptr<platform::SampleBuffer>& sampleBuffer);
@@ -189,16 +208,19 @@ private:
     std::atomic<bool> captureAudio_{false};
     std::atomic<bool> takingPictureOrVideo_{false};
     std::atomic<bool> readyToRecord_{false};
+    std::atomic<bool> detectsFaces_{true};
 
     // Guards the shared references and compound values below.
     mutable std::mutex mutex_;
     std::shared_ptr<GLViewInterface> view_;
     std::shared_ptr<VideoWriterInterface> videoWriter_;
     platform::MediaTime videoPresentationTime_;
-    std::vector<platform::Rect> faceFeatures_;
+    std::vector<platform::FaceFeature> faceFeatures_;
     platform::Size stillSizeNeeded_;
 
     std::unique_ptr<platform::DisplayLink> displayLink_;  // main thread only
+    std::unique_ptr<FaceDetection> faceDetection_;         // made at the first ask, render queue
+    std::optional<std::uint64_t> facesLookedFor_;          // the picture version last handed over
 
     // The four-byte frame held from its upload until the next flush (render queue, GL lock).
     std::shared_ptr<platform::SampleBuffer> storedSampleBuffer_;

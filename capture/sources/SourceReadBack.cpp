@@ -6,6 +6,9 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 std::shared_ptr<Shader> simpleTextureProgram() {
@@ -26,21 +29,28 @@ void setIdentity(Shader& shader) {
 
 } // namespace
 
-bool SourceReadBack::read(unsigned texture, RenderTexture& target) {
+bool SourceReadBack::read(unsigned texture, RenderTexture& target, int width, int height) {
     auto shader = simpleTextureProgram();
-    if (!shader || shader->program() == 0) return false;
-    target.setSize({float(side), float(side)});
+    if (!shader || shader->program() == 0 || width <= 0 || height <= 0) return false;
+    target.setSize({float(width), float(height)});
     target.saveAndBind();
     shader->useProgram();
     setIdentity(*shader);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     drawConversionQuad(shader->attributeWithName("position"), shader->attributeWithName("tcoord"));
-    buffer_.resize(std::size_t(side) * side * 4);
+    buffer_.resize(std::size_t(width) * std::size_t(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, buffer_.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, buffer_.data());
     target.restore();
     return true;
+}
+
+void SourceReadBack::sizeForPicture(int pictureWidth, int pictureHeight, int longest, int& width, int& height) {
+    width = height = longest;
+    if (pictureWidth <= 0 || pictureHeight <= 0) return;
+    if (pictureWidth >= pictureHeight) height = std::max(1, int(std::lround(double(longest) * pictureHeight / pictureWidth)));
+    else width = std::max(1, int(std::lround(double(longest) * pictureWidth / pictureHeight)));
 }
 
 void SourceReadBack::free() {

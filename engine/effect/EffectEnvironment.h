@@ -7,6 +7,7 @@
 
 #include "engine/render/Matrix.h"
 #include "platform/foundation/Geometry.h"
+#include "platform/media/FaceFeature.h"
 
 class GlobalMods;
 
@@ -21,11 +22,8 @@ class GlobalMods;
 class EffectEnvironment {
 public:
     // One face found in the source picture, in source pixels.
-    struct Face {
-        platform::Rect bounds;
-        platform::Point leftEye;
-        platform::Point rightEye;
-    };
+    // In the main source's pixels, y counting up from the picture's bottom row.
+    using Face = platform::FaceFeature;
 
     // The red, green and blue bytes of one pixel of the source's CPU copy.
     struct SourcePixel {

@@ -61,6 +61,7 @@ struct ScenesRecord {
     bool restoredWithState = false;
     int restoredPage = -1;
     bool backgroundEnabled = true;
+    int colourChoices = 0;
     bool effectSceneShownWhenSaved = false;
     std::int32_t effectFlags = 0;
     std::shared_ptr<EffectMods> mods = std::make_shared<EffectMods>();
@@ -78,6 +79,7 @@ public:
     void initUIWithScrollView(const std::shared_ptr<platform::ScrollView>&) override { record_->initUI = true; }
     void setEffectSceneButtons(const std::shared_ptr<platform::Button>&, const std::shared_ptr<platform::Button>&) override {}
     bool backgroundButtonEnabled() const override { return record_->backgroundEnabled; }
+    int colorChoicesAvailable() const override { return record_->colourChoices; }
     void setColor(platform::Color, int) override {}
     std::int32_t effectFlags() const override { return record_->effectFlags; }
     std::shared_ptr<EffectMods> effectMods() const override { return record_->mods; }
@@ -585,6 +587,55 @@ protected:
 };
 
 } // namespace
+
+// The colour button shows beside the main bar, wherever the window's shape puts the bar, and takes
+// the clicks on it.
+TEST_F(MainScreenTest, TheColourButtonStandsClearOfTheMainBar) {
+    openEffect();
+    if (IsSkipped()) return;
+    const auto& o = controller->outlets();
+    scenes->colourChoices = 1;
+    platform::NotificationCenter::defaultCenter().post("enableDisableColorChoice");
+    for (const platform::Size size : {platform::Size{1280, 800}, platform::Size{800, 1280}}) {
+        SCOPED_TRACE(size.width > size.height ? "landscape" : "upright");
+        window->setFrame(platform::Rect::make(0, 0, size.width, size.height));
+        window->layoutIfNeeded();
+        ASSERT_FALSE(controller->mainBarViewHidden());
+        const platform::Rect button = o.colorChoiceButton->convertRectToView(o.colorChoiceButton->bounds(), nullptr);
+        const platform::Rect bar = o.mainBarView->convertRectToView(o.mainBarView->bounds(), nullptr);
+        EXPECT_EQ(o.colorChoiceButton->alpha(), 1);
+        EXPECT_TRUE(window->bounds().contains(button)) << "on the screen";
+        EXPECT_FALSE(button.intersects(bar)) << "beside the main bar, not under it";
+        EXPECT_EQ(window->hitTest({button.midX(), button.midY()}), o.colorChoiceButton);
+    }
+    scenes->colourChoices = 0;
+    platform::NotificationCenter::defaultCenter().post("enableDisableColorChoice");
+    EXPECT_EQ(o.colorChoiceButton->alpha(), 0);
+}
+
+// The colour picker takes the main bar's place along its edge, whichever shape the window had when
+// the bars were measured, and leaves the rest of the screen to the picture.
+TEST_F(MainScreenTest, TheColourPickerSlidesInAlongTheMainBarsEdge) {
+    openEffect();
+    if (IsSkipped()) return;
+    const auto& o = controller->outlets();
+    scenes->colourChoices = 1;
+    for (const platform::Size size : {platform::Size{1280, 800}, platform::Size{800, 1280}}) {
+        const bool landscape = size.width > size.height;
+        SCOPED_TRACE(landscape ? "landscape" : "upright");
+        window->setFrame(platform::Rect::make(0, 0, size.width, size.height));
+        window->layoutIfNeeded();
+        controller->colorChoiceButtonPressed();
+        ASSERT_FALSE(controller->colorPickerViewHidden());
+        const platform::Rect panel = o.colorPickerAttachedView->frame();
+        const float thickness = std::min(panel.width(), panel.height());
+        EXPECT_LT(thickness, std::min(size.width, size.height) / 2) << "a panel, not the screen";
+        EXPECT_EQ(landscape ? panel.maxX() : panel.maxY(), landscape ? size.width : size.height) << "on the edge";
+        EXPECT_EQ(landscape ? panel.height() : panel.width(), landscape ? size.height : size.width) << "along it";
+        controller->dismissUI();
+        EXPECT_TRUE(controller->colorPickerViewHidden());
+    }
+}
 
 // At most one tool: the chosen one pressed again stays open; another closes it through its block;
 // a tap on the picture (dismissUI) closes everything.

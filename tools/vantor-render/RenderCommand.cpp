@@ -109,15 +109,21 @@ private:
 };
 
 // Faces given in pixels of the first picture from its top left, as the source holds them: in its
-// own pixels, counted from the bottom for a still picture (its rows are stored bottom first).
-std::vector<platform::Rect> sourceFaces(const std::vector<FaceBox>& faces, const platform::Image& picture,
-                                        const Source& source) {
+// own pixels, counted from the bottom for a still picture (its rows are stored bottom first). A box
+// has its eyes where an upright face has them: four tenths down, three tenths in from each side.
+std::vector<platform::FaceFeature> sourceFaces(const std::vector<FaceBox>& faces, const platform::Image& picture,
+                                               const Source& source) {
     const float sx = float(source.sourceWidth()) / float(std::max(picture.uprightWidth(), 1));
     const float sy = float(source.sourceHeight()) / float(std::max(picture.uprightHeight(), 1));
-    std::vector<platform::Rect> found;
-    for (const FaceBox& face : faces)
-        found.push_back(platform::Rect::make(face.x * sx, (float(picture.uprightHeight()) - face.y - face.height) * sy,
-                                             face.width * sx, face.height * sy));
+    std::vector<platform::FaceFeature> found;
+    for (const FaceBox& face : faces) {
+        const platform::Rect bounds = platform::Rect::make(
+            face.x * sx, (float(picture.uprightHeight()) - face.y - face.height) * sy, face.width * sx, face.height * sy);
+        const float eyeY = bounds.origin.y + 0.6f * bounds.size.height;
+        found.push_back({bounds,
+                         {bounds.origin.x + 0.3f * bounds.size.width, eyeY},
+                         {bounds.origin.x + 0.7f * bounds.size.width, eyeY}});
+    }
     return found;
 }
 
@@ -192,7 +198,11 @@ int renderCommand(const RenderOptions& options) {
     BackgroundLayer background;
     if (const int status = background.show(stage, options, &effect); status != exitOk)
         return status;
-    if (!options.faces.empty()) stage.source()->setFaceFeatures(sourceFaces(options.faces, first, *stage.source()));
+    if (!options.faces.empty()) {
+        // Faces given by hand stand for the detector's.
+        stage.source()->setDetectsFaces(false);
+        stage.source()->setFaceFeatures(sourceFaces(options.faces, first, *stage.source()));
+    }
     // The scene's adjustments hold their background weakly.
     std::shared_ptr<Background> behind;
     if (options.clear) {

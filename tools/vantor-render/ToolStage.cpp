@@ -271,6 +271,8 @@ void ToolStage::drainQueues() const {
     auto handler = SourceHandler::theHandler();
     handler->startStopQueue().drain();
     handler->dispatchQueue().drain();
+    // The faces a pass asked for are in before the next pass, whatever the machine's speed.
+    if (source_) source_->finishFaceDetection();
     handler->audioQueue().drain();
     if (services_) services_->waitForTextureLoads();
 }

@@ -2,10 +2,12 @@
 
 #include <GLES2/gl2.h>
 
+#include <charconv>
 #include <cmath>
 
 #include "effects/shape/space/SoftDisc.h"
 #include "effects/shape/space/SpaceProjection.h"
+#include "effects/time/StateLine.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 
@@ -16,6 +18,7 @@ void BubblesEffect::createShader() { setShader(Shader::shaderWithName("MosaicZoo
 void BubblesEffect::setup() {
     StandardEffect::setup();
     std::lock_guard guard(lock_);
+    popCount_ = 0;
     for (int i = 0; i < bubbleCount; ++i) {
         Bubble& b = bubbles_[std::size_t(i)];
         const float z = i <= 2 ? 60.0f - 7.0f * static_cast<float>(i) : 10.0f - 0.4f * static_cast<float>(i - 10);
@@ -58,10 +61,48 @@ int BubblesEffect::bubbleAt(const std::array<Bubble, bubbleCount>& bubbles, plat
     return -1;
 }
 
+platform::Point BubblesEffect::shownAt(const Bubble& bubble, float maxX, float maxY) {
+    const Mat4 projection = spacePerspective(maxX, maxY, 100, 0);
+    const float z = bubble.pos[2];
+    return {bubble.pos[0] * projection[0] * maxX / z, bubble.pos[1] * projection[5] * maxY / z};
+}
+
 void BubblesEffect::tapAtPoint(platform::Point point) {
     std::lock_guard guard(lock_);
     const int hit = bubbleAt(bubbles_, point, maxX(), maxY());
-    if (hit >= 0) bubbles_[std::size_t(hit)].pos[1] = popped;
+    if (hit < 0) return;
+    bubbles_[std::size_t(hit)].pos[1] = popped;
+    ++popCount_;
+}
+
+namespace {
+
+void appendNumber(std::string& line, float value) {
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
+    line.append(buffer, written.ptr);
+}
+
+} // namespace
+
+std::string BubblesEffect::stateDescription() const {
+    std::lock_guard guard(lock_);
+    const float mx = maxX(), my = maxY();
+    std::string line = stateLine({{"popped", popCount_}});
+    if (!(mx > 0) || !(my > 0)) return line;
+    for (int i = 0; i < bubbleCount; ++i) {
+        const platform::Point shown = shownAt(bubbles_[std::size_t(i)], mx, my);
+        const float across = (shown.x / mx + 1) / 2, down = (1 - shown.y / my) / 2;
+        if (across < 0 || across > 1 || down < 0 || down > 1) continue;
+        line += " b" + std::to_string(i) + '=';
+        appendNumber(line, across);
+        line += ',';
+        appendNumber(line, down);
+        // The disc's radius on the screen, in the same unit as the height.
+        line += ',';
+        appendNumber(line, shownAt({{0, 1, bubbles_[std::size_t(i)].pos[2]}}, mx, my).y / (2 * my));
+    }
+    return line;
 }
 
 std::array<BubblesEffect::Bubble, BubblesEffect::bubbleCount> BubblesEffect::bubbles() const {

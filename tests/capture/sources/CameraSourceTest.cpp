@@ -4,6 +4,8 @@
 
 #include "capture/sources/CameraAlertPresenter.h"
 #include "capture/sources/CameraWaitFrame.h"
+#include "capture/sources/FaceDetection.h"
+#include "engine/effect/EffectEnvironment.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/effect/StandardEffect.h"
 #include "engine/render/RenderTexture.h"
@@ -187,6 +189,53 @@ TEST_F(CameraSourceTest, FirstFrameStartsRunningAndFramesRenderPassesOfTheSource
     EXPECT_GT(camera->average(), 0.05f);
     EXPECT_GE(scene->draws, 1);
     EXPECT_TRUE(camera->skipBlankFrame()) << "display-link passes add nothing while frames flow";
+}
+
+// The small copy holds too few pixels of a face for its eyes to be found: while an effect asks
+// for faces the copy is as large as the detector looks at, in the picture's proportions.
+TEST_F(CameraSourceTest, AskingForFacesReadsBackACopyLargeEnoughForTheDetector) {
+    bool ask = true;
+    scene->onDraw = [&] { EffectEnvironment::current()->setNeedFaceDetection(ask); };
+    startRunning();
+    finishWork();
+    EXPECT_EQ(camera->dataWidth(), FaceDetection::detectedSide);
+    EXPECT_EQ(camera->dataHeight(), FaceDetection::detectedSide * 48 / 64);
+    EXPECT_GT(camera->average(), 0.05f);
+
+    ask = false;
+    finishWork();
+    camera->finishFaceDetection();
+    EXPECT_EQ(camera->dataWidth(), 128) << "the effects reading pixels keep their small copy";
+    EXPECT_EQ(camera->dataHeight(), 128);
+}
+
+// The detector finds upright faces only: the copy it is handed shows the picture as the screen does.
+TEST_F(CameraSourceTest, TheDetectorIsHandedTheLivePictureUpright) {
+    useLegibleCamera();
+    showPlainPictureIn(128, 96, 3);
+    auto plain = std::dynamic_pointer_cast<Scene>(view->scene());
+    ASSERT_TRUE(plain);
+    startRunning();
+    // Asked from the last pass, so the next frame's copy is the detector's.
+    SourceHandler::theHandler()->setNeedFaceDetection(true);
+    finishWork();
+    ASSERT_TRUE(camera->gotSourceData());
+    const FaceDetection::Pixels pixels{camera->sourceData(),  camera->dataWidth(),  camera->dataHeight(),
+                                       camera->dataRowSkip(), camera->redOffset(),  camera->greenOffset(),
+                                       camera->blueOffset(),  camera->dataRowsBottomFirst(),
+                                       camera->sourceWidth(), camera->sourceHeight()};
+    int step = 0;
+    const platform::GreyPicture grey = FaceDetection::greyPicture(pixels, step);
+    platform::Image seen = platform::Image::blank(grey.width, grey.height);
+    for (std::size_t i = 0; i < grey.pixels.size(); ++i)
+        for (std::size_t c = 0; c < 3; ++c) seen.pixels[i * 4 + c] = grey.pixels[i];
+    // Compared in grey on both sides: the colours that tell the turns apart are gone from the copy.
+    platform::Image shown = imageOf(presented());
+    for (std::size_t i = 0; i < shown.pixels.size(); i += 4) {
+        std::uint8_t* p = shown.pixels.data() + i;
+        p[0] = p[1] = p[2] = std::uint8_t((77 * p[0] + 150 * p[1] + 29 * p[2]) / 256);
+    }
+    EXPECT_TRUE(showsTurned(shown, seen, PictureTurn::Upright));
 }
 
 TEST_F(CameraSourceTest, SwitchingToVideoModeReconfiguresThenSettlesForAQuarterSecond) {

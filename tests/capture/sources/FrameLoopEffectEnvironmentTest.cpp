@@ -58,7 +58,7 @@ TEST_F(FrameLoopEffectEnvironmentTest, TheMainSourceAndItsHandlerAnswer) {
     source->setYFlip(-1);
     source->setDestFrameBuffer(7);
     source->setTakingPictureOrVideo(true);
-    source->setFaceFeatures({platform::Rect::make(10, 20, 30, 40)});
+    source->setFaceFeatures({{platform::Rect::make(10, 20, 30, 40), {19, 44}, {31, 45}}});
     auto handler = SourceHandler::theHandler();
     handler->setMainSource(source);
     handler->setSuppressUI(true);
@@ -72,10 +72,8 @@ TEST_F(FrameLoopEffectEnvironmentTest, TheMainSourceAndItsHandlerAnswer) {
     EXPECT_EQ(environment->sourceHeight(), 240);
     ASSERT_EQ(environment->faceFeatures().size(), 1u);
     EXPECT_EQ(environment->faceFeatures()[0].bounds, platform::Rect::make(10, 20, 30, 40));
-    // A face of rectangles only has its eyes where an upright face has them (y counts up).
-    EXPECT_FLOAT_EQ(environment->faceFeatures()[0].leftEye.x, 19);
-    EXPECT_FLOAT_EQ(environment->faceFeatures()[0].rightEye.x, 31);
-    EXPECT_FLOAT_EQ(environment->faceFeatures()[0].leftEye.y, 44);
+    EXPECT_EQ(environment->faceFeatures()[0].leftEye, (platform::Point{19, 44}));
+    EXPECT_EQ(environment->faceFeatures()[0].rightEye, (platform::Point{31, 45}));
     EXPECT_TRUE(environment->takingPictureOrVideo());
     EXPECT_TRUE(environment->suppressUI());
     EXPECT_EQ(environment->globalMods(), handler->globalMods());

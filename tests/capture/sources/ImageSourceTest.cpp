@@ -7,7 +7,10 @@
 #include "capture/writers/VideoWriterInterface.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "engine/effect/EffectEnvironment.h"
 #include "platform/media/Image.h"
+#include "platform/media/ImageCodec.h"
+#include "tests/support/AstronautPhoto.h"
 #include "tests/app/GLViewTestFixture.h"
 #include "tests/platform/media/TestPictures.h"
 
@@ -248,6 +251,42 @@ TEST_F(ImageSourceTest, DataThatIsNoGifIsRefused) {
     const std::vector<std::uint8_t> junk = {'G', 'I', 'F', '8', '9', 'a', 1, 2};
     EXPECT_FALSE(picture->loadImageFromData(junk));
     EXPECT_FALSE(picture->hasMotion());
+}
+
+// The detector looks only after a pass whose effects asked, at the picture turned upright (its rows
+// are stored bottom first), once a picture, and the face comes back in the source's terms: y counts up.
+TEST_F(ImageSourceTest, FacesAreLookedForOnceAPictureAfterAPassThatAsksAndComeBackCountedUp) {
+    if (!std::filesystem::exists(astronautPhoto())) GTEST_SKIP() << astronautPhotoMissing;
+    const auto photo = platform::ImageCodec::decodeFile(astronautPhoto());
+    ASSERT_TRUE(photo);
+    picture->loadImage(*photo, platform::Rect::make(0, 0, 1, 1));
+    picture->start();
+    ASSERT_EQ(picture->sourceHeight(), 512);
+
+    picture->display();
+    picture->finishFaceDetection();
+    EXPECT_TRUE(picture->faceFeatures().empty()) << "nobody asked";
+
+    scene->onDraw = [] { EffectEnvironment::current()->setNeedFaceDetection(true); };
+    picture->display();
+    picture->finishFaceDetection();
+    const auto faces = picture->faceFeatures();
+    ASSERT_EQ(faces.size(), 1u);
+    // Her eyes at rows 101 and 102 from the top of the 512-row photograph.
+    EXPECT_NEAR(faces[0].leftEye.x, 204, 8);
+    EXPECT_NEAR(faces[0].leftEye.y, 512 - 101, 8);
+    EXPECT_NEAR(faces[0].rightEye.x, 245, 8);
+    EXPECT_LT(faces[0].bounds.origin.y, faces[0].leftEye.y) << "the face's bottom edge is below its eyes";
+
+    // A still is looked at once, however many passes ask; a picture loaded anew is looked at again.
+    picture->setFaceFeatures({});
+    picture->display();
+    picture->finishFaceDetection();
+    EXPECT_TRUE(picture->faceFeatures().empty());
+    picture->loadImage(*photo, platform::Rect::make(0, 0, 1, 1));
+    picture->display();
+    picture->finishFaceDetection();
+    EXPECT_EQ(picture->faceFeatures().size(), 1u);
 }
 
 } // namespace

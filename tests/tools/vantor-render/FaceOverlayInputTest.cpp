@@ -6,13 +6,15 @@
 
 #include "platform/media/ImageCodec.h"
 #include "tests/platform/media/TestPictures.h"
+#include "tests/support/AstronautPhoto.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ToolRun.h"
 #include "tests/tools/vantor-render/ToolPictures.h"
 
 // The face overlays from the tool, over a photograph-like picture at 320 x 180 (effect units:
 // x -16/9 to 16/9, y -1 to 1, 90 pixels a unit): a drag aligns the sphinx's face, the two
-// choosers put on frame 2 with dark lenses, and the red eyes settle on a reported face's eyes.
+// choosers put on frame 2 with dark lenses, and the red eyes settle on a reported face's eyes and
+// on the eyes the face detector finds in a photograph.
 
 namespace fs = std::filesystem;
 
@@ -78,6 +80,30 @@ TEST_F(FaceOverlayInputTest, RedSpotsSettleOnTheEyesOfAReportedFace) {
     }
     EXPECT_LT(regionDifference(plain, eyes, 158, 78, 162, 82), 2);
     EXPECT_LT(regionDifference(plain, eyes, 20, 140, 300, 175), 1);
+}
+
+TEST_F(FaceOverlayInputTest, RedSpotsSettleOnTheEyesTheDetectorFindsInAPhotograph) {
+    if (!fs::exists(astronautPhoto())) GTEST_SKIP() << astronautPhotoMissing;
+    auto run = [this](const std::string& effect, const char* name) {
+        const fs::path out = homePath() / name;
+        const ToolRun tool = runVantorRender("render --in '" + astronautPhoto().string() + "' --out '" + out.string() +
+                                                 "' --effect " + effect,
+                                             ToolErrors::Captured);
+        EXPECT_EQ(tool.status, 0) << tool.output;
+        return platform::ImageCodec::decodeFile(out).value_or(platform::Image{});
+    };
+    const platform::Image plain = run("NormalEffect", "plain.png");
+    const platform::Image eyes = run("RedEyeEffect --frames 60", "eyes.png");
+    ASSERT_EQ(eyes.width, 512);
+    ASSERT_EQ(plain.width, 512);
+    // Her eyes in the 512 x 512 photograph, from its top left.
+    for (const auto [x, y] : {std::pair{204, 101}, std::pair{245, 102}}) {
+        EXPECT_GT(eyes.pixel(x, y)[0], 200) << x;
+        EXPECT_LT(eyes.pixel(x, y)[1], plain.pixel(x, y)[1] / 2 + 20) << x;
+    }
+    // The spots left the middle of the picture, where they wait for a face, and touch nothing lower.
+    EXPECT_LT(regionDifference(plain, eyes, 200, 240, 310, 270), 1);
+    EXPECT_LT(regionDifference(plain, eyes, 0, 300, 512, 512), 1);
 }
 
 } // namespace

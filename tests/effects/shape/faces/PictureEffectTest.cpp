@@ -16,6 +16,7 @@
 #include "effects/shape/faces/SphinxEffect.h"
 #include "effects/shape/faces/VexEffect.h"
 #include "effects/shape/faces/WrestlerEffect.h"
+#include "engine/render/GLViewInterface.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureFile.h"
 #include "engine/render/ThumbnailTexture.h"
@@ -49,9 +50,19 @@ std::shared_ptr<E> sceneAt(int type, Size fullSize) {
     return effect;
 }
 
+// The screen is the published GL view's while one lives (a test before may leave one): these fits
+// take the effect's full size, so none is published while they run.
+class PictureFaceFit : public ::testing::Test {
+protected:
+    void SetUp() override { GLViewInterface::publish({}); }
+    void TearDown() override { GLViewInterface::publish(published); }
+
+    const std::shared_ptr<GLViewInterface> published = GLViewInterface::theView();
+};
+
 // Every face rectangle of every scene, fitted for both screen shapes, covers its hole and takes
 // the screen's proportions; dragging far away or pinching small keeps the hole covered.
-TEST(PictureFaceFit, EveryScenesFacesCoverTheirHolesInTheScreensProportions) {
+TEST_F(PictureFaceFit, EveryScenesFacesCoverTheirHolesInTheScreensProportions) {
     for (const PictureScene& scene : pictureScenes()) {
         for (std::size_t type = 0; type < scene.variants.size(); ++type) {
             const PictureSceneVariant& variant = scene.variants[type];
@@ -74,7 +85,7 @@ TEST(PictureFaceFit, EveryScenesFacesCoverTheirHolesInTheScreensProportions) {
     }
 }
 
-TEST(PictureFaceFit, WrestlersFaceEqualToItsHoleGrowsToTheScreensProportionsAroundIt) {
+TEST_F(PictureFaceFit, WrestlersFaceEqualToItsHoleGrowsToTheScreensProportionsAroundIt) {
     // Its hole is nearly 9:16 already; a 3:4 screen makes the fit change it.
     auto wrestler = sceneAt<WrestlerEffect>(0, {768, 1024});
     PictureEffect::Hole hole = wrestler->hole(0);
@@ -85,7 +96,7 @@ TEST(PictureFaceFit, WrestlersFaceEqualToItsHoleGrowsToTheScreensProportionsArou
     EXPECT_NEAR(proportions(hole.faceRect), 0.75, 0.03);
 }
 
-TEST(PictureFaceFit, DragMovesTheFacesByAQuarterOfThePicturePerUnitAndPinchNeverUncoversTheHole) {
+TEST_F(PictureFaceFit, DragMovesTheFacesByAQuarterOfThePicturePerUnitAndPinchNeverUncoversTheHole) {
     auto sphinx = sceneAt<SphinxEffect>(0, {720, 1280});
     PictureEffect::Hole hole = sphinx->hole(0);
     sphinx->adjustFaceRect(hole);

@@ -159,6 +159,27 @@ TEST(BubblesEffect, APoppedBubbleStartsAgainBelowWithAnotherPicture) {
     EXPECT_LE(again.speed, 3);
 }
 
+TEST(BubblesEffect, TheStateLineTellsWhereTheBubblesInViewShowAndHowManyPopped) {
+    RandomGeneratorLock hold;
+    randomSeed(7);
+    BubblesEffect bubbles;
+    bubbles.setup();
+    std::array<BubblesEffect::Bubble, BubblesEffect::bubbleCount> all{};
+    for (auto& b : all) b.pos = {0, BubblesEffect::popped, 10};
+    all[4].pos = {0, 0, 8};
+    // Half the effect's height up and a quarter of its width to the right on the screen.
+    const float p = 1 / std::tan(pi / 8);
+    all[19].pos = {0.25f * 1.5f * 6.4f / p, 0.5f * 6.4f / p, 6.4f};
+    bubbles.setBubbles(all);
+    bubbles.setExtents(1.5f, 1);
+    // The radius: p / z of the height's two units.
+    EXPECT_EQ(bubbles.stateDescription(), "popped=0 b4=0.5000,0.5000,0.1509 b19=0.6250,0.2500,0.1886")
+        << "the popped ones are out of view";
+    bubbles.tapAtPoint(BubblesEffect::shownAt(all[19], 1.5f, 1));
+    bubbles.tapAtPoint({-1.4f, -0.9f});
+    EXPECT_EQ(bubbles.stateDescription(), "popped=1 b4=0.5000,0.5000,0.1509") << "a tap beside every bubble pops none";
+}
+
 TEST(JugglerEffect, TheBallsStandOnTheirPathEvenlyApart) {
     const float maxX = 1.5f, maxY = 1;
     for (int k = 0; k < 12; ++k) {
