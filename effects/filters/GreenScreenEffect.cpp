@@ -10,7 +10,7 @@ VANTOR_REGISTER_CLASS(GreenScreenEffect, DirectionsEffect);
 namespace {
 
 constexpr const char* greenScreenSource = R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform float greenHue;
 varying vec2 tcoordVarying;

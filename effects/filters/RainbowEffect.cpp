@@ -30,7 +30,7 @@ constexpr const char* layoutOffsets[RainbowEffect::layoutCount] = {
 
 std::string layoutSource(const char* offset) {
     return std::string(R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_rainbow;
 uniform highp float phase;

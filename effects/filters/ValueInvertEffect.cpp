@@ -8,7 +8,7 @@ namespace {
 
 // The whole colour, alpha too, is scaled from brightness m to 1 - m.
 constexpr const char* valueInvertSource = R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 varying vec2 tcoordVarying;
 

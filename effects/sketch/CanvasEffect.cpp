@@ -15,7 +15,7 @@ namespace {
 
 // The picture and the paper's grain k (its red) under the pixel, then `main`.
 constexpr const char* grainHead = R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_blendTexture;
 uniform highp mat3 blendTextureMatrix;

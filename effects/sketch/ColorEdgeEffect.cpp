@@ -4,6 +4,7 @@
 
 #include "effects/sketch/DrawableSize.h"
 #include "effects/sketch/SobelShaderText.h"
+#include "engine/render/LinearSampling.h"
 #include "engine/render/Shader.h"
 
 VANTOR_REGISTER_CLASS(ColorEdgeEffect, StandardEffect);
@@ -25,7 +26,7 @@ void main() {
 } // namespace
 
 void ColorEdgeEffect::createShader() {
-    setShader(Shader::shaderWithVertexName("Sketch", std::nullopt, std::nullopt, sobelFragment(colorEdgeMain)));
+    setShader(Shader::shaderWithVertexName("Sketch", std::nullopt, std::nullopt, linearSobelFragment(colorEdgeMain)));
 }
 
 void ColorEdgeEffect::loadAttribs() {
@@ -34,5 +35,7 @@ void ColorEdgeEffect::loadAttribs() {
 }
 
 void ColorEdgeEffect::draw() {
-    if (hasDrawableSize(*this)) StandardEffect::draw();
+    if (!hasDrawableSize(*this)) return;
+    LinearSampling linear(sourceTextureUnit());
+    StandardEffect::draw();
 }

@@ -23,7 +23,7 @@ VANTOR_REGISTER_CLASS(EquipotentialEffect, StandardEffect)
 namespace {
 
 constexpr const char* contourFragment = R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp vec2 downPixel;
 uniform highp vec2 rightPixel;
@@ -33,9 +33,11 @@ uniform vec4 foregroundColor;
 uniform vec4 backgroundColor;
 varying highp vec2 tcoordVarying;
 
+// A brightness exactly on a level counts as that level: the three channels' sum in floats can
+// fall a filtering rounding short of it (half a step of one channel covers that).
 float level(highp vec2 p) {
     vec4 c = texture2D(s_texture, p);
-    return floor(shift + (c.r + c.g + c.b) * mult);
+    return floor(shift + (c.r + c.g + c.b) * mult + 0.002);
 }
 
 void main() {

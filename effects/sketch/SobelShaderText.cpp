@@ -29,8 +29,29 @@ void sobel(out vec3 gx, out vec3 gy) {
 }
 )glsl";
 
+// Read with linear filtering (LinearSampling), a tap halfway to a diagonal neighbour is the mean
+// of the four pixels around that corner; four corners give the eight-neighbour sums exactly.
+constexpr const char* sobelFromCorners = R"glsl(
+uniform sampler2D s_texture;
+
+vec3 at(vec2 p) { return texture2D(s_texture, p).rgb; }
+
+void sobel(out vec3 gx, out vec3 gy) {
+    vec3 ul = at(0.5 * (tcoordVarying + tcoordULVarying));
+    vec3 ur = at(0.5 * (tcoordVarying + tcoordURVarying));
+    vec3 dl = at(0.5 * (tcoordVarying + tcoordDLVarying));
+    vec3 dr = at(0.5 * (tcoordVarying + tcoordDRVarying));
+    gx = 4.0 * (ur + dr - ul - dl);
+    gy = 4.0 * (dl + dr - ul - ur);
+}
+)glsl";
+
 } // namespace
 
 std::string sobelFragment(const char* main) {
-    return std::string("precision mediump float;\n") + sobelVaryings + sobel + main;
+    return std::string("precision highp float;\n") + sobelVaryings + sobel + main;
+}
+
+std::string linearSobelFragment(const char* main) {
+    return std::string("precision highp float;\n") + sobelVaryings + sobelFromCorners + main;
 }

@@ -18,7 +18,7 @@ namespace {
 // The eight cells of the hatch atlas side by side, lightest first; cell k is read at
 // (k / 8 + p.x / 8, p.y), kept off the cell's edges so that neighbours never bleed in.
 constexpr const char* hatchCommon = R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_ditherTexture;
 uniform highp mat3 ditherMatrix;

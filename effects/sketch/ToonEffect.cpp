@@ -6,6 +6,7 @@
 
 #include "effects/sketch/DrawableSize.h"
 #include "effects/sketch/SobelShaderText.h"
+#include "engine/render/LinearSampling.h"
 #include "engine/render/Shader.h"
 
 VANTOR_REGISTER_CLASS(ToonEffect, StandardEffect);
@@ -60,7 +61,7 @@ void main() {
 
 void ToonEffect::createShader() {
     setShader(Shader::shaderWithVertexName(std::nullopt, std::string(sobelVaryings) + toonVertex, std::nullopt,
-                                           sobelFragment(toonMain)));
+                                           linearSobelFragment(toonMain)));
 }
 
 void ToonEffect::loadAttribs() {
@@ -74,5 +75,7 @@ void ToonEffect::loadAttribs() {
 }
 
 void ToonEffect::draw() {
-    if (hasDrawableSize(*this)) StandardEffect::draw();
+    if (!hasDrawableSize(*this)) return;
+    LinearSampling linear(sourceTextureUnit());
+    StandardEffect::draw();
 }

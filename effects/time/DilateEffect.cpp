@@ -46,7 +46,7 @@ void main() {
 std::string DilateEffect::fragmentShaderText(int sampleSize, bool erode) {
     const std::string pick = erode ? "min" : "max";
     std::string text =
-        "precision mediump float;\n"
+        "precision highp float;\n"
         "uniform sampler2D s_texture;\n"
         "varying highp vec2 tcoordVarying;\n"
         "varying highp vec2 stepVarying;\n"

@@ -21,7 +21,7 @@ namespace {
 // c2: the layer (stored upside down); c1: the live picture; painted places take the picture's
 // brightness in the paint colour.
 const char* const paintFragment = R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_picture;
 varying highp vec2 tcoordCameraVarying;

@@ -6,7 +6,7 @@
 
 std::shared_ptr<Shader> sharpAndBlurredProgram(std::string_view declarations, std::string_view body) {
     std::string fragment =
-        "precision mediump float;\n"
+        "precision highp float;\n"
         "uniform sampler2D s_texture;\n"
         "uniform sampler2D s_blurTexture;\n"
         "varying highp vec2 tcoordVarying;\n"

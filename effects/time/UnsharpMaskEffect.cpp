@@ -47,7 +47,7 @@ void main() {
 
 // The binomial weights 6, 4, 1 over 16.
 const char* const blurFragment = R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 varying highp vec2 centreVarying;
 varying highp vec2 near1Varying;

@@ -14,7 +14,7 @@ VANTOR_REGISTER_CLASS(CircleBlurEffect, GaussianBlurEffect);
 namespace {
 
 const char* const circleCombineFragment = R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_blurTexture;
 uniform highp vec2 blurPoint;

@@ -65,7 +65,7 @@ void makeEmbeddableList(Registries& r) { seedOnce(r, r.embeddableMade, r.embedda
 bool anyBits(std::int32_t flags, std::int32_t mask) { return (flags & mask) != 0; }
 
 const char* const labelFragmentSource = R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 varying highp vec2 tcoordVarying;
 

@@ -69,7 +69,7 @@ std::string blurFragmentShaderText(int radius, double sigma) {
     const GaussianBlurKernel kernel = GaussianBlurKernel::make(radius, sigma);
     const int m = kernel.varyingPairs();
     std::string text =
-        "precision mediump float;\n"
+        "precision highp float;\n"
         "uniform sampler2D s_texture;\n"
         "uniform highp float texelWidthOffset;\n"
         "uniform highp float texelHeightOffset;\n"

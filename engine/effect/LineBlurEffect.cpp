@@ -14,7 +14,7 @@ VANTOR_REGISTER_CLASS(LineBlurEffect, GaussianBlurEffect);
 namespace {
 
 const char* const lineCombineFragment = R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_blurTexture;
 uniform highp vec2 blurPosition;

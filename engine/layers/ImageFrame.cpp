@@ -14,7 +14,7 @@ VANTOR_REGISTER_CLASS(ThresholdImageFrame, ImageFrame);
 namespace {
 
 const char* const redKeyFragment = R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 varying highp vec2 tcoordVarying;
 
@@ -25,7 +25,7 @@ void main() {
 )glsl";
 
 const char* const thresholdFragment = R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 varying highp vec2 tcoordVarying;
 

@@ -11,7 +11,7 @@ VANTOR_REGISTER_CLASS(StripesBackground, Background);
 namespace {
 
 const char* const stripesFragmentSource = R"glsl(
-precision mediump float;
+precision highp float;
 uniform vec4 color1;
 uniform vec4 color2;
 uniform float mult;

@@ -25,7 +25,7 @@ void main() {
 )glsl";
 
 const char* const vignetteFragment = R"glsl(
-precision mediump float;
+precision highp float;
 uniform vec3 vignetteColor;
 varying float vignetteVarying;
 

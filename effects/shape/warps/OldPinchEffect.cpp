@@ -9,7 +9,7 @@ VANTOR_REGISTER_CLASS(OldPinchEffect, StandardEffect);
 namespace {
 
 constexpr const char* bandStretchFragment = R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform mat3 screenToTextureMatrix;
 varying vec2 positionVarying;

@@ -4,7 +4,7 @@ namespace {
 
 constexpr ShaderSource kSources[] = {
 {"BlitSpin.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp mat3 textureBaseMatrix;
 uniform highp vec2 grid;
@@ -65,7 +65,7 @@ void main() {
 }
 )glsl"},
 {"BreakoutParticles.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform mat4 colorMatrix;
 varying vec2 tcoordVarying;
@@ -91,7 +91,7 @@ void main() {
 }
 )glsl"},
 {"ColorMap.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_mapTexture;
 varying vec2 tcoordVarying;
@@ -109,7 +109,7 @@ void main() {
 }
 )glsl"},
 {"ColorMapGray.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_mapTexture;
 varying vec2 tcoordVarying;
@@ -134,7 +134,7 @@ void main() {
 }
 )glsl"},
 {"ColorSeparation.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp vec2 rightPixel;
 uniform float sep;
@@ -156,7 +156,7 @@ void main() {
 }
 )glsl"},
 {"ColorSketch.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform float mult;
 uniform float base;
@@ -192,7 +192,7 @@ void main() {
 }
 )glsl"},
 {"ColorSketch2.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp vec2 downPixel;
 uniform highp vec2 rightPixel;
@@ -227,7 +227,7 @@ void main() {
 }
 )glsl"},
 {"Cubism.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform float alpha;
 varying vec2 tcoordVarying;
@@ -254,7 +254,7 @@ void main() {
 }
 )glsl"},
 {"Dilate.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp vec2 downPixel;
 uniform highp vec2 rightPixel;
@@ -270,7 +270,9 @@ void main() {
 }
 )glsl"},
 {"Displacement.fsh", R"glsl(
-precision highp float;
+// Still half precision: at full precision the fractal look's picture already moves on a pinch,
+// before its map is built again.
+precision mediump float;
 uniform sampler2D s_texture;
 uniform sampler2D s_displacementMap;
 uniform mat3 textureBaseMatrix;
@@ -306,7 +308,7 @@ void main() {
 }
 )glsl"},
 {"Dither.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_ditherTexture;
 uniform int color;
@@ -329,7 +331,7 @@ void main() {
 }
 )glsl"},
 {"Emboss.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp vec2 downPixel;
 uniform highp vec2 rightPixel;
@@ -381,7 +383,7 @@ void main() {
 }
 )glsl"},
 {"Erode.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp vec2 downPixel;
 uniform highp vec2 rightPixel;
@@ -397,7 +399,7 @@ void main() {
 }
 )glsl"},
 {"Torvik.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp mat3 textureBaseMatrix;
 uniform highp float yScale;
@@ -421,7 +423,7 @@ void main() {
 }
 )glsl"},
 {"FruitParticles.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform float scale;
 uniform mat4 colorMatrix;
@@ -449,7 +451,7 @@ void main() {
 }
 )glsl"},
 {"GlassTile.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp vec2 grid;
 uniform highp vec2 gridOffset;
@@ -474,7 +476,7 @@ void main() {
 }
 )glsl"},
 {"GlassesLensBall.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_lensMaskTexture;
 uniform vec4 color;
 uniform highp vec2 center;
@@ -488,7 +490,7 @@ void main() {
 }
 )glsl"},
 {"GlassesLensCircles.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_lensMaskTexture;
 uniform vec4 color;
 uniform highp vec2 center;
@@ -503,7 +505,7 @@ void main() {
 }
 )glsl"},
 {"GlassesLensPlainColor.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_lensMaskTexture;
 uniform vec4 color;
 varying vec2 maskTcoordVarying;
@@ -526,7 +528,7 @@ void main() {
 }
 )glsl"},
 {"GlassesLensSpiral.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_lensMaskTexture;
 uniform vec4 color;
 uniform highp vec2 center;
@@ -543,7 +545,7 @@ void main() {
 }
 )glsl"},
 {"GlassesLensTexture.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_lensMaskTexture;
 uniform sampler2D s_texture;
 uniform vec4 color;

@@ -4,7 +4,7 @@ namespace {
 
 constexpr ShaderSource kSources[] = {
 {"Halftone.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform vec3 color;
 
 void main() {
@@ -30,7 +30,7 @@ void main() {
 }
 )glsl"},
 {"Hide.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp vec2 center;
 uniform highp float radius;
@@ -74,20 +74,18 @@ void main() {
 }
 )glsl"},
 {"HueSelect.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform float hue;
 varying vec2 tcoordVarying;
 
-// Hue in sixths of the circle, 0 to 6.
+// Hue in sixths of the circle, 0 to 6; 0 for a grey. Selects rather than branches: the largest
+// channel picks the formula, and one division serves every case.
 float hueOf(vec3 c) {
-    float top = max(c.r, max(c.g, c.b));
-    float chroma = max(top - min(c.r, min(c.g, c.b)), 0.00001);
-    float h;
-    if (top == c.r) h = (c.g - c.b) / chroma;
-    else if (top == c.g) h = 2.0 + (c.b - c.r) / chroma;
-    else h = 4.0 + (c.r - c.g) / chroma;
-    return h < 0.0 ? h + 6.0 : h;
+    vec4 p = c.g < c.b ? vec4(c.bg, -1.0, 2.0 / 3.0) : vec4(c.gb, 0.0, -1.0 / 3.0);
+    vec4 q = c.r < p.x ? vec4(p.xyw, c.r) : vec4(c.r, p.yzx);
+    float chroma = q.x - min(q.w, q.y);
+    return 6.0 * abs(q.z + (q.w - q.y) / max(6.0 * chroma, 0.0001));
 }
 
 void main() {
@@ -100,7 +98,7 @@ void main() {
 }
 )glsl"},
 {"HueShift.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform float hue;
 uniform vec2 hueVector;
@@ -109,45 +107,31 @@ varying vec2 tcoordVarying;
 varying vec2 positionVarying;
 varying vec2 baseTcoordVarying;
 
-// Hue in sixths of the circle, 0 to 6; 0 for a grey.
+// Hue in sixths of the circle, 0 to 6; 0 for a grey. Selects rather than branches: the largest
+// channel picks the formula, and one division serves every case.
 float hueOf(vec3 c) {
-    float top = max(c.r, max(c.g, c.b));
-    float chroma = top - min(c.r, min(c.g, c.b));
-    if (chroma <= 0.0) return 0.0;
-    float h;
-    if (top == c.r) h = (c.g - c.b) / chroma;
-    else if (top == c.g) h = 2.0 + (c.b - c.r) / chroma;
-    else h = 4.0 + (c.r - c.g) / chroma;
-    return h < 0.0 ? h + 6.0 : h;
+    vec4 p = c.g < c.b ? vec4(c.bg, -1.0, 2.0 / 3.0) : vec4(c.gb, 0.0, -1.0 / 3.0);
+    vec4 q = c.r < p.x ? vec4(p.xyw, c.r) : vec4(c.r, p.yzx);
+    float chroma = q.x - min(q.w, q.y);
+    return 6.0 * abs(q.z + (q.w - q.y) / max(6.0 * chroma, 0.0001));
 }
 
 vec3 hsvToRgb(float h, float s, float v) {
-    float sector = floor(h);
-    float f = h - sector;
-    float p = 1.0 - s;
-    float q = 1.0 - s * f;
-    float t = 1.0 - s * (1.0 - f);
-    vec3 rgb;
-    if (sector < 1.0) rgb = vec3(1.0, t, p);
-    else if (sector < 2.0) rgb = vec3(q, 1.0, p);
-    else if (sector < 3.0) rgb = vec3(p, 1.0, t);
-    else if (sector < 4.0) rgb = vec3(p, q, 1.0);
-    else if (sector < 5.0) rgb = vec3(t, p, 1.0);
-    else rgb = vec3(1.0, p, q);
-    return rgb * v;
+    vec3 full = clamp(abs(mod(h + vec3(0.0, 4.0, 2.0), 6.0) - 3.0) - 1.0, 0.0, 1.0);
+    return v * mix(vec3(1.0), full, s);
 }
 
 void main() {
     vec4 c = texture2D(s_texture, tcoordVarying);
     float v = max(c.r, max(c.g, c.b));
     float chroma = v - min(c.r, min(c.g, c.b));
-    float s = v > 0.0 ? clamp(chroma / v * saturation, 0.0, 1.0) : 0.0;
+    float s = clamp(chroma * saturation / max(v, 0.0001), 0.0, 1.0);
     float h = mod(hueOf(c.rgb) + hue + dot(hueVector, baseTcoordVarying) + 60.0, 6.0);
     gl_FragColor = vec4(hsvToRgb(h, s, v), v);
 }
 )glsl"},
 {"Illusion.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp float rotation;
 uniform highp vec2 center;
@@ -166,7 +150,7 @@ void main() {
 }
 )glsl"},
 {"LightTunnel.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp vec2 tunnelCenter;
 uniform highp float tunnelRadius;
@@ -188,7 +172,7 @@ void main() {
 }
 )glsl"},
 {"LitEmboss.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp vec2 downPixel;
 uniform highp vec2 rightPixel;
@@ -220,7 +204,7 @@ void main() {
 }
 )glsl"},
 {"LumSelect.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform float minThreshold;
 uniform float maxThreshold;
@@ -236,7 +220,7 @@ void main() {
 }
 )glsl"},
 {"MaxRGB.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 varying vec2 tcoordVarying;
 
@@ -248,7 +232,7 @@ void main() {
 }
 )glsl"},
 {"MaxValue.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 varying vec2 tcoordVarying;
 
@@ -259,7 +243,7 @@ void main() {
 }
 )glsl"},
 {"MinRGB.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 varying vec2 tcoordVarying;
 
@@ -271,7 +255,7 @@ void main() {
 }
 )glsl"},
 {"Mode.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp float amplitude;
 uniform highp mat3 textureBaseMatrix;
@@ -304,7 +288,7 @@ void main() {
 }
 )glsl"},
 {"Mosaic.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform float brightAdjust;
 uniform highp float grid;
@@ -319,7 +303,7 @@ void main() {
 }
 )glsl"},
 {"MosaicZoom.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_mtexture;
 uniform highp mat3 textureMatrix1;
@@ -355,7 +339,7 @@ void main() {
 }
 )glsl"},
 {"MosaicZoomPlain.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 varying vec2 tcoordVarying;
 varying float alphaVarying;
@@ -365,7 +349,7 @@ void main() {
 }
 )glsl"},
 {"MotionBlur.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_blurTexture;
 uniform float weight1;
@@ -396,7 +380,7 @@ void main() {
 }
 )glsl"},
 {"MotionDetector.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_blurTexture;
 uniform int blue;
@@ -415,7 +399,7 @@ void main() {
 }
 )glsl"},
 {"MovingDots.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 varying vec2 tcoordVarying;
 
@@ -438,7 +422,7 @@ void main() {
 }
 )glsl"},
 {"NoisePick.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_noiseTexture;
 uniform highp mat3 noiseMatrix;

@@ -4,7 +4,7 @@ namespace {
 
 constexpr ShaderSource kSources[] = {
 {"Brelvo.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform float adjust;
 uniform highp float lineScale;
@@ -27,7 +27,7 @@ void main() {
 }
 )glsl"},
 {"OuterSwirl.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp vec2 center;
 uniform highp float radius;
@@ -49,7 +49,7 @@ void main() {
 }
 )glsl"},
 {"Picture.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_picture;
 uniform vec3 color;
@@ -79,7 +79,7 @@ void main() {
 }
 )glsl"},
 {"Pinch.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp vec2 center;
 uniform highp float radius;
@@ -102,7 +102,7 @@ void main() {
 }
 )glsl"},
 {"Pixelate.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp float gridX;
 uniform highp float gridY;
@@ -114,8 +114,8 @@ void main() {
 }
 )glsl"},
 {"PlainColor.fsh", R"glsl(
-precision lowp float;
-varying lowp vec4 colorVarying;
+precision highp float;
+varying vec4 colorVarying;
 
 void main() {
     gl_FragColor = colorVarying;
@@ -133,7 +133,7 @@ void main() {
 }
 )glsl"},
 {"PolarPixelate.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform highp mat3 screenToTextureMatrix;
 uniform sampler2D s_texture;
 uniform highp float grid;
@@ -150,7 +150,7 @@ void main() {
 }
 )glsl"},
 {"Predator.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 varying highp vec2 tcoordVarying;
 
@@ -176,7 +176,7 @@ void main() {
 }
 )glsl"},
 {"QuantizeColors.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform float quant;
 uniform int useColor;
@@ -189,7 +189,7 @@ void main() {
 }
 )glsl"},
 {"Rain.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp mat3 screenToTextureMatrix;
 uniform highp float phase[5];
@@ -212,7 +212,7 @@ void main() {
 }
 )glsl"},
 {"Rainbow.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_rainbow;
 uniform highp float phase;
@@ -228,7 +228,7 @@ void main() {
 }
 )glsl"},
 {"Reflection.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp mat3 textureBaseMatrix;
 uniform highp mat3 textureSquareMatrix;
@@ -312,7 +312,7 @@ void main() {
 }
 )glsl"},
 {"RepeatedTexture.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp mat3 textureBaseMatrix;
 varying highp vec2 tcoordVarying;
@@ -360,7 +360,7 @@ void main() {
 }
 )glsl"},
 {"Ripple.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp mat3 textureBaseMatrix;
 uniform highp mat3 textureEffectMatrix;
@@ -376,7 +376,7 @@ void main() {
 }
 )glsl"},
 {"Halvric.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_mapTexture;
 uniform float offset;
@@ -389,7 +389,7 @@ void main() {
 }
 )glsl"},
 {"Saturate.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 varying vec2 tcoordVarying;
 
@@ -401,9 +401,9 @@ void main() {
 }
 )glsl"},
 {"Shader.fsh", R"glsl(
-precision lowp float;
+precision highp float;
 uniform sampler2D s_texture;
-varying lowp vec2 tcoordVarying;
+varying vec2 tcoordVarying;
 
 void main() {
     gl_FragColor = texture2D(s_texture, vec2(1.0 - tcoordVarying.y, tcoordVarying.x));
@@ -432,7 +432,7 @@ void main() {
 }
 )glsl"},
 {"SimpleTexture.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 varying highp vec2 tcoordVarying;
 

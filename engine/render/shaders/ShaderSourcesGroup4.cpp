@@ -20,7 +20,7 @@ void main() {
 }
 )glsl"},
 {"SimpleTextureWithColor.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform vec4 color;
 varying highp vec2 tcoordVarying;
@@ -65,7 +65,7 @@ void main() {
 }
 )glsl"},
 {"SingleColor.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform vec3 color1;
 uniform vec3 color2;
@@ -77,7 +77,7 @@ void main() {
 }
 )glsl"},
 {"Sketch.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp vec2 downPixel;
 uniform highp vec2 rightPixel;
@@ -154,7 +154,7 @@ void main() {
 }
 )glsl"},
 {"SpaceInvadersShields.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_shield;
 varying vec2 tcoordCameraVarying;
@@ -183,7 +183,7 @@ void main() {
 }
 )glsl"},
 {"Sphere.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp mat3 textureBaseMatrix;
 uniform highp float phase;
@@ -201,7 +201,7 @@ void main() {
 }
 )glsl"},
 {"Star.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 
 void main() {
     if (length(gl_PointCoord - vec2(0.5)) > 0.5) discard;
@@ -228,7 +228,7 @@ void main() {
 }
 )glsl"},
 {"SwapColors.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform mat4 colorMatrix;
 varying highp vec2 tcoordVarying;
@@ -238,7 +238,7 @@ void main() {
 }
 )glsl"},
 {"SwapColorsArray.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 varying vec2 tcoordVarying;
 varying mat4 colorMatrixVarying;
@@ -267,7 +267,7 @@ void main() {
 }
 )glsl"},
 {"Swirl.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp vec2 center;
 uniform highp float radius;
@@ -289,7 +289,7 @@ void main() {
 }
 )glsl"},
 {"TV.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_static;
 uniform highp mat3 staticMatrix;
@@ -305,50 +305,36 @@ void main() {
 }
 )glsl"},
 {"TapColor.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_hueMap;
 varying vec2 tcoordVarying;
 
-// Hue in sixths of the circle, 0 to 6; 0 for a grey.
+// Hue in sixths of the circle, 0 to 6; 0 for a grey. Selects rather than branches: the largest
+// channel picks the formula, and one division serves every case.
 float hueOf(vec3 c) {
-    float top = max(c.r, max(c.g, c.b));
-    float chroma = top - min(c.r, min(c.g, c.b));
-    if (chroma <= 0.0) return 0.0;
-    float h;
-    if (top == c.r) h = (c.g - c.b) / chroma;
-    else if (top == c.g) h = 2.0 + (c.b - c.r) / chroma;
-    else h = 4.0 + (c.r - c.g) / chroma;
-    return h < 0.0 ? h + 6.0 : h;
+    vec4 p = c.g < c.b ? vec4(c.bg, -1.0, 2.0 / 3.0) : vec4(c.gb, 0.0, -1.0 / 3.0);
+    vec4 q = c.r < p.x ? vec4(p.xyw, c.r) : vec4(c.r, p.yzx);
+    float chroma = q.x - min(q.w, q.y);
+    return 6.0 * abs(q.z + (q.w - q.y) / max(6.0 * chroma, 0.0001));
 }
 
 vec3 hsvToRgb(float h, float s, float v) {
-    float sector = floor(h);
-    float f = h - sector;
-    float p = 1.0 - s;
-    float q = 1.0 - s * f;
-    float t = 1.0 - s * (1.0 - f);
-    vec3 rgb;
-    if (sector < 1.0) rgb = vec3(1.0, t, p);
-    else if (sector < 2.0) rgb = vec3(q, 1.0, p);
-    else if (sector < 3.0) rgb = vec3(p, 1.0, t);
-    else if (sector < 4.0) rgb = vec3(p, q, 1.0);
-    else if (sector < 5.0) rgb = vec3(t, p, 1.0);
-    else rgb = vec3(1.0, p, q);
-    return rgb * v;
+    vec3 full = clamp(abs(mod(h + vec3(0.0, 4.0, 2.0), 6.0) - 3.0) - 1.0, 0.0, 1.0);
+    return v * mix(vec3(1.0), full, s);
 }
 
 void main() {
     vec4 c = texture2D(s_texture, tcoordVarying);
     float v = max(c.r, max(c.g, c.b));
     float chroma = v - min(c.r, min(c.g, c.b));
-    float s = v > 0.0 ? clamp(chroma / v * 1.5, 0.0, 1.0) : 0.0;
+    float s = clamp(chroma * 1.5 / max(v, 0.0001), 0.0, 1.0);
     float h = 6.0 * texture2D(s_hueMap, vec2(fract(hueOf(c.rgb) / 6.0), 0.5)).r;
     gl_FragColor = vec4(hsvToRgb(mod(h, 6.0), s, v), v);
 }
 )glsl"},
 {"Thermal.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 varying vec2 tcoordVarying;
 
@@ -368,7 +354,7 @@ void main() {
 }
 )glsl"},
 {"Threshold.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform vec3 threshold;
 varying vec2 tcoordVarying;
@@ -381,7 +367,7 @@ void main() {
 }
 )glsl"},
 {"Tunnel.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp mat3 textureBaseMatrix;
 varying highp vec2 tcoordVarying;
@@ -408,7 +394,7 @@ void main() {
 }
 )glsl"},
 {"Wavy.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform highp float phase;
 uniform highp float waveMult;
@@ -441,7 +427,7 @@ void main() {
 }
 )glsl"},
 {"MultiplyTextures.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_frameTexture;
 uniform mat4 colorMatrix;
@@ -456,7 +442,7 @@ void main() {
 }
 )glsl"},
 {"TiledMatrix.fsh", R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_displacementMap;
 uniform highp mat3 textureBaseMatrix;
