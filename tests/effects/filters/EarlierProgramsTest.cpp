@@ -23,16 +23,8 @@
 
 namespace {
 
-const char* const earlierHueShift = R"glsl(
-precision mediump float;
-uniform sampler2D s_texture;
-uniform float hue;
-uniform vec2 hueVector;
-uniform float saturation;
-varying vec2 tcoordVarying;
-varying vec2 positionVarying;
-varying vec2 baseTcoordVarying;
-
+// The earlier colour looks' own hue and back-to-colour routines (a grey has hue 0).
+const std::string earlierHueHelpers = R"glsl(
 // Hue in sixths of the circle, 0 to 6; 0 for a grey.
 float hueOf(vec3 c) {
     float top = max(c.r, max(c.g, c.b));
@@ -61,7 +53,19 @@ vec3 hsvToRgb(float h, float s, float v) {
     return rgb * v;
 }
 
-void main() {
+)glsl";
+
+const std::string earlierHueShift = R"glsl(
+precision mediump float;
+uniform sampler2D s_texture;
+uniform float hue;
+uniform vec2 hueVector;
+uniform float saturation;
+varying vec2 tcoordVarying;
+varying vec2 positionVarying;
+varying vec2 baseTcoordVarying;
+
+)glsl" + earlierHueHelpers + R"glsl(void main() {
     vec4 c = texture2D(s_texture, tcoordVarying);
     float v = max(c.r, max(c.g, c.b));
     float chroma = v - min(c.r, min(c.g, c.b));
@@ -98,41 +102,13 @@ void main() {
 }
 )glsl";
 
-const char* const earlierTapColor = R"glsl(
+const std::string earlierTapColor = R"glsl(
 precision mediump float;
 uniform sampler2D s_texture;
 uniform sampler2D s_hueMap;
 varying vec2 tcoordVarying;
 
-// Hue in sixths of the circle, 0 to 6; 0 for a grey.
-float hueOf(vec3 c) {
-    float top = max(c.r, max(c.g, c.b));
-    float chroma = top - min(c.r, min(c.g, c.b));
-    if (chroma <= 0.0) return 0.0;
-    float h;
-    if (top == c.r) h = (c.g - c.b) / chroma;
-    else if (top == c.g) h = 2.0 + (c.b - c.r) / chroma;
-    else h = 4.0 + (c.r - c.g) / chroma;
-    return h < 0.0 ? h + 6.0 : h;
-}
-
-vec3 hsvToRgb(float h, float s, float v) {
-    float sector = floor(h);
-    float f = h - sector;
-    float p = 1.0 - s;
-    float q = 1.0 - s * f;
-    float t = 1.0 - s * (1.0 - f);
-    vec3 rgb;
-    if (sector < 1.0) rgb = vec3(1.0, t, p);
-    else if (sector < 2.0) rgb = vec3(q, 1.0, p);
-    else if (sector < 3.0) rgb = vec3(p, 1.0, t);
-    else if (sector < 4.0) rgb = vec3(p, q, 1.0);
-    else if (sector < 5.0) rgb = vec3(t, p, 1.0);
-    else rgb = vec3(1.0, p, q);
-    return rgb * v;
-}
-
-void main() {
+)glsl" + earlierHueHelpers + R"glsl(void main() {
     vec4 c = texture2D(s_texture, tcoordVarying);
     float v = max(c.r, max(c.g, c.b));
     float chroma = v - min(c.r, min(c.g, c.b));
