@@ -28,6 +28,8 @@
 #include "engine/render/GLViewInterface.h"
 #include "engine/render/TextureCache.h"
 #include "library/MainScreenCalls.h"
+#include "library/settings/SettingsScreens.h"
+#include "library/stores/PhotoPickerViewController.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -41,7 +43,9 @@
 #include "platform/runloop/SerialQueue.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/Screen.h"
@@ -858,6 +862,21 @@ TEST_F(ZizivEzereViewControllerTest, TheLibraryScreensCallsReachTheControllerWhi
     EXPECT_TRUE(controller->outlets().galleryButton->isHidden());
     resetProcessWide();
     EXPECT_TRUE(std::dynamic_pointer_cast<NoMainScreen>(MainScreenCalls::current()));
+}
+
+TEST_F(ZizivEzereViewControllerTest, TheSettingsOpenMoreImagesWithADoneButtonAndPickFromTheLibrary) {
+    launch();
+    effectsLoaded();
+    const SettingsScreens screens = SettingsScreens::installed();
+    ASSERT_TRUE(screens.moreImages);
+    ASSERT_TRUE(screens.pickImage);
+    auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(screens.moreImages());
+    ASSERT_TRUE(navigation);
+    ASSERT_TRUE(std::dynamic_pointer_cast<PhotoPickerViewController>(navigation->topViewController()));
+    const auto& item = navigation->topViewController()->navigationItem();
+    EXPECT_EQ(item.title, "More Images");
+    ASSERT_TRUE(item.rightBarButtonItem);
+    EXPECT_EQ(item.rightBarButtonItem->title(), "Done");
 }
 
 TEST_F(ZizivEzereViewControllerTest, TheViewDumpTellsTheMainScreensSourceSoundAspectModeAndMusic) {
