@@ -96,12 +96,12 @@ art::Raster arrow(int w, int h, double dirX, double dirY)
     return art::withSoftOutline(canvas.raster(), static_cast<int>(thick / 10), 0.5, 2.0);
 }
 
-// The dark disc with a white rim under the close box's and the sticker grip's marks; leaves the
-// pen white, round-capped, for the mark.
-void markDisc(cairo_t* cr, int size)
+// A disc with a white rim under a white mark (dark under the close box's and the sticker grip's
+// marks); leaves the pen white, round-capped, for the mark.
+void markDisc(cairo_t* cr, int size, double r = 0.12, double g = 0.12, double b = 0.14, double a = 0.92)
 {
     const double c = size / 2.0;
-    cairo_set_source_rgba(cr, 0.12, 0.12, 0.14, 0.92);
+    cairo_set_source_rgba(cr, r, g, b, a);
     glyph::circle(cr, c, c, size * 0.44);
     cairo_fill_preserve(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -219,14 +219,7 @@ art::Raster tileCheck(int size)
 {
     art::Canvas canvas(size, size);
     cairo_t* cr = canvas.cr();
-    const double c = size / 2.0;
-    cairo_set_source_rgb(cr, 0.0, 0.45, 0.95);
-    glyph::circle(cr, c, c, size * 0.44);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_set_line_width(cr, size * 0.06);
-    cairo_stroke(cr);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    markDisc(cr, size, 0.0, 0.45, 0.95, 1.0);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_width(cr, size * 0.09);
     cairo_move_to(cr, size * 0.28, size * 0.52);
@@ -273,20 +266,13 @@ art::Raster photoPlaceholder(int size)
     return canvas.raster();
 }
 
-// A black template (only its alpha counts): a wand over a picture.
 // A picked picture's remove button: a red disc with a white cross.
 art::Raster removePhotoButton(int size)
 {
     art::Canvas canvas(size, size);
     cairo_t* cr = canvas.cr();
     const double c = size / 2.0;
-    cairo_set_source_rgb(cr, 0.85, 0.12, 0.10);
-    glyph::circle(cr, c, c, size * 0.44);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_set_line_width(cr, size * 0.06);
-    cairo_stroke(cr);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    markDisc(cr, size, 0.85, 0.12, 0.10, 1.0);
     cairo_set_line_width(cr, size * 0.09);
     const double d = size * 0.16;
     glyph::line(cr, c - d, c - d, c + d, c + d);
@@ -314,6 +300,7 @@ art::Raster slideArrow(int width, int height)
     return canvas.raster();
 }
 
+// A black template (only its alpha counts): a wand over a picture.
 art::Raster applyEffectsIcon(int size)
 {
     return glyphIcon(size, [](cairo_t* cr) {
