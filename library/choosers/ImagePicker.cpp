@@ -50,6 +50,8 @@ void showAlert(const std::shared_ptr<platform::ViewController>& presenter, const
         alert->addAction({others[i], platform::AlertActionStyle::Default, [closed, i] { closed(int(i)); }});
     alert->setModalPresentationStyle(platform::ModalPresentationStyle::OverFullScreen);
     over->presentViewController(alert, true);
+    // A screen still on its way in or out takes nothing over it: the user is not kept waiting.
+    if (!alert->presentingViewController()) closed(-1);
 }
 
 // A picture source that draws in the GL view, so that the picture it is given goes into its texture
