@@ -49,6 +49,7 @@ void KZVideoWriter::initializeMovieWithSize(platform::Size size) {
     previousFrameTime_ = {};
     pauseClock_.reset();
     droppedFrames_ = 0;
+    encoderBehindFrames_ = 0;
     appendedFrames_ = 0;
     movieURL_.clear();
     thumbnail_.reset();
@@ -184,6 +185,7 @@ KZVideoWriter::FrameOutcome KZVideoWriter::appendFrame(platform::MediaTime time)
     }
     if (!assetWriter_->isReadyForMoreVideoData()) {
         ++droppedFrames_;
+        ++encoderBehindFrames_;
         return FrameOutcome::Dropped;
     }
     switch (assetWriter_->appendPixelBuffer(*pixelBuffer_, time)) {
