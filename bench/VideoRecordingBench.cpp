@@ -37,6 +37,7 @@
 #include "engine/effect/EffectMods.h"
 #include "engine/render/Shader.h"
 #include "platform/foundation/ClassRegistry.h"
+#include "platform/media/av/H264Encoder.h"
 #include "platform/media/capture/PixelBuffer.h"
 #include "platform/media/capture/SampleBuffer.h"
 #include "platform/runloop/RunLoop.h"
@@ -177,7 +178,8 @@ double ffmpegSeconds(const std::vector<std::shared_ptr<platform::PixelBuffer>>& 
         "ffmpeg -loglevel error -y -f rawvideo -pix_fmt bgra -s " + std::to_string(kWidth) + "x" +
         std::to_string(kHeight) + " -r 30 -i - -an -c:v libx264 -preset veryfast -tune zerolatency -b:v " +
         std::to_string(std::int64_t(KZVideoWriter::averageBitRate(kWidth, kHeight))) +
-        " -g 60 -bf 0 -pix_fmt yuv420p -f mov '" + movie + "'";
+        " -g 60 -bf 0 -threads " + std::to_string(platform::h264EncoderThreadCount()) + " -pix_fmt yuv420p -f mov '" +
+        movie + "'";
     const auto start = std::chrono::steady_clock::now();
     FILE* input = popen(command.c_str(), "w");
     if (!input) return -1;

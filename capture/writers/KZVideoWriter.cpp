@@ -188,8 +188,11 @@ KZVideoWriter::FrameOutcome KZVideoWriter::appendFrame(platform::MediaTime time)
         ++encoderBehindFrames_;
         return FrameOutcome::Dropped;
     }
-    switch (assetWriter_->appendPixelBuffer(*pixelBuffer_, time)) {
+    // Handed over, the picture is converted on the writer's thread; the next pass reads into
+    // another buffer of the pool. A refused picture's buffer is read into again.
+    switch (assetWriter_->appendHandedOverPixelBuffer(pixelBuffer_, time)) {
     case platform::AssetWriter::AppendResult::Appended:
+        pixelBuffer_.reset();
         previousFrameTime_ = time;
         ++appendedFrames_;
         return FrameOutcome::Appended;

@@ -185,6 +185,7 @@ private:
 
     // GL side (render queue, GL lock).
     std::unique_ptr<RecordingFramebuffer> framebuffer_;
+    // The pool buffer the next picture is read into; handed over to the writer with each appended one.
     std::shared_ptr<platform::VideoFrame> pixelBuffer_;
 
     std::weak_ptr<GLViewInterface> view_;
