@@ -41,10 +41,12 @@ constexpr int kMaxSide = 8192;
 constexpr std::int64_t kAudioJitterFrames = 2048;
 constexpr double kMaxAudioGapSeconds = 30.0;
 
-// A frame converted to YUV, or one handed over that the worker converts first.
+// A frame converted to YUV, or one handed over that the worker converts first (its YUV frame made
+// only then, so a full queue holds the handed-over pixels and nothing more).
 struct VideoJob {
     AVFrame* frame;
     std::shared_ptr<const VideoFrame> handedOver;
+    std::int64_t tick = 0;
 };
 struct AudioJob {
     std::vector<std::int16_t> samples; // interleaved, track layout, 44100 Hz
@@ -284,8 +286,11 @@ struct AssetWriter::Engine {
                 jobs.pop_front();
             }
             if (auto* video = std::get_if<VideoJob>(&job)) {
-                if (video->handedOver && !failed() && !convertToYuv(*video->handedOver, video->frame))
-                    fail("cannot convert a frame to YUV", 0);
+                if (video->handedOver && !failed()) {
+                    video->frame = yuvFrame(video->tick);
+                    if (!video->frame || !convertToYuv(*video->handedOver, video->frame))
+                        fail("cannot convert a frame to YUV", 0);
+                }
                 video->handedOver.reset(); // back to its pool
                 if (!failed()) encode(videoCodec, videoStream, video->frame, "video");
                 av_frame_free(&video->frame);
@@ -507,23 +512,25 @@ AssetWriter::AppendResult AssetWriter::appendPixelBuffer(const VideoFrame& frame
         return refused;
     Engine& e = *engine_;
     AVFrame* yuv = e.yuvFrame(tick);
-    const bool converted = yuv && e.convertToYuv(frame, yuv);
-    return queueVideoFrame(converted ? yuv : nullptr, nullptr, yuv);
+    if (!yuv || !e.convertToYuv(frame, yuv)) {
+        av_frame_free(&yuv);
+        return giveBackVideoPlace(true);
+    }
+    return queueVideoFrame(yuv, nullptr, tick);
 }
 
 AssetWriter::AppendResult AssetWriter::appendHandedOverPixelBuffer(std::shared_ptr<const VideoFrame> frame,
                                                                    MediaTime presentationTime) {
     if (!frame || !presentationTime.isValid()) {
         std::lock_guard lock(engine_->mutex);
-        engine_->refusal = "AssetWriter: refused a frame with an invalid time";
+        engine_->refusal = frame ? "AssetWriter: refused a frame with an invalid time" : "AssetWriter: refused no frame";
         return AppendResult::Refused;
     }
     std::int64_t tick = 0;
     if (AppendResult refused = admitVideoFrame(*frame, presentationTime.seconds(), tick);
         refused != AppendResult::Appended)
         return refused;
-    AVFrame* yuv = engine_->yuvFrame(tick);
-    return queueVideoFrame(yuv, std::move(frame), yuv);
+    return queueVideoFrame(nullptr, std::move(frame), tick);
 }
 
 // Checks a frame before any work is spent on it and reserves its place in the queue.
@@ -554,23 +561,30 @@ AssetWriter::AppendResult AssetWriter::admitVideoFrame(const VideoFrame& frame, 
     return AppendResult::Appended;
 }
 
-// Queues an admitted frame for the worker; without `ready` (a failed conversion or allocation) the
-// place is given back and the writer fails.
-AssetWriter::AppendResult AssetWriter::queueVideoFrame(AVFrame* ready, std::shared_ptr<const VideoFrame> handedOver,
-                                                       AVFrame* allocated) {
+// An admitted frame's place given back: it failed to convert, or the writer stopped meanwhile.
+AssetWriter::AppendResult AssetWriter::giveBackVideoPlace(bool conversionFailed) {
     Engine& e = *engine_;
     std::lock_guard lock(e.mutex);
-    if (!ready || e.status != Status::Writing) {
-        av_frame_free(&allocated);
-        --e.pendingVideo;
-        e.progressed.notify_all();
-        if (!ready) e.failLocked("cannot convert a frame to YUV", 0);
-        return e.status == Status::Failed ? AppendResult::Failed : AppendResult::Refused;
+    --e.pendingVideo;
+    e.progressed.notify_all();
+    if (conversionFailed) e.failLocked("cannot convert a frame to YUV", 0);
+    return e.status == Status::Failed ? AppendResult::Failed : AppendResult::Refused;
+}
+
+AssetWriter::AppendResult AssetWriter::queueVideoFrame(AVFrame* converted, std::shared_ptr<const VideoFrame> handedOver,
+                                                       std::int64_t tick) {
+    Engine& e = *engine_;
+    {
+        std::lock_guard lock(e.mutex);
+        if (e.status == Status::Writing) {
+            e.jobs.push_back(VideoJob{converted, std::move(handedOver), tick});
+            ++e.appendedVideo;
+            e.wake.notify_one();
+            return AppendResult::Appended;
+        }
     }
-    e.jobs.push_back(VideoJob{ready, std::move(handedOver)});
-    ++e.appendedVideo;
-    e.wake.notify_one();
-    return AppendResult::Appended;
+    av_frame_free(&converted);
+    return giveBackVideoPlace(false);
 }
 
 AssetWriter::AppendResult AssetWriter::appendAudio(const std::int16_t* samples, int frames, int sampleRate,

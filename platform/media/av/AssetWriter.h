@@ -128,7 +128,8 @@ public:
 private:
     struct Engine;
     AppendResult admitVideoFrame(const VideoFrame& frame, double presentationTime, std::int64_t& tick);
-    AppendResult queueVideoFrame(AVFrame* ready, std::shared_ptr<const VideoFrame> handedOver, AVFrame* allocated);
+    AppendResult queueVideoFrame(AVFrame* converted, std::shared_ptr<const VideoFrame> handedOver, std::int64_t tick);
+    AppendResult giveBackVideoPlace(bool conversionFailed);
     std::filesystem::path path_;
     VideoSettings video_;
     std::optional<AudioSettings> audio_;
