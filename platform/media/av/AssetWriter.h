@@ -84,6 +84,7 @@ public:
     bool waitUntilReadyForMoreAudioData();
 
     // At most this many frames wait for the encoder; isReadyForMoreVideoData() is false while they do.
+    // Handed over, they wait as they came: at 1280 x 720 in four bytes, 29.5 MB at most.
     static constexpr int kMaxPendingVideoFrames = 8;
 
     AppendResult appendPixelBuffer(const VideoFrame& frame, double presentationTime);

@@ -258,14 +258,7 @@ TEST_F(KZVideoWriterTest, InRealTimeEveryAppendedPictureIsInTheMovieOnceInOrder)
     EXPECT_EQ(writer->droppedFrameCount(), writer->encoderBehindFrameCount());
     ASSERT_TRUE(stopAndWait());
 
-    std::string error;
-    auto reader = platform::AssetReader::open(writer->movieURL().string(), error);
-    ASSERT_TRUE(reader) << error;
-    ASSERT_TRUE(reader->addVideoOutput());
-    ASSERT_TRUE(reader->startReading());
-    std::vector<int> shown;
-    while (auto frame = reader->copyNextVideoFrame())
-        shown.push_back(moviesamples::numberedFrameIndex(frame->row(frame->height() / 2) + 4 * (frame->width() / 2)));
+    const std::vector<int> shown = moviesamples::numberedFramesShown(writer->movieURL());
     EXPECT_EQ(std::int64_t(shown.size()), appended);
     for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_LT(shown[i - 1], shown[i]) << "picture " << i;
 }

@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "MovieSamples.h"
-#include "platform/media/av/AssetReader.h"
 #include "platform/media/av/AssetWriter.h"
 #include "platform/media/av/VideoFramePool.h"
 #include "tests/support/TempHome.h"
@@ -122,17 +121,9 @@ TEST_F(AssetWriterTest, HandedOverFramesReachTheMovieOnceEachInOrderWithTheirOwn
     EXPECT_TRUE(lastHandedOver.expired()) << "the writer lets go of a frame once it is converted";
     EXPECT_GT(writer.pixelBufferPool().idleFrameCount(), 0) << "converted frames go back to the pool";
 
-    std::string error;
-    auto reader = platform::AssetReader::open(moviePath().string(), error);
-    ASSERT_TRUE(reader) << error;
-    ASSERT_TRUE(reader->addVideoOutput());
-    ASSERT_TRUE(reader->startReading());
-    std::vector<int> shown;
-    while (auto frame = reader->copyNextVideoFrame())
-        shown.push_back(ms::numberedFrameIndex(frame->row(frame->height() / 2) + 4 * (frame->width() / 2)));
     std::vector<int> expected(kFrames);
     std::iota(expected.begin(), expected.end(), 0);
-    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(ms::numberedFramesShown(moviePath()), expected);
 }
 
 TEST_F(AssetWriterTest, TakesMediaTimesInAnyTimescale) {
