@@ -83,7 +83,9 @@ TEST_F(AssetWriterTest, RefusesFramesWhoseTimeDoesNotIncrease) {
                           {1.05, Result::Refused}, {0.5, Result::Refused}, {1.2, Result::Appended}};
     for (const Step& step : steps) {
         EXPECT_EQ(writer.appendPixelBuffer(*frame, step.time), step.expected) << step.time;
-        if (step.expected == Result::Refused) EXPECT_NE(writer.lastRefusal().find("AssetWriter: refused a frame"), std::string::npos);
+        if (step.expected == Result::Refused) {
+            EXPECT_NE(writer.lastRefusal().find("AssetWriter: refused a frame"), std::string::npos);
+        }
     }
     EXPECT_NE(writer.lastRefusal().find("before the session start"), std::string::npos) << writer.lastRefusal();
     EXPECT_EQ(writer.status(), AssetWriter::Status::Writing) << "a refusal does not fail the movie";
