@@ -36,10 +36,13 @@
 
 namespace {
 
-// A source that delivers a new frame at every pass, so that heat vision makes its copy each time.
+// A source that delivers a new frame at every pass, so that heat vision makes its copy each time;
+// its picture is the reference's source, 1280 x 720.
 class CountedFrames : public EffectEnvironment {
 public:
     std::int64_t sourceFrameNumber() const override { return frame; }
+    float sourceWidth() const override { return 1280; }
+    float sourceHeight() const override { return 720; }
     std::int64_t frame = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "effects/sketch/DrawableSize.h"
+#include "effects/sketch/TexelSampling.h"
 #include "engine/effect/MultiEffect.h"
 #include "engine/render/Shader.h"
 
@@ -99,5 +100,8 @@ void SketchEffect::loadAttribs() {
 }
 
 void SketchEffect::draw() {
-    if (hasDrawableSize(*this)) StandardEffect::draw();
+    if (!shader() || !hasDrawableSize(*this)) return;
+    loadAttribs();
+    TexelSampling texels(*this);
+    standardDraw();
 }
