@@ -2,7 +2,11 @@
 
 #include <GLES2/gl2.h>
 
+#include <string>
+
 #include "effects/sketch/DrawableSize.h"
+#include "effects/sketch/SobelShaderText.h"
+#include "effects/sketch/TexelSampling.h"
 #include "engine/render/Shader.h"
 
 VANTOR_REGISTER_CLASS(PaperSketchEffect, StandardEffect)
@@ -13,6 +17,54 @@ namespace {
 
 // White paper while the photo loads.
 constexpr std::uint8_t whitePaper = 255;
+
+// The sketch program's neighbours of the picture, and the paper's coordinates from the quad's
+// corners ("paperMatrix" on the position).
+constexpr const char* paperVertex = R"glsl(
+attribute vec4 position;
+attribute vec2 tcoord;
+uniform mat3 textureBaseMatrix;
+uniform mat3 textureEffectMatrix;
+uniform mat4 matrix;
+uniform vec2 downPixel;
+uniform vec2 rightPixel;
+uniform mat3 paperMatrix;
+varying vec2 paperVarying;
+
+void main() {
+    gl_Position = matrix * position;
+    vec2 p = (textureBaseMatrix * textureEffectMatrix * vec3(tcoord, 1.0)).xy;
+    tcoordVarying = p;
+    tcoordDVarying = p + downPixel;
+    tcoordUVarying = p - downPixel;
+    tcoordLVarying = p - rightPixel;
+    tcoordRVarying = p + rightPixel;
+    tcoordULVarying = p - downPixel - rightPixel;
+    tcoordDLVarying = p + downPixel - rightPixel;
+    tcoordURVarying = p - downPixel + rightPixel;
+    tcoordDRVarying = p + downPixel + rightPixel;
+    paperVarying = (paperMatrix * vec3(position.xy, 1.0)).xy;
+}
+)glsl";
+
+// The paper, with the picture's pencil lines blended over it as the sketch overlay draws them.
+constexpr const char* paperMain = R"glsl(
+uniform sampler2D s_paper;
+varying vec2 paperVarying;
+
+void main() {
+    gl_FragColor = sketchOver(texture2D(s_paper, paperVarying), vec4(0.0));
+}
+)glsl";
+
+// The paper's coordinates as an affine map of the quad's positions (+-x, +-y), from its corners.
+Mat3 paperMatrix(const std::array<float, 8>& corners, float x, float y) {
+    const float acrossS = corners[2] - corners[0], acrossT = corners[3] - corners[1];
+    const float upS = corners[4] - corners[0], upT = corners[5] - corners[1];
+    return {acrossS / (2 * x), acrossT / (2 * x), 0,
+            upS / (2 * y),     upT / (2 * y),     0,
+            corners[0] + (acrossS + upS) / 2, corners[1] + (acrossT + upT) / 2, 1};
+}
 
 } // namespace
 
@@ -29,6 +81,11 @@ std::array<float, 8> PaperSketchEffect::paperCoordinates(platform::Size size) {
     return {0, 0, 1, 0, 0, 1, 1, 1};
 }
 
+void PaperSketchEffect::createShader() {
+    setShader(Shader::shaderWithVertexName(std::nullopt, std::string(sobelVaryings) + paperVertex, std::nullopt,
+                                           sketchOverFragment(paperMain)));
+}
+
 void PaperSketchEffect::setup() {
     StandardEffect::setup();
     if (!name_.empty()) texture_ = PatternTexture(name_, whitePaper);
@@ -37,22 +94,24 @@ void PaperSketchEffect::setup() {
 void PaperSketchEffect::draw() {
     if (!shader() || !hasDrawableSize(*this)) return;
     loadAttribs();
-    drawPaper();
-    drawSketch(false);
-}
-
-void PaperSketchEffect::drawPaper() {
+    loadDownAndRightPixel();
+    // The pencil lines as StandardEffect::drawSketch draws them, not light.
     Shader& program = *shader();
-    const Mat3 identity = mat3Identity();
-    glUniform1i(program.uniformWithNameQuiet("s_texture"), 1);
-    glUniformMatrix3fv(program.uniformWithNameQuiet("textureBaseMatrix"), 1, GL_FALSE, identity.data());
-    glUniformMatrix3fv(program.uniformWithNameQuiet("textureEffectMatrix"), 1, GL_FALSE, identity.data());
-    texture_.bind(1, GL_LINEAR, GL_CLAMP_TO_EDGE);
-    glActiveTexture(GL_TEXTURE0);
-    const float x = maxX(), y = maxY();
-    const float quad[8] = {-x, -y, x, -y, -x, y, x, y};
-    const std::array<float, 8> paper = paperCoordinates(size());
-    setPositions(quad, 2);
-    setTcoords(paper.data());
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glUniform1f(program.uniformWithNameQuiet("base"), 1.0f);
+    glUniform1f(program.uniformWithNameQuiet("mult"), 0.7f);
+    glUniform1f(program.uniformWithNameQuiet("threshold"), 0.5f);
+    glUniform4f(program.uniformWithNameQuiet("foregroundColor"), 0, 0, 0, 0);
+    glUniform4f(program.uniformWithNameQuiet("backgroundColor"), 0, 0, 0, 1);
+    glUniform1i(program.uniformWithNameQuiet("useTexture"), 0);
+    // Clear of the picture's own unit.
+    const unsigned paperUnit = sourceTextureUnit() == 1 ? 2 : 1;
+    glUniform1i(program.uniformWithNameQuiet("s_paper"), static_cast<GLint>(paperUnit));
+    const Mat3 paper = paperMatrix(paperCoordinates(size()), maxX(), maxY());
+    glUniformMatrix3fv(program.uniformWithNameQuiet("paperMatrix"), 1, GL_FALSE, paper.data());
+    texture_.bind(paperUnit, GL_LINEAR, GL_CLAMP_TO_EDGE);
+    glActiveTexture(GL_TEXTURE0 + sourceTextureUnit());
+    // The pass is the whole picture: the paper below the lines is its own.
+    glDisable(GL_BLEND);
+    TexelSampling texels(*this);
+    standardDraw();
 }

@@ -18,14 +18,14 @@ public:
     // left, upper right) for an effect of that size.
     static std::array<float, 8> paperCoordinates(platform::Size size);
 
+    // Paper and pencil lines in one pass (the lines as StandardEffect::drawSketch draws them).
+    void createShader() override;
     void setup() override;
     void draw() override;
 
     const std::string& name() const { return name_; }
 
 private:
-    void drawPaper();
-
     PatternTexture texture_;
     std::string name_;
 };

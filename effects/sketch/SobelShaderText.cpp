@@ -46,6 +46,25 @@ void sobel(out vec3 gx, out vec3 gy) {
 }
 )glsl";
 
+constexpr const char* sketchOver = R"glsl(
+uniform float mult;
+uniform float threshold;
+uniform float base;
+uniform vec4 foregroundColor;
+uniform vec4 backgroundColor;
+uniform int useTexture;
+
+vec4 sketchOver(vec4 below, vec4 picture) {
+    vec3 gx, gy;
+    sobel(gx, gy);
+    float val = base - mult * length(vec2(dot(gx, vec3(1.0)), dot(gy, vec3(1.0))));
+    if (val > threshold) val = 1.0;
+    val = clamp(val, 0.0, 1.0);
+    vec4 lines = mix(useTexture != 0 ? picture : backgroundColor, foregroundColor, val);
+    return lines * lines.a + below * (1.0 - lines.a);
+}
+)glsl";
+
 } // namespace
 
 std::string sobelFragment(const char* main) {
@@ -55,3 +74,5 @@ std::string sobelFragment(const char* main) {
 std::string linearSobelFragment(const char* main) {
     return std::string("precision highp float;\n") + sobelVaryings + sobelFromCorners + main;
 }
+
+std::string sketchOverFragment(const char* main) { return sobelFragment((std::string(sketchOver) + main).c_str()); }

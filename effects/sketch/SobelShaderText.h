@@ -12,5 +12,13 @@ std::string sobelFragment(const char* main);
 // (which a look that reads a deliberately blocky copy must not be).
 std::string linearSobelFragment(const char* main);
 
+// sobelFragment with, before `main`,
+//   vec4 sketchOver(vec4 below, vec4 picture)
+// the colour that the sketch program ("Sketch.fsh", with its uniforms "mult", "threshold", "base",
+// "foregroundColor", "backgroundColor" and "useTexture", `picture` its paper when "useTexture" is
+// set) leaves when it is drawn with blending (source alpha, one minus source alpha) over `below`:
+// a look that drew a picture and then its sketch over it draws both in one pass.
+std::string sketchOverFragment(const char* main);
+
 // The nine varyings, for a vertex text of its own that feeds sobelFragment.
 extern const char* const sobelVaryings;

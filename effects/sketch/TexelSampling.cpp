@@ -67,20 +67,20 @@ bool isIdentity(const std::array<float, 9>& m) {
 
 } // namespace
 
-bool readsTexelForTexel(StandardEffect& effect, float sourceWidth, float sourceHeight) {
-    const std::shared_ptr<Shader>& shader = effect.shader();
-    if (!shader || !(sourceWidth >= 1) || !(sourceHeight >= 1) || !std::isfinite(sourceWidth * sourceHeight))
+bool readsTexelForTexel(StandardEffect& effect, Shader& shader, float sourceWidth, float sourceHeight) {
+    if (!(sourceWidth >= 1) || !(sourceHeight >= 1) || !std::isfinite(sourceWidth * sourceHeight))
         return false;
-    const GLuint program = shader->program();
+    const GLuint program = shader.program();
+    if (!program) return false;
     std::array<float, 16> matrix{};
     std::array<float, 9> base{}, zoom{};
-    if (!readUniform(program, *shader, "matrix", matrix) || !readUniform(program, *shader, "textureBaseMatrix", base))
+    if (!readUniform(program, shader, "matrix", matrix) || !readUniform(program, shader, "textureBaseMatrix", base))
         return false;
     // A zoom or pan of the picture (in either order with the base matrix) scales or shifts it.
-    if (readUniform(program, *shader, "textureEffectMatrix", zoom) && !isIdentity(zoom)) return false;
+    if (readUniform(program, shader, "textureEffectMatrix", zoom) && !isIdentity(zoom)) return false;
     for (const char* step : {"downPixel", "rightPixel"}) {
         std::array<float, 2> s{};
-        const bool read = readUniform(program, *shader, step, s);
+        const bool read = readUniform(program, shader, step, s);
         if (read && !(nearInteger(s[0] * sourceWidth) && nearInteger(s[1] * sourceHeight))) return false;
     }
     GLint viewport[4] = {0, 0, 0, 0};
@@ -120,10 +120,20 @@ bool readsTexelForTexel(StandardEffect& effect, float sourceWidth, float sourceH
 }
 
 TexelSampling::TexelSampling(StandardEffect& effect) : unit_(GL_TEXTURE0 + effect.sourceTextureUnit()) {
+    if (const std::shared_ptr<Shader>& program = effect.shader()) nearestIfTexelForTexel(effect, *program);
+}
+
+TexelSampling::TexelSampling(StandardEffect& effect, Shader& program)
+    : unit_(GL_TEXTURE0 + effect.sourceTextureUnit()) {
+    nearestIfTexelForTexel(effect, program);
+}
+
+void TexelSampling::nearestIfTexelForTexel(StandardEffect& effect, Shader& program) {
     // Only the main source's size is known; a picture on another unit keeps its filters.
     if (effect.sourceTextureUnit() != 0) return;
     const auto environment = EffectEnvironment::current();
-    if (!environment || !readsTexelForTexel(effect, environment->sourceWidth(), environment->sourceHeight())) return;
+    if (!environment || !readsTexelForTexel(effect, program, environment->sourceWidth(), environment->sourceHeight()))
+        return;
     GLint active = GL_TEXTURE0, bound = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     glActiveTexture(unit_);

@@ -14,11 +14,14 @@
 
 #include <GLES2/gl2.h>
 
+class Shader;
 class StandardEffect;
 
 class TexelSampling {
 public:
     explicit TexelSampling(StandardEffect& effect);
+    // For a pass drawn with another program than the effect's own.
+    TexelSampling(StandardEffect& effect, Shader& program);
     ~TexelSampling();
     TexelSampling(const TexelSampling&) = delete;
     TexelSampling& operator=(const TexelSampling&) = delete;
@@ -26,12 +29,14 @@ public:
     bool nearest() const { return texture_ != 0; }
 
 private:
+    void nearestIfTexelForTexel(StandardEffect& effect, Shader& program);
+
     GLenum unit_ = GL_TEXTURE0;
     GLuint texture_ = 0;
     GLint minFilter_ = GL_LINEAR, magFilter_ = GL_LINEAR;
 };
 
-// Whether the effect's standard quad with its program's uniforms as loaded ("matrix",
+// Whether the effect's standard quad with the program's uniforms as loaded ("matrix",
 // "textureBaseMatrix", "textureEffectMatrix", "downPixel", "rightPixel") maps each pixel of the
 // viewport onto one texel of a source of that size, neighbour steps included.
-bool readsTexelForTexel(StandardEffect& effect, float sourceWidth, float sourceHeight);
+bool readsTexelForTexel(StandardEffect& effect, Shader& program, float sourceWidth, float sourceHeight);

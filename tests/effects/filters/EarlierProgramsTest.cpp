@@ -272,7 +272,7 @@ TEST_F(EarlierProgramsTest, NeighbourLooksReadTheirPictureTexelForTexelOnlyWhere
             };
             const std::shared_ptr<StandardEffect> effect = look.make();
             const std::vector<std::uint8_t> current = pictureOf(*effect);
-            EXPECT_EQ(readsTexelForTexel(*effect, side, side), placing.texelForTexel);
+            EXPECT_EQ(readsTexelForTexel(*effect, *effect->shader(), side, side), placing.texelForTexel);
             GLint filter = 0;
             glBindTexture(GL_TEXTURE_2D, picture);
             glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
