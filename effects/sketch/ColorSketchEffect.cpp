@@ -110,7 +110,7 @@ void ColorSketchEffect::createShader() {
     setShader(Shader::swapColorsShader());
     // The base picture and its lines in one pass.
     sketchShader_ =
-        Shader::shaderWithVertexName("Sketch", std::nullopt, std::nullopt, sketchOverFragment(colorSketchMain));
+        Shader::shaderWithVertexName("Sketch", std::nullopt, std::nullopt, sketchFragment(colorSketchMain));
 }
 
 bool ColorSketchEffect::needsPreload() { return sketchShader_ && !sketchShader_->drawnWith(); }

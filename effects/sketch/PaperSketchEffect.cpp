@@ -83,7 +83,7 @@ std::array<float, 8> PaperSketchEffect::paperCoordinates(platform::Size size) {
 
 void PaperSketchEffect::createShader() {
     setShader(Shader::shaderWithVertexName(std::nullopt, std::string(sobelVaryings) + paperVertex, std::nullopt,
-                                           sketchOverFragment(paperMain)));
+                                           sketchFragment(paperMain)));
 }
 
 void PaperSketchEffect::setup() {

@@ -237,6 +237,23 @@ void main() {
     expectSamePicture([] { return std::make_shared<ColorEdgeEffect>(); }, sobelFragment(colorEdgeMain), "Sketch");
 }
 
+TEST_F(EarlierProgramsTest, SketchOnItsPaperColourAsTheLibrarySketchProgram) {
+    // The look's own program never reads the pixel for paper, which the library's reads for nothing.
+    const std::optional<std::string> library = Shader::shaderTextFor("Sketch.fsh");
+    ASSERT_TRUE(library);
+    for (int pick = 0; pick < SketchEffect::pickCount; ++pick)
+        for (int swap : {0, 1}) {
+            SCOPED_TRACE("pick " + std::to_string(pick) + ", swap " + std::to_string(swap));
+            expectSamePicture(
+                [pick, swap] {
+                    auto effect = SketchEffect::withPick(pick);
+                    effect->settings() = {.foreground = 3, .background = 7, .swap = swap};
+                    return effect;
+                },
+                *library, "Sketch");
+        }
+}
+
 TEST_F(EarlierProgramsTest, NeighbourLooksReadTheirPictureTexelForTexelOnlyWhereTheFilterAddsNothing) {
     const NeighbourLook looks[] = {neighbourLook<SketchEffect>("sketch"), neighbourLook<EmbossEffect>("emboss"),
                                    neighbourLook<LitEmbossEffect>("lit emboss")};
