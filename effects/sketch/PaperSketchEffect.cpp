@@ -2,11 +2,13 @@
 
 #include <GLES2/gl2.h>
 
+#include <cmath>
 #include <string>
 
 #include "effects/sketch/DrawableSize.h"
 #include "effects/sketch/SobelShaderText.h"
 #include "effects/sketch/TexelSampling.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 
 VANTOR_REGISTER_CLASS(PaperSketchEffect, StandardEffect)
@@ -57,6 +59,9 @@ void main() {
 }
 )glsl";
 
+// The paper already drawn at the look's size and turn.
+constexpr std::array<float, 8> upright = {0, 0, 1, 0, 0, 1, 1, 1};
+
 // The paper's coordinates as an affine map of the quad's positions (+-x, +-y), from its corners.
 Mat3 paperMatrix(const std::array<float, 8>& corners, float x, float y) {
     const float acrossS = corners[2] - corners[0], acrossT = corners[3] - corners[1];
@@ -89,10 +94,13 @@ void PaperSketchEffect::createShader() {
 void PaperSketchEffect::setup() {
     StandardEffect::setup();
     if (!name_.empty()) texture_ = PatternTexture(name_, whitePaper);
+    paperDrawn_ = false;
 }
 
 void PaperSketchEffect::draw() {
     if (!shader() || !hasDrawableSize(*this)) return;
+    const unsigned paperUnit = sourceTextureUnit() == 1 ? 2 : 1;  // clear of the picture's own unit
+    const bool atSize = drawPaperAtSize(paperUnit);
     loadAttribs();
     loadDownAndRightPixel();
     // The pencil lines as StandardEffect::drawSketch draws them, not light.
@@ -103,15 +111,59 @@ void PaperSketchEffect::draw() {
     glUniform4f(program.uniformWithNameQuiet("foregroundColor"), 0, 0, 0, 0);
     glUniform4f(program.uniformWithNameQuiet("backgroundColor"), 0, 0, 0, 1);
     glUniform1i(program.uniformWithNameQuiet("useTexture"), 0);
-    // Clear of the picture's own unit.
-    const unsigned paperUnit = sourceTextureUnit() == 1 ? 2 : 1;
     glUniform1i(program.uniformWithNameQuiet("s_paper"), static_cast<GLint>(paperUnit));
-    const Mat3 paper = paperMatrix(paperCoordinates(size()), maxX(), maxY());
+    const Mat3 paper = paperMatrix(atSize ? upright : paperCoordinates(size()), maxX(), maxY());
     glUniformMatrix3fv(program.uniformWithNameQuiet("paperMatrix"), 1, GL_FALSE, paper.data());
-    texture_.bind(paperUnit, GL_LINEAR, GL_CLAMP_TO_EDGE);
+    if (atSize)
+        bindPaperAtSize(paperUnit);
+    else
+        texture_.bind(paperUnit, GL_LINEAR, GL_CLAMP_TO_EDGE);
     glActiveTexture(GL_TEXTURE0 + sourceTextureUnit());
     // The pass is the whole picture: the paper below the lines is its own.
     glDisable(GL_BLEND);
     TexelSampling texels(*this);
     standardDraw();
+}
+
+bool PaperSketchEffect::drawPaperAtSize(unsigned paperUnit) {
+    const std::shared_ptr<Shader> plain = Shader::simpleTextureShader();
+    if (!plain) return false;
+    if (!paperAtSize_) paperAtSize_ = RenderTexture::cachedRenderTexture();
+    const platform::Size pixels{std::round(size().width), std::round(size().height)};
+    if (paperDrawn_ && paperAtSize_->size() == pixels && !paperAtSize_->flushed()) return true;
+    paperAtSize_->setSize(pixels);
+    paperAtSize_->setFlushed(false);
+    if (!paperAtSize_->fb()) return false;
+    paperAtSize_->saveAndBind();
+    loadAttribsForShader(*plain);
+    const Mat3 identity = mat3Identity();
+    const Mat4 whole = mat4Identity();
+    glUniform1i(plain->uniformWithNameQuiet("s_texture"), static_cast<GLint>(paperUnit));
+    glUniformMatrix4fv(plain->uniformWithNameQuiet("matrix"), 1, GL_FALSE, whole.data());
+    glUniformMatrix3fv(plain->uniformWithNameQuiet("textureBaseMatrix"), 1, GL_FALSE, identity.data());
+    glUniformMatrix3fv(plain->uniformWithNameQuiet("textureEffectMatrix"), 1, GL_FALSE, identity.data());
+    // Until the photo has loaded its stand-in is drawn, and the paper drawn again next time.
+    paperDrawn_ = texture_.bind(paperUnit, GL_LINEAR, GL_CLAMP_TO_EDGE);
+    const float quad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    const std::array<float, 8> paper = paperCoordinates(size());
+    setPositions(quad, 2);
+    setTcoords(paper.data());
+    glDisable(GL_BLEND);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    paperAtSize_->restore();
+    return true;
+}
+
+void PaperSketchEffect::bindPaperAtSize(unsigned paperUnit) {
+    glActiveTexture(GL_TEXTURE0 + paperUnit);
+    glBindTexture(GL_TEXTURE_2D, paperAtSize_->name());
+    // Over a viewport of its own size each pixel reads its own texel: nearest gives the same for less.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const platform::Size pixels = paperAtSize_->size();
+    const bool own = float(viewport[2]) == pixels.width && float(viewport[3]) == pixels.height;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, own ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, own ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "effects/sketch/PatternTexture.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/effect/MultiEffectChild.h"
 #include "engine/effect/StandardEffect.h"
 
@@ -26,6 +27,14 @@ public:
     const std::string& name() const { return name_; }
 
 private:
+    // The paper as the look shows it, drawn once into a texture of the look's size: read texel for
+    // texel it costs far less than the photo, which is larger and read across its rows when turned.
+    // False when there is no such texture; the photo is read then.
+    bool drawPaperAtSize(unsigned paperUnit);
+    void bindPaperAtSize(unsigned paperUnit);
+
     PatternTexture texture_;
+    std::shared_ptr<RenderTexture> paperAtSize_;
+    bool paperDrawn_ = false;  // the photo itself, not its stand-in
     std::string name_;
 };
