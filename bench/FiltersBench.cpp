@@ -100,7 +100,9 @@ const std::vector<Filter>& filters() {
         benchmark::RegisterBenchmark((std::string("BM_Filter_") + filter.name + "_1280x720").c_str(),
                                      [&filter](benchmark::State& state) {
                                          EffectEnvironment::setCurrent(std::make_shared<SampledSource>());
-                                         benchmarkEffectPass(state, filter.make, {.budget = filter.budget});
+                                         EffectPassOptions options;
+                                         options.budget = filter.budget;
+                                         benchmarkEffectPass(state, filter.make, options);
                                          EffectEnvironment::setCurrent(nullptr);
                                      })
             ->Unit(benchmark::kMillisecond)
