@@ -89,8 +89,10 @@ void EffectScene::addPickedPicture(const PickedPicture& picture, bool single) {
             if (auto background = Background::addUserDefinedBackground(*file); background && single && effectMods_)
                 effectMods_->setBackground(background);
         createBackgroundMenuItems();
-        return;
+    } else {
+        if (file) StickerClass::addUserDefinedStickerClass(*file);
+        createStickerMenuItems();
     }
-    if (file) StickerClass::addUserDefinedStickerClass(*file);
-    createStickerMenuItems();
+    // The strip shows the addition at once: its new items need their slots.
+    if (const auto& strip = backgrounds ? backgroundMenu_ : stickerMenu_) layOutMenu(*strip);
 }
