@@ -170,7 +170,7 @@ void addEffectAreaStateLines(std::weak_ptr<ZizivEzereViewController> controller)
 }
 
 void removeEffectAreaStateLines() {
-    for (const char* line : {effectAreaLine, freeAreaLine, layerStripLine, layerStripItemsLine, layersLine, fastSwitchStripLine,
-                             fastSwitchItemsLine, effectStateLine})
+    for (const char* line : {effectAreaLine, freeAreaLine, layerStripLine, layerStripItemsLine, layersLine,
+                             fastSwitchStripLine, fastSwitchItemsLine, effectStateLine})
         platform::ViewTreeDump::setStateLine(line, {});
 }

@@ -23,6 +23,13 @@ void registerScenes() {
     (void)registered;
 }
 
+// The caller's call is copied before it is made: a caller may clear its delegate from inside it
+// (as the effect screen does once the pick is finished).
+template <class Call, class... Arguments>
+void pass(const Call& call, Arguments&&... arguments) {
+    if (const Call copy = call) copy(std::forward<Arguments>(arguments)...);
+}
+
 } // namespace
 
 KZMultipleImagePickerController::KZMultipleImagePickerController(std::shared_ptr<platform::PhotoLibrary> library)
@@ -44,17 +51,6 @@ void KZMultipleImagePickerController::viewDidLoad() {
     pickerDelegate_ = ownCalls();
     ImagePickerController::viewDidLoad();
 }
-
-namespace {
-
-// The caller's call is copied before it is made: a caller may clear its delegate from inside it
-// (as the effect screen does once the pick is finished).
-template <class Call, class... Arguments>
-void pass(const Call& call, Arguments&&... arguments) {
-    if (const Call copy = call) copy(std::forward<Arguments>(arguments)...);
-}
-
-} // namespace
 
 platform::ImagePickerControllerDelegate KZMultipleImagePickerController::ownCalls() {
     using platform::ImagePickerController;
