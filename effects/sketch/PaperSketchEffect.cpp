@@ -10,6 +10,7 @@
 #include "effects/sketch/TexelSampling.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
+#include "engine/render/ShaderLibrary.h"
 
 VANTOR_REGISTER_CLASS(PaperSketchEffect, StandardEffect)
     .classOperation(multiEffectListOperationName,
@@ -20,34 +21,14 @@ namespace {
 // White paper while the photo loads.
 constexpr std::uint8_t whitePaper = 255;
 
-// The sketch program's neighbours of the picture, and the paper's coordinates from the quad's
+// The sketch's vertex program, which also hands on the paper's coordinates from the quad's
 // corners ("paperMatrix" on the position).
-constexpr const char* paperVertex = R"glsl(
-attribute vec4 position;
-attribute vec2 tcoord;
-uniform mat3 textureBaseMatrix;
-uniform mat3 textureEffectMatrix;
-uniform mat4 matrix;
-uniform vec2 downPixel;
-uniform vec2 rightPixel;
-uniform mat3 paperMatrix;
-varying vec2 paperVarying;
-
-void main() {
-    gl_Position = matrix * position;
-    vec2 p = (textureBaseMatrix * textureEffectMatrix * vec3(tcoord, 1.0)).xy;
-    tcoordVarying = p;
-    tcoordDVarying = p + downPixel;
-    tcoordUVarying = p - downPixel;
-    tcoordLVarying = p - rightPixel;
-    tcoordRVarying = p + rightPixel;
-    tcoordULVarying = p - downPixel - rightPixel;
-    tcoordDLVarying = p + downPixel - rightPixel;
-    tcoordURVarying = p - downPixel + rightPixel;
-    tcoordDRVarying = p + downPixel + rightPixel;
-    paperVarying = (paperMatrix * vec3(position.xy, 1.0)).xy;
+std::string paperVertex() {
+    std::string text = *ShaderLibrary::textFor("Sketch.vsh");
+    text.insert(text.find("void main()"), "uniform mat3 paperMatrix;\nvarying vec2 paperVarying;\n\n");
+    text.insert(text.rfind('}'), "    paperVarying = (paperMatrix * vec3(position.xy, 1.0)).xy;\n");
+    return text;
 }
-)glsl";
 
 // The paper, with the picture's pencil lines blended over it as the sketch overlay draws them.
 constexpr const char* paperMain = R"glsl(
@@ -87,7 +68,7 @@ std::array<float, 8> PaperSketchEffect::paperCoordinates(platform::Size size) {
 }
 
 void PaperSketchEffect::createShader() {
-    setShader(Shader::shaderWithVertexName(std::nullopt, std::string(sobelVaryings) + paperVertex, std::nullopt,
+    setShader(Shader::shaderWithVertexName(std::nullopt, paperVertex(), std::nullopt,
                                            sketchFragment(paperMain)));
 }
 
