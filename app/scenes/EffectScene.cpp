@@ -50,7 +50,7 @@ constexpr float firstSceneTime = 0.00000001f;
 constexpr float backgroundGrey = 0.15f;
 
 constexpr const char* crosshairsFragment = R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform float alpha;
 varying vec2 tcoordVarying;

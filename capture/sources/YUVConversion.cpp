@@ -34,11 +34,11 @@ const char* const fragmentCode = R"glsl(
 varying highp vec2 textureCoordinate;
 uniform sampler2D luminanceTexture;
 uniform sampler2D chrominanceTexture;
-uniform mediump mat3 colorConversionMatrix;
-uniform mediump float lumaOffset;
+uniform highp mat3 colorConversionMatrix;
+uniform highp float lumaOffset;
 
 void main() {
-    mediump vec3 yuv;
+    highp vec3 yuv;
     yuv.x = texture2D(luminanceTexture, textureCoordinate).r - lumaOffset;
     yuv.yz = texture2D(chrominanceTexture, textureCoordinate).ra - vec2(0.5, 0.5);
     gl_FragColor = vec4(colorConversionMatrix * yuv, 1.0);

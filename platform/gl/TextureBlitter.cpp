@@ -23,7 +23,7 @@ void main() {
 )";
 
 const char* const fragmentSource = R"(#version 100
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 varying vec2 v_tcoord;
 void main() {

@@ -16,8 +16,8 @@ attribute vec4 a_position;
 attribute vec4 a_color;
 attribute vec2 a_texCoord;
 uniform mat4 u_MVPMatrix;
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
+varying highp vec4 v_color;
+varying highp vec2 v_texCoord;
 void main() {
     gl_Position = u_MVPMatrix * a_position;
     v_color = a_color;
@@ -26,9 +26,9 @@ void main() {
 )";
 
 constexpr const char* spriteFragment = R"(
-precision mediump float;
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
+precision highp float;
+varying highp vec4 v_color;
+varying highp vec2 v_texCoord;
 uniform sampler2D u_texture;
 void main() {
     gl_FragColor = v_color * texture2D(u_texture, v_texCoord);
@@ -36,9 +36,9 @@ void main() {
 )";
 
 constexpr const char* labelFragment = R"(
-precision mediump float;
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
+precision highp float;
+varying highp vec4 v_color;
+varying highp vec2 v_texCoord;
 uniform sampler2D u_texture;
 void main() {
     gl_FragColor = vec4(v_color.rgb, v_color.a * texture2D(u_texture, v_texCoord).a);
@@ -49,7 +49,7 @@ constexpr const char* tileVertex = R"(
 attribute vec4 a_position;
 attribute vec2 a_texCoord;
 uniform mat4 u_MVPMatrix;
-varying mediump vec2 v_texCoord;
+varying highp vec2 v_texCoord;
 void main() {
     gl_Position = u_MVPMatrix * a_position;
     v_texCoord = a_texCoord;
@@ -57,8 +57,8 @@ void main() {
 )";
 
 constexpr const char* tileFragment = R"(
-precision mediump float;
-varying mediump vec2 v_texCoord;
+precision highp float;
+varying highp vec2 v_texCoord;
 uniform sampler2D u_texture;
 uniform float u_opacity;
 void main() {

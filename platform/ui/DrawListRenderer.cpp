@@ -35,7 +35,7 @@ void main() {
 )";
 
 const char* const fragmentSource = R"(#version 100
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 varying vec2 v_uv;
 varying vec4 v_colour;

@@ -44,7 +44,7 @@ void main() {
 
 // Every disc shows the whole picture.
 const char* const pointFragmentShader = R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform mat3 textureBaseMatrix;
 uniform mat3 textureMatrix;

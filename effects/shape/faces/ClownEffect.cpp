@@ -11,7 +11,7 @@ VANTOR_REGISTER_CLASS(ClownEffect, StandardEffect);
 namespace {
 
 constexpr const char* clownFragment = R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform sampler2D s_picture;
 varying vec2 tcoordCameraVarying;

@@ -35,7 +35,7 @@ void main() {
 )glsl";
 
 const char* const sparkFragment = R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 varying vec2 tcoordVarying;
 varying vec3 colorVarying;
@@ -59,7 +59,7 @@ void main() {
 
 // gl_PointCoord runs from the top left; the point texture matrix takes that into account.
 const char* const rocketFragment = R"glsl(
-precision mediump float;
+precision highp float;
 uniform sampler2D s_texture;
 uniform mat3 textureBaseMatrix;
 uniform mat3 textureMatrix;

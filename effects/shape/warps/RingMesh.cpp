@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/effect/PictureCoordinates.h"
 
@@ -44,10 +45,25 @@ void buildRing(RingStrip& strip, const RingSegments& segments, platform::Point c
 
 void drawRings(StandardEffect& effect, const RingSegments& segments, platform::Point centre, int rings,
                const std::function<std::pair<RingEdge, RingEdge>(int ring)>& edgesOf) {
+    // All rings in one strip, each joined to the next by two repeated vertices (triangles of no
+    // area): a draw call costs more than a ring's vertices.
     RingStrip strip;
+    std::vector<float> positions, tcoords;
+    const std::size_t floatsPerRing = 2 * (static_cast<std::size_t>(2 * segments.count() + 2) + 2);
+    positions.reserve(floatsPerRing * static_cast<std::size_t>(std::max(rings, 0)));
+    tcoords.reserve(positions.capacity());
+    auto append = [&](int i) {
+        positions.insert(positions.end(), {strip.positions[2 * i], strip.positions[2 * i + 1]});
+        tcoords.insert(tcoords.end(), {strip.tcoords[2 * i], strip.tcoords[2 * i + 1]});
+    };
     for (int k = 0; k < rings; ++k) {
         const auto [inner, outer] = edgesOf(k);
         buildRing(strip, segments, centre, inner, outer, effect.maxX(), effect.maxY());
-        strip.draw(effect, GL_TRIANGLE_STRIP);
+        if (strip.count == 0) continue;
+        if (!positions.empty()) append(0);
+        for (int i = 0; i < strip.count; ++i) append(i);
+        if (k + 1 < rings) append(strip.count - 1);
     }
+    if (positions.empty()) return;
+    effect.drawArrays(GL_TRIANGLE_STRIP, positions.data(), tcoords.data(), static_cast<int>(positions.size() / 2));
 }

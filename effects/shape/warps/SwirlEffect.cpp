@@ -1,6 +1,8 @@
 #include "effects/shape/warps/SwirlEffect.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "effects/shape/warps/TwistEffect.h"
 #include "engine/effect/EffectEnvironment.h"
@@ -45,10 +47,10 @@ void SwirlEffect::setup() {
 }
 
 void SwirlEffect::draw() {
-    StandardEffect::draw();
     if (!shader()) return;
+    loadAttribs();
     followFace();
-    drawSwirlAt(center_, radius_, spin_);
+    drawSwirlWithPictureAround(center_, radius_, spin_);
 }
 
 void SwirlEffect::followFace() {
@@ -68,6 +70,33 @@ void SwirlEffect::drawSwirlAt(platform::Point centre, float radius, float spin) 
     const RingCounts counts = ringCounts(radius, fullScreen(), EffectEnvironment::current()->isPhone());
     drawRings(*this, RingSegments(counts.segments), centre, counts.rings,
               [&](int k) { return ringEdges(k, counts.rings, radius, spin, outer_); });
+}
+
+void SwirlEffect::drawSwirlWithPictureAround(platform::Point centre, float radius, float spin) {
+    if (outer_ && radius >= outerLimit) {
+        standardDraw();
+        return;
+    }
+    // Every pixel drawn once: the plain picture only where the rings leave it, through rings
+    // whose inner edge is the swirl's own rim, so the two meet without a seam.
+    drawSwirlAt(centre, radius, spin);
+    const RingCounts counts = ringCounts(radius, fullScreen(), EffectEnvironment::current()->isPhone());
+    const RingSegments segments(counts.segments);
+    const float rim = ringEdges(counts.rings - 1, counts.rings, radius, spin, outer_).second.drawnRadius;
+    drawPlainRing(segments, centre, rim, beyondCorners(centre, counts.segments));
+    if (outer_) drawPlainRing(segments, centre, 0, ringEdges(0, counts.rings, radius, spin, outer_).first.drawnRadius);
+}
+
+float SwirlEffect::beyondCorners(platform::Point centre, int segments) const {
+    const float farthest = std::hypot(std::fabs(centre.x) + maxX(), std::fabs(centre.y) + maxY());
+    // A polygon of S sides reaches cos(π / S) of its corners' radius between them.
+    return 1.01f * farthest / std::cos(std::numbers::pi_v<float> / static_cast<float>(segments));
+}
+
+void SwirlEffect::drawPlainRing(const RingSegments& segments, platform::Point centre, float inner, float outer) {
+    drawRings(*this, segments, centre, 1, [&](int) {
+        return std::pair{RingEdge{inner, inner, 0}, RingEdge{outer, outer, 0}};
+    });
 }
 
 void SwirlEffect::tapAtPoint(platform::Point point) {

@@ -31,6 +31,8 @@ public:
     void draw() override;
     // The ring mesh over whatever is already drawn.
     void drawSwirlAt(platform::Point centre, float radius, float spin);
+    // The ring mesh and the plain picture where the mesh leaves it, each pixel drawn once.
+    void drawSwirlWithPictureAround(platform::Point centre, float radius, float spin);
     void tapAtPoint(platform::Point point) override;
     void rotateBy(float rotation, float zoom) override;
     void returnToMenu() override { movedManually_ = false; }
@@ -48,6 +50,10 @@ public:
 private:
     // Centre and radius from the first reported face, unless the user placed the circle.
     void followFace();
+    // A radius about `centre` whose polygon of that many segments holds the whole effect area.
+    float beyondCorners(platform::Point centre, int segments) const;
+    // The plain picture between two radii about `centre`.
+    void drawPlainRing(const RingSegments& segments, platform::Point centre, float inner, float outer);
 
     float spin_ = 0;
     float radius_ = 0;

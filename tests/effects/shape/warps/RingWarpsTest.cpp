@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -42,6 +45,25 @@ DrawnFrame::Expected swirlShows(Point centre, float radius, float spin, float ma
 }
 
 class RingWarpsTest : public WarpTest {};
+
+// A swirl drawn as it was before it left out the picture under its rings: the whole plain
+// picture, then the rings over it.
+template <class Swirl>
+class SwirlOverThePicture : public Swirl {
+public:
+    void draw() override {
+        StandardEffect::draw();
+        if (this->shader()) this->drawSwirlAt(this->center(), this->radius(), this->spin());
+    }
+};
+
+// The largest change of a channel between two frames of the same size.
+int largestChange(const DrawnFrame& a, const DrawnFrame& b) {
+    int worst = a.rgba.size() == b.rgba.size() ? 0 : 255;
+    for (std::size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
+    return worst;
+}
 
 TEST_F(RingWarpsTest, RingCountsFollowTheRadiusTheSizeAndTheDevice) {
     struct Case {
@@ -193,6 +215,49 @@ TEST_F(RingWarpsTest, MovingSwirlGlidesBouncesAndHoldsWhenTooWide) {
     moving->dragDoneWithDx(-0.5f, 0.25f);
     EXPECT_FLOAT_EQ(moving->dx(), -0.5f);
     EXPECT_FLOAT_EQ(moving->dy(), 0.25f);
+}
+
+// Each pixel drawn once, by the rings or by the plain picture around them, shows what the rings
+// drawn over the whole picture showed: no seam at the rim, nothing left undrawn at the corners.
+TEST_F(RingWarpsTest, SwirlsDrawEachPixelOnceAndShowWhatTheyShowedOverThePicture) {
+    struct Case {
+        const char* what;
+        std::function<void(SwirlEffect&)> place;
+    };
+    const Case cases[] = {
+        {"off centre", [](SwirlEffect& s) { tap(s, {0.7f, -0.5f}); }},
+        {"small", [](SwirlEffect& s) { s.rotateBy(0, -1.5f); }},
+        {"wider than the area", [](SwirlEffect& s) { s.rotateBy(0, 2.4f); }},
+        {"as set up", [](SwirlEffect&) {}},
+    };
+    auto compare = [&](auto current, auto earlier) {
+        for (const Case& c : cases)
+            for (const DrawCondition& condition : drawConditions()) {
+                SCOPED_TRACE(std::string(c.what) + ", " + condition.name);
+                c.place(*current);
+                c.place(*earlier);
+                const DrawnFrame now = drawUnder(*current, condition, 0.4f);
+                const DrawnFrame before = drawUnder(*earlier, condition, 0.4f);
+                EXPECT_TRUE(now.drawnEverywhere());
+                EXPECT_LE(largestChange(now, before), 2);
+            }
+    };
+    {
+        SCOPED_TRACE("swirl");
+        compare(make<SwirlEffect>(landscape), make<SwirlOverThePicture<SwirlEffect>>(landscape));
+    }
+    {
+        SCOPED_TRACE("outer swirl");
+        compare(make<OuterSwirlEffect>(landscape), make<SwirlOverThePicture<OuterSwirlEffect>>(landscape));
+    }
+    {
+        SCOPED_TRACE("rotating swirl");
+        compare(make<RotatingSwirlEffect>(landscape), make<SwirlOverThePicture<RotatingSwirlEffect>>(landscape));
+    }
+    {
+        SCOPED_TRACE("moving swirl");
+        compare(make<MovingSwirlEffect>(landscape), make<SwirlOverThePicture<MovingSwirlEffect>>(landscape));
+    }
 }
 
 // An outer swirl whose circle reaches the limit of its rings has no outside left to turn: it
