@@ -8,6 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/UIImage.h"
 
 namespace platform {
@@ -113,21 +114,29 @@ std::vector<int> ImagePickerAssetsViewController::visibleItems() const {
     return items;
 }
 
-std::shared_ptr<UIImage> ImagePickerAssetsViewController::thumbnailFor(const std::shared_ptr<const PhotoAsset>& asset) {
-    if (auto known = thumbnails_.find(asset->localIdentifier); known != thumbnails_.end()) return known->second;
-    thumbnails_[asset->localIdentifier] = nullptr;
+// A thumbnail is asked for at the tile's size in pixels, so that it is scaled once, off the main
+// thread, and its texture is drawn texel for pixel rather than shrunk on every frame.
+std::shared_ptr<UIImage> ImagePickerAssetsViewController::thumbnailFor(const std::shared_ptr<const PhotoAsset>& asset,
+                                                                       float side) {
+    const float scale = Screen::main().scale();
+    const int pixels = std::max(1, int(std::lround(side * scale)));
+    Thumbnail& known = thumbnails_[asset->localIdentifier];
+    if (known.side == pixels || known.pending) return known.image;
     auto picker = imagePickerController();
-    if (!picker) return nullptr;
+    if (!picker) return known.image;
+    known.pending = true;
     std::weak_ptr<ImagePickerAssetsViewController> weak =
         std::static_pointer_cast<ImagePickerAssetsViewController>(shared_from_this());
-    picker->photoLibrary().requestThumbnail(asset, [weak, identifier = asset->localIdentifier](auto image, bool) {
-        auto self = weak.lock();
-        if (!self) return;
-        // A file that failed shows blank.
-        self->thumbnails_[identifier] = image ? UIImage::withImage(std::move(*image)) : nullptr;
-        self->layoutTiles();
-    });
-    return nullptr;
+    picker->photoLibrary().requestThumbnail(
+        asset, pixels, [weak, identifier = asset->localIdentifier, pixels, scale](auto image, bool) {
+            auto self = weak.lock();
+            if (!self) return;
+            // A file that failed shows blank.
+            self->thumbnails_[identifier] = {image ? UIImage::withImage(std::move(*image), scale) : nullptr, pixels,
+                                             false};
+            self->layoutTiles();
+        });
+    return known.image;
 }
 
 void ImagePickerAssetsViewController::showTile(Tile& tile, int index) {
@@ -136,7 +145,7 @@ void ImagePickerAssetsViewController::showTile(Tile& tile, int index) {
     tile.index = index;
     tile.button->setFrame(frame);
     tile.button->setHidden(false);
-    tile.button->setImage(thumbnailFor(asset));
+    tile.button->setImage(thumbnailFor(asset, frame.width()));
     tile.button->setAccessibilityLabel(asset->localIdentifier);
     tile.badge->setFrame(Rect::make(0, frame.height() - 20, frame.width(), 20));
     tile.badge->setHidden(asset->mediaType != PhotoMediaType::Video);

@@ -14,6 +14,7 @@
 #include "platform/gl/GLLock.h"
 #include "platform/gl/RGBATexture.h"
 #include "platform/ui/DrawListRenderer.h"
+#include "platform/ui/SolidFill.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/TextTextures.h"
 #include "platform/ui/UISnapshot.h"
@@ -49,6 +50,25 @@ void orientedCorners(ImageOrientation orientation, ImVec2 uv[4]) {
     for (int i = 0; i < 4; ++i) uv[i] = table[index][i];
 }
 
+// Draws a solid fill where the draw list has it, between the draws before and after it.
+void clearSolidFill(const ImDrawList*, const ImDrawCmd* command) {
+    const auto& fill = *static_cast<const SolidFill*>(command->UserCallbackData);
+    glScissor(fill.x, fill.y, fill.width, fill.height);
+    glClearColor(fill.rgba[0], fill.rgba[1], fill.rgba[2], fill.rgba[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// Opaque pictures replace what is under them: unblended they cost a software rasteriser no read
+// of the framebuffer. The draw lists' renderer blends again at the start of every frame.
+void stopBlending(const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }
+void startBlending(const ImDrawList*, const ImDrawCmd*) { glEnable(GL_BLEND); }
+
+bool isOpaque(const Image& image) {
+    for (std::size_t alpha = 3; alpha < image.pixels.size(); alpha += 4)
+        if (image.pixels[alpha] != 255) return false;
+    return true;
+}
+
 } // namespace
 
 struct UIRenderer::State {
@@ -56,19 +76,27 @@ struct UIRenderer::State {
     DrawListRenderer drawLists;
     bool failed = false;
     Size pixelsPerPoint{1, 1};
+    Size displayPoints;
+    int framebufferHeight = 0;
+    // This frame's solid fills, which the draw list's callbacks point into.
+    std::vector<SolidFill> solidFills;
+    bool blending = true;  // as the draw list stands
     TextTextures text;
     struct Texture {
         std::weak_ptr<const Image> image;
         GLuint id = 0;
         std::uint64_t lastUsed = 0;
+        bool opaque = false;
     };
     std::unordered_map<const Image*, Texture> textures;
     std::uint64_t frame = 0;
     bool warnedTooLarge = false;
 
-    GLuint textureFor(const std::shared_ptr<const Image>& image);
+    const Texture* textureFor(const std::shared_ptr<const Image>& image);
+    void setBlending(ImDrawList& list, bool on);
     void releaseIdleTextures();
     void drawCommand(ImDrawList& list, const DrawCommand& command);
+    bool addSolidFill(ImDrawList& list, const DrawCommand& command);
     void drawText(ImDrawList& list, const DrawCommand& command);
 };
 
@@ -154,6 +182,11 @@ bool UIRenderer::draw(const UISnapshot& snapshot, int pixelWidth, int pixelHeigh
     io.DisplaySize = {points.width, points.height};
     io.DisplayFramebufferScale = {float(pixelWidth) / points.width, float(pixelHeight) / points.height};
     state_->pixelsPerPoint = {io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y};
+    state_->displayPoints = points;
+    state_->framebufferHeight = pixelHeight;
+    state_->solidFills.clear();
+    state_->solidFills.reserve(snapshot.commands.size());  // the callbacks keep their addresses
+    state_->blending = true;
     io.DeltaTime = 1.0f / 60.0f;
 
     ImGui::NewFrame();
@@ -167,12 +200,12 @@ bool UIRenderer::draw(const UISnapshot& snapshot, int pixelWidth, int pixelHeigh
     return true;
 }
 
-GLuint UIRenderer::State::textureFor(const std::shared_ptr<const Image>& image) {
+const UIRenderer::State::Texture* UIRenderer::State::textureFor(const std::shared_ptr<const Image>& image) {
     auto found = textures.find(image.get());
     if (found != textures.end()) {
         if (found->second.image.lock() == image) {
             found->second.lastUsed = frame;
-            return found->second.id;
+            return &found->second;
         }
         glDeleteTextures(1, &found->second.id);  // another picture now lives at that address
         textures.erase(found);
@@ -185,11 +218,16 @@ GLuint UIRenderer::State::textureFor(const std::shared_ptr<const Image>& image) 
             std::fprintf(stderr, "UIRenderer: a %d × %d picture cannot be a texture here; it is not drawn\n",
                          image->width, image->height);
         warnedTooLarge = true;
-        return 0;
+        return nullptr;
     }
     GLuint id = makeRGBATexture(image->width, image->height, image->pixels.data());
-    textures[image.get()] = {image, id, frame};
-    return id;
+    return &(textures[image.get()] = {image, id, frame, isOpaque(*image)});
+}
+
+void UIRenderer::State::setBlending(ImDrawList& list, bool on) {
+    if (blending == on) return;
+    list.AddCallback(on ? startBlending : stopBlending, nullptr);
+    blending = on;
 }
 
 void UIRenderer::State::releaseIdleTextures() {
@@ -204,12 +242,25 @@ void UIRenderer::State::releaseIdleTextures() {
     text.releaseIdle(frame, textureIdleFrames);
 }
 
+// An opaque upright fill is cleared rather than blended: on a software rasteriser a blended
+// full-window backdrop costs about as much as the whole picture over it.
+bool UIRenderer::State::addSolidFill(ImDrawList& list, const DrawCommand& command) {
+    auto fill = SolidFill::of(command, pixelsPerPoint, displayPoints, framebufferHeight);
+    if (!fill) return false;
+    if (fill->isEmpty()) return true;
+    solidFills.push_back(*fill);
+    list.AddCallback(clearSolidFill, &solidFills.back());
+    return true;
+}
+
 void UIRenderer::State::drawCommand(ImDrawList& list, const DrawCommand& command) {
+    if (addSolidFill(list, command)) return;
     if (command.clipped) {
         if (command.clip.isEmpty()) return;
         list.PushClipRect(vec(command.clip.origin), {command.clip.maxX(), command.clip.maxY()}, true);
     }
     // Primitives go in in the view's own coordinates; their vertices are then carried to the window.
+    if (command.kind != DrawCommand::Kind::Image) setBlending(list, true);
     int firstVertex = list.VtxBuffer.Size;
     const Rect& r = command.rect;
     ImU32 colour = packed(command.color);
@@ -230,8 +281,10 @@ void UIRenderer::State::drawCommand(ImDrawList& list, const DrawCommand& command
     }
     case DrawCommand::Kind::Image: {
         if (!command.image) break;
-        GLuint id = textureFor(command.image);
-        if (!id) break;
+        const Texture* texture = textureFor(command.image);
+        if (!texture) break;
+        setBlending(list, !(texture->opaque && packed(command.color) >> IM_COL32_A_SHIFT == 255));
+        const GLuint id = texture->id;
         ImVec2 uv[4];
         orientedCorners(command.image->orientation, uv);
         list.AddImageQuad(ImTextureID(std::intptr_t(id)), {r.minX(), r.minY()}, {r.maxX(), r.minY()},
