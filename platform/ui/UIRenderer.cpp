@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/gl/DrawableLayer.h"
@@ -14,6 +15,7 @@
 #include "platform/gl/GLLock.h"
 #include "platform/gl/RGBATexture.h"
 #include "platform/ui/DrawListRenderer.h"
+#include "platform/ui/PictureAtlas.h"
 #include "platform/ui/SolidFill.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/TextTextures.h"
@@ -63,6 +65,22 @@ void clearSolidFill(const ImDrawList*, const ImDrawCmd* command) {
 void stopBlending(const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }
 void startBlending(const ImDrawList*, const ImDrawCmd*) { glEnable(GL_BLEND); }
 
+// A picture or rectangle wholly inside its clip needs none, and then draws in one batch with its
+// neighbours (the tiles of a grid, each clipped to itself). Text and round shapes keep theirs.
+bool insideItsClip(const DrawCommand& command) {
+    if (command.kind != DrawCommand::Kind::Image && command.kind != DrawCommand::Kind::FillRect) return false;
+    const Rect& r = command.rect;
+    const AffineTransform& t = command.transform;
+    for (Point corner : {Point{r.minX(), r.minY()}, Point{r.maxX(), r.minY()}, Point{r.minX(), r.maxY()},
+                         Point{r.maxX(), r.maxY()}}) {
+        const Point p = t.apply(corner);
+        if (p.x < command.clip.minX() || p.x > command.clip.maxX() || p.y < command.clip.minY() ||
+            p.y > command.clip.maxY())
+            return false;
+    }
+    return true;
+}
+
 bool isOpaque(const Image& image) {
     for (std::size_t alpha = 3; alpha < image.pixels.size(); alpha += 4)
         if (image.pixels[alpha] != 255) return false;
@@ -87,12 +105,15 @@ struct UIRenderer::State {
         GLuint id = 0;
         std::uint64_t lastUsed = 0;
         bool opaque = false;
+        std::optional<PictureAtlas::Placement> placed;  // in a cell of the atlas, not a texture of its own
     };
     std::unordered_map<const Image*, Texture> textures;
+    PictureAtlas atlas;
     std::uint64_t frame = 0;
     bool warnedTooLarge = false;
 
     const Texture* textureFor(const std::shared_ptr<const Image>& image);
+    void forget(const Texture& texture);
     void setBlending(ImDrawList& list, bool on);
     void releaseIdleTextures();
     void drawCommand(ImDrawList& list, const DrawCommand& command);
@@ -109,11 +130,12 @@ UIRenderer::~UIRenderer() {
     ImGui::SetCurrentContext(imgui);
     if (auto context = context_.lock()) {
         GLLock lock(*context);
-        for (auto& [address, texture] : state_->textures) glDeleteTextures(1, &texture.id);
+        for (auto& [address, texture] : state_->textures) state_->forget(texture);
         state_->text.releaseAll();
         state_.reset();
     } else {
         state_->drawLists.abandon();
+        state_->atlas.abandon();
     }
     ImGui::DestroyContext(imgui);
     ImGui::SetCurrentContext(previous == imgui ? nullptr : previous);
@@ -207,7 +229,7 @@ const UIRenderer::State::Texture* UIRenderer::State::textureFor(const std::share
             found->second.lastUsed = frame;
             return &found->second;
         }
-        glDeleteTextures(1, &found->second.id);  // another picture now lives at that address
+        forget(found->second);  // another picture now lives at that address
         textures.erase(found);
     }
     GLint maxSize = 0;
@@ -220,8 +242,17 @@ const UIRenderer::State::Texture* UIRenderer::State::textureFor(const std::share
         warnedTooLarge = true;
         return nullptr;
     }
-    GLuint id = makeRGBATexture(image->width, image->height, image->pixels.data());
-    return &(textures[image.get()] = {image, id, frame, isOpaque(*image)});
+    Texture made{image, 0, frame, isOpaque(*image), atlas.place(*image)};
+    made.id = made.placed ? made.placed->texture : makeRGBATexture(image->width, image->height, image->pixels.data());
+    return &(textures[image.get()] = made);
+}
+
+void UIRenderer::State::forget(const Texture& texture) {
+    if (texture.placed) {
+        atlas.release(*texture.placed);
+    } else {
+        glDeleteTextures(1, &texture.id);
+    }
 }
 
 void UIRenderer::State::setBlending(ImDrawList& list, bool on) {
@@ -233,7 +264,7 @@ void UIRenderer::State::setBlending(ImDrawList& list, bool on) {
 void UIRenderer::State::releaseIdleTextures() {
     for (auto it = textures.begin(); it != textures.end();) {
         if (it->second.image.expired() || frame - it->second.lastUsed > textureIdleFrames) {
-            glDeleteTextures(1, &it->second.id);
+            forget(it->second);
             it = textures.erase(it);
         } else {
             ++it;
@@ -255,10 +286,9 @@ bool UIRenderer::State::addSolidFill(ImDrawList& list, const DrawCommand& comman
 
 void UIRenderer::State::drawCommand(ImDrawList& list, const DrawCommand& command) {
     if (addSolidFill(list, command)) return;
-    if (command.clipped) {
-        if (command.clip.isEmpty()) return;
-        list.PushClipRect(vec(command.clip.origin), {command.clip.maxX(), command.clip.maxY()}, true);
-    }
+    if (command.clipped && command.clip.isEmpty()) return;
+    const bool clipped = command.clipped && !insideItsClip(command);
+    if (clipped) list.PushClipRect(vec(command.clip.origin), {command.clip.maxX(), command.clip.maxY()}, true);
     // Primitives go in in the view's own coordinates; their vertices are then carried to the window.
     if (command.kind != DrawCommand::Kind::Image) setBlending(list, true);
     int firstVertex = list.VtxBuffer.Size;
@@ -287,6 +317,9 @@ void UIRenderer::State::drawCommand(ImDrawList& list, const DrawCommand& command
         const GLuint id = texture->id;
         ImVec2 uv[4];
         orientedCorners(command.image->orientation, uv);
+        if (const auto& placed = texture->placed)
+            for (ImVec2& corner : uv)
+                corner = {placed->u0 + corner.x * (placed->u1 - placed->u0), placed->v0 + corner.y * (placed->v1 - placed->v0)};
         list.AddImageQuad(ImTextureID(std::intptr_t(id)), {r.minX(), r.minY()}, {r.maxX(), r.minY()},
                           {r.maxX(), r.maxY()}, {r.minX(), r.maxY()}, uv[0], uv[1], uv[2], uv[3], colour);
         break;
@@ -301,7 +334,7 @@ void UIRenderer::State::drawCommand(ImDrawList& list, const DrawCommand& command
             p = {mapped.x, mapped.y};
         }
     }
-    if (command.clipped) list.PopClipRect();
+    if (clipped) list.PopClipRect();
 }
 
 // The line is rasterised at the pixel size it reaches the window at, through the view's transform

@@ -1,6 +1,6 @@
 // The picker's grid as the window shows it: each tile at its frame with its thumbnail's colour,
 // the thumbnail letterboxed in the tile's grey, the grid's backdrop in the gaps; and the
-// thumbnails made at the tiles' size in pixels, so that they are never shrunk while drawn.
+// tiles' pictures made at their size in pixels, so that they are never scaled while drawn.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -33,7 +33,8 @@ namespace {
 constexpr int kPictures = 6;
 constexpr float kWidth = 320, kHeight = 480;
 
-// Picture i is a wide block of its own colour, made i minutes ago, so that the grid shows it i-th.
+// Picture i is a block of its own colour, twice as wide as high, made i minutes ago, so that the
+// grid shows it i-th.
 Rgba colourOf(int i) { return {40 * i + 30, 230 - 30 * i, (90 + 70 * i) % 256, 255}; }
 
 class ImagePickerGridDrawingTest : public HeadlessGLTest, public ::testing::WithParamInterface<float> {
@@ -45,7 +46,8 @@ protected:
         fs::create_directories(folder);
         for (int i = 0; i < kPictures; ++i) {
             const Rgba c = colourOf(i);
-            const auto block = testpictures::make(300, 150, [c](int, int) {
+            const int width = i == kPictures - 1 ? 40 : 300;  // the last smaller than its tile: enlarged
+            const auto block = testpictures::make(width, width / 2, [c](int, int) {
                 return testpictures::Rgba{std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255};
             });
             const fs::path file = folder / ("b" + std::to_string(i) + ".png");
@@ -123,11 +125,11 @@ TEST_P(ImagePickerGridDrawingTest, TilesShowTheirThumbnailsAtTheirFramesFromTile
             ASSERT_GE(item, 0);
             ++tilesSeen;
             EXPECT_EQ(tile->frame(), grid->frameForItem(item));
-            // Drawn at the tile's size in pixels: 2:1, as wide as the tile.
+            // One opaque picture of the tile's size in pixels, its letterbox included.
             const auto thumbnail = tile->image();
             ASSERT_TRUE(thumbnail && thumbnail->image());
             EXPECT_EQ(thumbnail->image()->width, int(std::lround(tile->frame().width() * scale))) << item;
-            EXPECT_NEAR(thumbnail->image()->height, thumbnail->image()->width / 2, 1) << item;
+            EXPECT_EQ(thumbnail->image()->height, thumbnail->image()->width) << item;
 
             const Rect frame = grid->gridView()->convertRectToView(tile->frame(), nullptr);
             EXPECT_TRUE(near(at(frame.midX(), frame.midY()), colourOf(item), 2)) << item;
