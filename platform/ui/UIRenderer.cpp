@@ -15,6 +15,7 @@
 #include "platform/gl/GLLock.h"
 #include "platform/gl/RGBATexture.h"
 #include "platform/ui/DrawListRenderer.h"
+#include "platform/ui/HiddenCommands.h"
 #include "platform/ui/PictureAtlas.h"
 #include "platform/ui/SolidFill.h"
 #include "platform/ui/TextLayout.h"
@@ -214,7 +215,10 @@ bool UIRenderer::draw(const UISnapshot& snapshot, int pixelWidth, int pixelHeigh
     ImGui::NewFrame();
     ++state_->frame;
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    for (const DrawCommand& command : snapshot.commands) state_->drawCommand(list, command);
+    const std::vector<bool> hidden =
+        hiddenCommands(snapshot.commands, state_->pixelsPerPoint, state_->displayPoints, pixelHeight);
+    for (std::size_t i = 0; i < snapshot.commands.size(); ++i)
+        if (!hidden[i]) state_->drawCommand(list, snapshot.commands[i]);
     ImGui::Render();
     state_->drawLists.render(*ImGui::GetDrawData());
     state_->releaseIdleTextures();
