@@ -19,6 +19,7 @@ SavedGLState::SavedGLState(std::initializer_list<unsigned> attributes) {
     glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer_);
     glGetIntegerv(GL_VIEWPORT, viewport_);
     glGetIntegerv(GL_SCISSOR_BOX, scissorBox_);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour_);
     glGetIntegerv(GL_BLEND_EQUATION_RGB, &blendEquationRGB_);
     glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &blendEquationAlpha_);
     glGetIntegerv(GL_BLEND_SRC_RGB, &blendSourceRGB_);
@@ -59,6 +60,7 @@ SavedGLState::~SavedGLState() {
     glActiveTexture(GLenum(activeTexture_));
     glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
     glScissor(scissorBox_[0], scissorBox_[1], scissorBox_[2], scissorBox_[3]);
+    glClearColor(clearColour_[0], clearColour_[1], clearColour_[2], clearColour_[3]);
     glBlendEquationSeparate(GLenum(blendEquationRGB_), GLenum(blendEquationAlpha_));
     glBlendFuncSeparate(GLenum(blendSourceRGB_), GLenum(blendDestinationRGB_), GLenum(blendSourceAlpha_),
                         GLenum(blendDestinationAlpha_));

@@ -7,9 +7,10 @@ namespace platform {
 
 // The GL state a drawing over someone else's picture may change, taken when made and put back
 // when destroyed: the program, the active texture unit and unit 0's 2D texture, the array and
-// element array buffers, the viewport and scissor box, the blend equations and factors, the
-// blend, cull-face, depth, stencil and scissor switches, and, for each vertex attribute named,
-// whether its array is on and where it points. Leaves unit 0 active. Needs the GL lock.
+// element array buffers, the viewport and scissor box, the clear colour, the blend equations and
+// factors, the blend, cull-face, depth, stencil and scissor switches, and, for each vertex
+// attribute named, whether its array is on and where it points. Leaves unit 0 active. Needs the
+// GL lock.
 class SavedGLState {
 public:
     explicit SavedGLState(std::initializer_list<unsigned> attributes);
@@ -32,6 +33,7 @@ private:
 
     int program_ = 0, activeTexture_ = 0, texture_ = 0, arrayBuffer_ = 0, elementBuffer_ = 0;
     int viewport_[4] = {0, 0, 0, 0}, scissorBox_[4] = {0, 0, 0, 0};
+    float clearColour_[4] = {0, 0, 0, 0};
     int blendEquationRGB_ = 0, blendEquationAlpha_ = 0;
     int blendSourceRGB_ = 0, blendDestinationRGB_ = 0, blendSourceAlpha_ = 0, blendDestinationAlpha_ = 0;
     std::vector<Switch> switches_;

@@ -236,11 +236,15 @@ void PhotoLibrary::requestImage(std::shared_ptr<const PhotoAsset> asset, int sid
 }
 
 void PhotoLibrary::requestThumbnail(std::shared_ptr<const PhotoAsset> asset, ImageHandler handler) {
-    queue_->async([this, asset = std::move(asset), handler = std::move(handler)] {
+    requestThumbnail(std::move(asset), 0, std::move(handler));
+}
+
+void PhotoLibrary::requestThumbnail(std::shared_ptr<const PhotoAsset> asset, int side, ImageHandler handler) {
+    queue_->async([this, asset = std::move(asset), side, handler = std::move(handler)] {
         std::shared_ptr<Image> result;
         if (asset) {
             auto made = thumbnails_->thumbnail(asset->path, asset->mediaType == PhotoMediaType::Video);
-            if (!made.failed) result = std::make_shared<Image>(std::move(made.image));
+            if (!made.failed) result = fittedImage(std::move(made.image), side);
         }
         dispatchAsyncMain([handler, result] { handler(result, false); });
     });

@@ -86,8 +86,11 @@ public:
     // marked degraded, then the decoded picture; nullptr when it cannot be decoded.
     using ImageHandler = std::function<void(std::shared_ptr<Image> image, bool degraded)>;
     void requestImage(std::shared_ptr<const PhotoAsset> asset, int side, ImageHandler handler);
-    // The thumbnail (cached or made), as the grids show it; nullptr for a file that failed.
+    // The thumbnail (cached or made), as the grids show it; nullptr for a file that failed. With
+    // a `side`, fitted into `side` x `side` pixels (never enlarged) before it is answered, so that
+    // a grid's tile draws it texel for pixel and the main thread never scales it.
     void requestThumbnail(std::shared_ptr<const PhotoAsset> asset, ImageHandler handler);
+    void requestThumbnail(std::shared_ptr<const PhotoAsset> asset, int side, ImageHandler handler);
     // A movie's file; nothing when it is no longer a readable movie.
     using MovieHandler = std::function<void(std::optional<std::filesystem::path> movie)>;
     void requestMovie(std::shared_ptr<const PhotoAsset> asset, MovieHandler handler);

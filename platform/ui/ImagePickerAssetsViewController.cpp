@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include "platform/media/ImageDrawing.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/DrawContext.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/UIImage.h"
 
 namespace platform {
@@ -30,6 +34,40 @@ public:
         }
     }
 };
+
+const Color kTileGrey = Color::grey(0.25f);
+
+std::uint8_t over(std::uint8_t picture, unsigned alpha, float background) {
+    const float under = background * 255.0f * float(255 - alpha);
+    return std::uint8_t(std::lround((float(picture) * float(alpha) + under) / 255.0f));
+}
+
+// The tile's whole picture at `side` x `side` pixels: the thumbnail fitted and centred on the
+// tile's grey, as the tile showed it drawn over its background, so that a tile is one opaque
+// picture and the grid's tiles are drawn together.
+Image tilePicture(const Image& thumbnail, int side) {
+    const int width = thumbnail.uprightWidth(), height = thumbnail.uprightHeight();
+    const float scale = std::min(float(side) / float(width), float(side) / float(height));
+    const int fittedWidth = std::clamp(int(std::lround(float(width) * scale)), 1, side);
+    const int fittedHeight = std::clamp(int(std::lround(float(height) * scale)), 1, side);
+    const bool asItIs = thumbnail.orientation == ImageOrientation::Up && thumbnail.width == fittedWidth &&
+                        thumbnail.height == fittedHeight;
+    const Image fitted = asItIs ? thumbnail : drawnImage(thumbnail, fittedWidth, fittedHeight);
+    Image tile = Image::blank(side, side);
+    const int left = (side - fittedWidth) / 2, top = (side - fittedHeight) / 2;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            std::uint8_t* out = tile.pixel(x, y);
+            const bool inside = x >= left && x < left + fittedWidth && y >= top && y < top + fittedHeight;
+            const std::uint8_t* in = inside ? fitted.pixel(x - left, y - top) : nullptr;
+            const unsigned alpha = in ? in[3] : 0;
+            const float grey[3] = {kTileGrey.r, kTileGrey.g, kTileGrey.b};
+            for (int k = 0; k < 3; ++k) out[k] = over(in ? in[k] : 0, alpha, grey[k]);
+            out[3] = 255;
+        }
+    }
+    return tile;
+}
 
 } // namespace
 
@@ -113,21 +151,30 @@ std::vector<int> ImagePickerAssetsViewController::visibleItems() const {
     return items;
 }
 
-std::shared_ptr<UIImage> ImagePickerAssetsViewController::thumbnailFor(const std::shared_ptr<const PhotoAsset>& asset) {
-    if (auto known = thumbnails_.find(asset->localIdentifier); known != thumbnails_.end()) return known->second;
-    thumbnails_[asset->localIdentifier] = nullptr;
+// A thumbnail is asked for at the tile's size in pixels, so that it is scaled once, off the main
+// thread, and its texture is drawn texel for pixel rather than shrunk on every frame.
+std::shared_ptr<UIImage> ImagePickerAssetsViewController::thumbnailFor(const std::shared_ptr<const PhotoAsset>& asset,
+                                                                       float side) {
+    const float scale = Screen::main().scale();
+    const int pixels = std::max(1, int(std::lround(side * scale)));
+    Thumbnail& known = thumbnails_[asset->localIdentifier];
+    if (known.side == pixels || known.pending) return known.image;
     auto picker = imagePickerController();
-    if (!picker) return nullptr;
+    if (!picker) return known.image;
+    known.pending = true;
     std::weak_ptr<ImagePickerAssetsViewController> weak =
         std::static_pointer_cast<ImagePickerAssetsViewController>(shared_from_this());
-    picker->photoLibrary().requestThumbnail(asset, [weak, identifier = asset->localIdentifier](auto image, bool) {
-        auto self = weak.lock();
-        if (!self) return;
-        // A file that failed shows blank.
-        self->thumbnails_[identifier] = image ? UIImage::withImage(std::move(*image)) : nullptr;
-        self->layoutTiles();
-    });
-    return nullptr;
+    picker->photoLibrary().requestThumbnail(
+        asset, pixels, [weak, identifier = asset->localIdentifier, pixels, scale](auto image, bool) {
+            auto self = weak.lock();
+            if (!self) return;
+            // A file that failed shows blank.
+            self->thumbnails_[identifier] = {
+                image && !image->isEmpty() ? UIImage::withImage(tilePicture(*image, pixels), scale) : nullptr, pixels,
+                false};
+            self->layoutTiles();
+        });
+    return known.image;
 }
 
 void ImagePickerAssetsViewController::showTile(Tile& tile, int index) {
@@ -136,7 +183,10 @@ void ImagePickerAssetsViewController::showTile(Tile& tile, int index) {
     tile.index = index;
     tile.button->setFrame(frame);
     tile.button->setHidden(false);
-    tile.button->setImage(thumbnailFor(asset));
+    auto thumbnail = thumbnailFor(asset, frame.width());
+    // The thumbnail carries the tile's grey: nothing needs drawing under it.
+    tile.button->setBackgroundColor(thumbnail ? Color::clear() : kTileGrey);
+    tile.button->setImage(std::move(thumbnail));
     tile.button->setAccessibilityLabel(asset->localIdentifier);
     tile.badge->setFrame(Rect::make(0, frame.height() - 20, frame.width(), 20));
     tile.badge->setHidden(asset->mediaType != PhotoMediaType::Video);
@@ -168,7 +218,6 @@ void ImagePickerAssetsViewController::layoutTiles() {
         tile->button = std::make_shared<Button>(ButtonType::Custom);
         tile->button->setImageContentMode(ContentMode::AspectFit);
         tile->button->setClipsToBounds(true);
-        tile->button->setBackgroundColor(Color::grey(0.25f));
         Tile* raw = tile.get();
         tile->button->addAction(
             [weak, raw](Control&) {

@@ -60,7 +60,7 @@ protected:
 private:
     struct Tile;
     class ScrollWatcher;
-    std::shared_ptr<UIImage> thumbnailFor(const std::shared_ptr<const PhotoAsset>& asset);
+    std::shared_ptr<UIImage> thumbnailFor(const std::shared_ptr<const PhotoAsset>& asset, float side);
     void showTile(Tile& tile, int index);
 
     std::weak_ptr<ImagePickerController> picker_;
@@ -71,8 +71,15 @@ private:
     std::shared_ptr<Label> footer_;
     std::shared_ptr<ScrollWatcher> watcher_;
     std::vector<std::unique_ptr<Tile>> tiles_;
-    // Thumbnails by identifier; an empty picture for one asked for and not yet there (or failed).
-    std::map<std::string, std::shared_ptr<UIImage>> thumbnails_;
+    // Thumbnails by identifier, fitted to the tile's side in pixels; no picture for one asked for
+    // and not yet there (or failed). After a change of tile size the old picture stands in until
+    // one of the new size arrives.
+    struct Thumbnail {
+        std::shared_ptr<UIImage> image;
+        int side = 0;          // pixels, as asked for
+        bool pending = false;
+    };
+    std::map<std::string, Thumbnail> thumbnails_;
 };
 
 } // namespace platform

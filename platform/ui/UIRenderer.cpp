@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/gl/DrawableLayer.h"
@@ -14,6 +15,9 @@
 #include "platform/gl/GLLock.h"
 #include "platform/gl/RGBATexture.h"
 #include "platform/ui/DrawListRenderer.h"
+#include "platform/ui/HiddenCommands.h"
+#include "platform/ui/PictureAtlas.h"
+#include "platform/ui/SolidFill.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/TextTextures.h"
 #include "platform/ui/UISnapshot.h"
@@ -49,6 +53,41 @@ void orientedCorners(ImageOrientation orientation, ImVec2 uv[4]) {
     for (int i = 0; i < 4; ++i) uv[i] = table[index][i];
 }
 
+// Draws a solid fill where the draw list has it, between the draws before and after it.
+void clearSolidFill(const ImDrawList*, const ImDrawCmd* command) {
+    const auto& fill = *static_cast<const SolidFill*>(command->UserCallbackData);
+    glScissor(fill.x, fill.y, fill.width, fill.height);
+    glClearColor(fill.rgba[0], fill.rgba[1], fill.rgba[2], fill.rgba[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// Opaque pictures replace what is under them: unblended they cost a software rasteriser no read
+// of the framebuffer. The draw lists' renderer blends again at the start of every frame.
+void stopBlending(const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }
+void startBlending(const ImDrawList*, const ImDrawCmd*) { glEnable(GL_BLEND); }
+
+// A picture or rectangle wholly inside its clip needs none, and then draws in one batch with its
+// neighbours (the tiles of a grid, each clipped to itself). Text and round shapes keep theirs.
+bool insideItsClip(const DrawCommand& command) {
+    if (command.kind != DrawCommand::Kind::Image && command.kind != DrawCommand::Kind::FillRect) return false;
+    const Rect& r = command.rect;
+    const AffineTransform& t = command.transform;
+    for (Point corner : {Point{r.minX(), r.minY()}, Point{r.maxX(), r.minY()}, Point{r.minX(), r.maxY()},
+                         Point{r.maxX(), r.maxY()}}) {
+        const Point p = t.apply(corner);
+        if (p.x < command.clip.minX() || p.x > command.clip.maxX() || p.y < command.clip.minY() ||
+            p.y > command.clip.maxY())
+            return false;
+    }
+    return true;
+}
+
+bool isOpaque(const Image& image) {
+    for (std::size_t alpha = 3; alpha < image.pixels.size(); alpha += 4)
+        if (image.pixels[alpha] != 255) return false;
+    return true;
+}
+
 } // namespace
 
 struct UIRenderer::State {
@@ -56,19 +95,30 @@ struct UIRenderer::State {
     DrawListRenderer drawLists;
     bool failed = false;
     Size pixelsPerPoint{1, 1};
+    Size displayPoints;
+    int framebufferHeight = 0;
+    // This frame's solid fills, which the draw list's callbacks point into.
+    std::vector<SolidFill> solidFills;
+    bool blending = true;  // as the draw list stands
     TextTextures text;
     struct Texture {
         std::weak_ptr<const Image> image;
         GLuint id = 0;
         std::uint64_t lastUsed = 0;
+        bool opaque = false;
+        std::optional<PictureAtlas::Placement> placed;  // in a cell of the atlas, not a texture of its own
     };
     std::unordered_map<const Image*, Texture> textures;
+    PictureAtlas atlas;
     std::uint64_t frame = 0;
     bool warnedTooLarge = false;
 
-    GLuint textureFor(const std::shared_ptr<const Image>& image);
+    const Texture* textureFor(const std::shared_ptr<const Image>& image);
+    void forget(const Texture& texture);
+    void setBlending(ImDrawList& list, bool on);
     void releaseIdleTextures();
     void drawCommand(ImDrawList& list, const DrawCommand& command);
+    bool addSolidFill(ImDrawList& list, const DrawCommand& command);
     void drawText(ImDrawList& list, const DrawCommand& command);
 };
 
@@ -81,11 +131,12 @@ UIRenderer::~UIRenderer() {
     ImGui::SetCurrentContext(imgui);
     if (auto context = context_.lock()) {
         GLLock lock(*context);
-        for (auto& [address, texture] : state_->textures) glDeleteTextures(1, &texture.id);
+        for (auto& [address, texture] : state_->textures) state_->forget(texture);
         state_->text.releaseAll();
         state_.reset();
     } else {
         state_->drawLists.abandon();
+        state_->atlas.abandon();
     }
     ImGui::DestroyContext(imgui);
     ImGui::SetCurrentContext(previous == imgui ? nullptr : previous);
@@ -154,12 +205,20 @@ bool UIRenderer::draw(const UISnapshot& snapshot, int pixelWidth, int pixelHeigh
     io.DisplaySize = {points.width, points.height};
     io.DisplayFramebufferScale = {float(pixelWidth) / points.width, float(pixelHeight) / points.height};
     state_->pixelsPerPoint = {io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y};
+    state_->displayPoints = points;
+    state_->framebufferHeight = pixelHeight;
+    state_->solidFills.clear();
+    state_->solidFills.reserve(snapshot.commands.size());  // the callbacks keep their addresses
+    state_->blending = true;
     io.DeltaTime = 1.0f / 60.0f;
 
     ImGui::NewFrame();
     ++state_->frame;
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    for (const DrawCommand& command : snapshot.commands) state_->drawCommand(list, command);
+    const std::vector<bool> hidden =
+        hiddenCommands(snapshot.commands, state_->pixelsPerPoint, state_->displayPoints, pixelHeight);
+    for (std::size_t i = 0; i < snapshot.commands.size(); ++i)
+        if (!hidden[i]) state_->drawCommand(list, snapshot.commands[i]);
     ImGui::Render();
     state_->drawLists.render(*ImGui::GetDrawData());
     state_->releaseIdleTextures();
@@ -167,14 +226,14 @@ bool UIRenderer::draw(const UISnapshot& snapshot, int pixelWidth, int pixelHeigh
     return true;
 }
 
-GLuint UIRenderer::State::textureFor(const std::shared_ptr<const Image>& image) {
+const UIRenderer::State::Texture* UIRenderer::State::textureFor(const std::shared_ptr<const Image>& image) {
     auto found = textures.find(image.get());
     if (found != textures.end()) {
         if (found->second.image.lock() == image) {
             found->second.lastUsed = frame;
-            return found->second.id;
+            return &found->second;
         }
-        glDeleteTextures(1, &found->second.id);  // another picture now lives at that address
+        forget(found->second);  // another picture now lives at that address
         textures.erase(found);
     }
     GLint maxSize = 0;
@@ -185,17 +244,31 @@ GLuint UIRenderer::State::textureFor(const std::shared_ptr<const Image>& image) 
             std::fprintf(stderr, "UIRenderer: a %d × %d picture cannot be a texture here; it is not drawn\n",
                          image->width, image->height);
         warnedTooLarge = true;
-        return 0;
+        return nullptr;
     }
-    GLuint id = makeRGBATexture(image->width, image->height, image->pixels.data());
-    textures[image.get()] = {image, id, frame};
-    return id;
+    Texture made{image, 0, frame, isOpaque(*image), atlas.place(*image)};
+    made.id = made.placed ? made.placed->texture : makeRGBATexture(image->width, image->height, image->pixels.data());
+    return &(textures[image.get()] = made);
+}
+
+void UIRenderer::State::forget(const Texture& texture) {
+    if (texture.placed) {
+        atlas.release(*texture.placed);
+    } else {
+        glDeleteTextures(1, &texture.id);
+    }
+}
+
+void UIRenderer::State::setBlending(ImDrawList& list, bool on) {
+    if (blending == on) return;
+    list.AddCallback(on ? startBlending : stopBlending, nullptr);
+    blending = on;
 }
 
 void UIRenderer::State::releaseIdleTextures() {
     for (auto it = textures.begin(); it != textures.end();) {
         if (it->second.image.expired() || frame - it->second.lastUsed > textureIdleFrames) {
-            glDeleteTextures(1, &it->second.id);
+            forget(it->second);
             it = textures.erase(it);
         } else {
             ++it;
@@ -204,12 +277,24 @@ void UIRenderer::State::releaseIdleTextures() {
     text.releaseIdle(frame, textureIdleFrames);
 }
 
+// An opaque upright fill is cleared rather than blended: on a software rasteriser a blended
+// full-window backdrop costs about as much as the whole picture over it.
+bool UIRenderer::State::addSolidFill(ImDrawList& list, const DrawCommand& command) {
+    auto fill = SolidFill::of(command, pixelsPerPoint, displayPoints, framebufferHeight);
+    if (!fill) return false;
+    if (fill->isEmpty()) return true;
+    solidFills.push_back(*fill);
+    list.AddCallback(clearSolidFill, &solidFills.back());
+    return true;
+}
+
 void UIRenderer::State::drawCommand(ImDrawList& list, const DrawCommand& command) {
-    if (command.clipped) {
-        if (command.clip.isEmpty()) return;
-        list.PushClipRect(vec(command.clip.origin), {command.clip.maxX(), command.clip.maxY()}, true);
-    }
+    if (addSolidFill(list, command)) return;
+    if (command.clipped && command.clip.isEmpty()) return;
+    const bool clipped = command.clipped && !insideItsClip(command);
+    if (clipped) list.PushClipRect(vec(command.clip.origin), {command.clip.maxX(), command.clip.maxY()}, true);
     // Primitives go in in the view's own coordinates; their vertices are then carried to the window.
+    if (command.kind != DrawCommand::Kind::Image) setBlending(list, true);
     int firstVertex = list.VtxBuffer.Size;
     const Rect& r = command.rect;
     ImU32 colour = packed(command.color);
@@ -230,10 +315,15 @@ void UIRenderer::State::drawCommand(ImDrawList& list, const DrawCommand& command
     }
     case DrawCommand::Kind::Image: {
         if (!command.image) break;
-        GLuint id = textureFor(command.image);
-        if (!id) break;
+        const Texture* texture = textureFor(command.image);
+        if (!texture) break;
+        setBlending(list, !(texture->opaque && packed(command.color) >> IM_COL32_A_SHIFT == 255));
+        const GLuint id = texture->id;
         ImVec2 uv[4];
         orientedCorners(command.image->orientation, uv);
+        if (const auto& placed = texture->placed)
+            for (ImVec2& corner : uv)
+                corner = {placed->u0 + corner.x * (placed->u1 - placed->u0), placed->v0 + corner.y * (placed->v1 - placed->v0)};
         list.AddImageQuad(ImTextureID(std::intptr_t(id)), {r.minX(), r.minY()}, {r.maxX(), r.minY()},
                           {r.maxX(), r.maxY()}, {r.minX(), r.maxY()}, uv[0], uv[1], uv[2], uv[3], colour);
         break;
@@ -248,7 +338,7 @@ void UIRenderer::State::drawCommand(ImDrawList& list, const DrawCommand& command
             p = {mapped.x, mapped.y};
         }
     }
-    if (command.clipped) list.PopClipRect();
+    if (clipped) list.PopClipRect();
 }
 
 // The line is rasterised at the pixel size it reaches the window at, through the view's transform

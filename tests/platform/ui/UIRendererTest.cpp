@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "platform/media/TextRasterizer.h"
+#include "platform/ui/ContentMode.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextLayout.h"
@@ -119,6 +120,90 @@ TEST_F(UIRendererTest, DrawsPicturesAndReleasesUnusedTextures) {
     EXPECT_EQ(renderer->textureCount(), 0u);
 }
 
+// Opaque fills are cleared rather than drawn as quads: the cleared pixels must be the ones the
+// quad covers, at fractional edges and under a clip, and what is around them must stay as it was.
+// A white picture tinted with the same colour goes through the quad path, for comparison.
+TEST_F(UIRendererTest, OpaqueFillsCoverTheSamePixelsAsTheirQuads) {
+    struct Case {
+        const char* name;
+        Rect frame;     // points; two pixels a point
+        Rect clipper;   // the clipping parent's frame (the whole root when it does not cut)
+    };
+    const Case cases[] = {
+        {"whole points", Rect::make(4, 4, 10, 6), Rect::make(0, 0, 32, 32)},
+        {"quarter points", Rect::make(3.25f, 5.75f, 9.5f, 7.25f), Rect::make(0, 0, 32, 32)},
+        {"cut by a clip", Rect::make(2.3f, 2.8f, 20, 20), Rect::make(5.6f, 7.1f, 9.3f, 6.6f)},
+        {"beyond the display", Rect::make(-5, 20.4f, 50, 30), Rect::make(0, 0, 32, 32)},
+    };
+    const Color colour = Color::rgba(0.2f, 0.6f, 0.9f);
+    platform::Image white = platform::Image::blank(1, 1);
+    white.pixels = {255, 255, 255, 255};
+    const auto whitePicture = platform::UIImage::withImage(white);
+    for (const Case& c : cases) {
+        auto drawOne = [&](bool asFill) {
+            root = std::make_shared<View>(Rect::make(0, 0, 32, 32));
+            auto backdrop = std::make_shared<platform::ImageView>(Rect::make(0, 0, 32, 32), whitePicture);
+            backdrop->setTintColor(Color::rgba(1, 0, 0, 0.5f));  // blended, so the fill has a picture under it
+            root->addSubview(backdrop);
+            auto clipper = std::make_shared<View>(c.clipper);
+            clipper->setClipsToBounds(true);
+            root->addSubview(clipper);
+            const Rect inClipper = Rect::make(c.frame.minX() - c.clipper.minX(), c.frame.minY() - c.clipper.minY(),
+                                              c.frame.width(), c.frame.height());
+            std::shared_ptr<View> shape;
+            if (asFill) {
+                shape = std::make_shared<View>(inClipper);
+                shape->setBackgroundColor(colour);
+            } else {
+                auto tinted = std::make_shared<platform::ImageView>(inClipper, whitePicture);
+                tinted->setContentMode(platform::ContentMode::ScaleToFill);
+                tinted->setTintColor(colour);
+                shape = tinted;
+            }
+            clipper->addSubview(shape);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            drawTree();
+            return target->readPixels();
+        };
+        const auto quad = drawOne(false);
+        const auto fill = drawOne(true);
+        int differing = 0, covered = 0;
+        for (std::size_t i = 0; i < quad.size(); i += 4) {
+            const bool same = std::abs(int(quad[i]) - int(fill[i])) <= 1 && std::abs(int(quad[i + 1]) - int(fill[i + 1])) <= 1 &&
+                              std::abs(int(quad[i + 2]) - int(fill[i + 2])) <= 1 && quad[i + 3] == fill[i + 3];
+            differing += same ? 0 : 1;
+            covered += std::abs(int(fill[i + 2]) - 229) <= 1 ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << c.name;
+        EXPECT_GT(covered, 0) << c.name;
+    }
+}
+
+// Opaque pictures are drawn without blending; one with any translucent pixel, or tinted
+// translucent, still shows what is under it.
+TEST_F(UIRendererTest, OnlyOpaquePicturesReplaceWhatIsUnderThem) {
+    auto pictureOf = [](std::uint8_t alpha) {
+        platform::Image pixels = platform::Image::blank(2, 1);
+        pixels.pixels = {0, 0, 255, 255, 0, 0, 255, alpha};
+        return platform::UIImage::withImage(pixels);
+    };
+    auto red = std::make_shared<View>(Rect::make(0, 0, 32, 32));
+    red->setBackgroundColor(Color::rgba(1, 0, 0));
+    root->addSubview(red);
+    auto opaque = std::make_shared<platform::ImageView>(Rect::make(0, 0, 16, 8), pictureOf(255));
+    auto translucent = std::make_shared<platform::ImageView>(Rect::make(0, 8, 16, 8), pictureOf(128));
+    auto tinted = std::make_shared<platform::ImageView>(Rect::make(0, 16, 16, 8), pictureOf(255));
+    tinted->setTintColor(Color::white().withAlpha(0.5f));
+    for (const auto& view : {opaque, translucent, tinted}) root->addSubview(view);
+    drawTree();
+    expectPixelNear(4, size - 1 - 8, {0, 0, 255, 255}, 1);      // opaque, left half
+    expectPixelNear(28, size - 1 - 8, {0, 0, 255, 255}, 1);     // opaque, right half
+    expectPixelNear(4, size - 1 - 24, {0, 0, 255, 255}, 1);     // the translucent picture's opaque pixel
+    expectPixelNear(28, size - 1 - 24, {128, 0, 128, 255}, 3);  // its translucent pixel over red
+    expectPixelNear(16, size - 1 - 40, {128, 0, 128, 255}, 3);  // tinted half over red
+}
+
 // The ink of a rendered line, cut to its bounding box: the coverage (0..255) of each pixel.
 struct Ink {
     int width = 0, height = 0;
@@ -207,6 +292,33 @@ TEST_F(UIRendererTest, LeavesTheAttributeArraysAsItFoundThem) {
     drawTree();
     EXPECT_EQ(enabled(), oneOn);
     glDisableVertexAttribArray(1);
+}
+
+// A solid fill is a clear: the caller's clear colour, scissor and blending come back.
+TEST_F(UIRendererTest, LeavesTheClearColourScissorAndBlendingAsItFoundThem) {
+    auto fill = std::make_shared<View>(Rect::make(4, 4, 8, 8));
+    fill->setBackgroundColor(Color::rgba(0, 1, 0));
+    root->addSubview(fill);
+    platform::Image black = platform::Image::blank(1, 1);
+    black.pixels = {0, 0, 0, 255};  // opaque: drawn with blending off
+    auto picture = std::make_shared<platform::ImageView>(Rect::make(16, 16, 8, 8), platform::UIImage::withImage(black));
+    root->addSubview(picture);
+    glClearColor(0.25f, 0.5f, 0.75f, 1);
+    glScissor(1, 2, 3, 4);
+    glDisable(GL_BLEND);
+    drawTree();
+    GLfloat clear[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_FLOAT_EQ(clear[0], 0.25f);
+    EXPECT_FLOAT_EQ(clear[1], 0.5f);
+    EXPECT_FLOAT_EQ(clear[2], 0.75f);
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(box[0], 1);
+    EXPECT_EQ(box[3], 4);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    expectPixelNear(16, size - 1 - 16, {0, 255, 0, 255}, 1);
 }
 
 TEST_F(UIRendererTest, SubmittedSnapshotIsTheOneDrawnLatest) {

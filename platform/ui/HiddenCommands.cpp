@@ -1,0 +1,69 @@
+#include "platform/ui/HiddenCommands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/ui/SolidFill.h"
+
+namespace platform {
+
+namespace {
+
+// Only fills of a sixteenth of the framebuffer or more hide others, and only the frontmost few of
+// them are looked at, so that a snapshot of thousands of commands costs a few comparisons each.
+constexpr int kMostOccluders = 8;
+
+struct Box {
+    int left = 0, bottom = 0, right = 0, top = 0;  // GL pixels, right and top excluded
+    bool inside(const Box& other) const {
+        return left >= other.left && right <= other.right && bottom >= other.bottom && top <= other.top;
+    }
+};
+
+// Every framebuffer pixel the command may touch, with a pixel to spare for edges and line widths.
+std::optional<Box> reach(const DrawCommand& command, Size pixelsPerPoint, int framebufferWidth, int framebufferHeight) {
+    if (command.kind == DrawCommand::Kind::Text) return std::nullopt;
+    Rect r = command.rect;
+    if (command.kind == DrawCommand::Kind::StrokeRect) r = r.insetBy(-command.lineWidth, -command.lineWidth);
+    const AffineTransform& t = command.transform;
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (Point corner : {Point{r.minX(), r.minY()}, Point{r.maxX(), r.minY()}, Point{r.minX(), r.maxY()},
+                         Point{r.maxX(), r.maxY()}}) {
+        const Point p = t.apply(corner);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    if (command.clipped) {
+        minX = std::max(minX, command.clip.minX()), maxX = std::min(maxX, command.clip.maxX());
+        minY = std::max(minY, command.clip.minY()), maxY = std::min(maxY, command.clip.maxY());
+    }
+    if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY)) return std::nullopt;
+    const float sx = pixelsPerPoint.width, sy = pixelsPerPoint.height, height = float(framebufferHeight);
+    return Box{std::max(0, int(std::floor(minX * sx)) - 1), std::max(0, int(std::floor(height - maxY * sy)) - 1),
+               std::min(framebufferWidth, int(std::ceil(maxX * sx)) + 1),
+               std::min(framebufferHeight, int(std::ceil(height - minY * sy)) + 1)};
+}
+
+} // namespace
+
+std::vector<bool> hiddenCommands(const std::vector<DrawCommand>& commands, Size pixelsPerPoint, Size displayPoints,
+                                 int framebufferHeight) {
+    std::vector<bool> hidden(commands.size(), false);
+    const int framebufferWidth = int(std::lround(displayPoints.width * pixelsPerPoint.width));
+    const long framebufferArea = long(framebufferWidth) * long(framebufferHeight);
+    std::vector<Box> occluders;
+    for (std::size_t i = commands.size(); i-- > 0;) {
+        const DrawCommand& command = commands[i];
+        if (const auto box = reach(command, pixelsPerPoint, framebufferWidth, framebufferHeight)) {
+            hidden[i] = std::any_of(occluders.begin(), occluders.end(), [&](const Box& o) { return box->inside(o); });
+        }
+        if (hidden[i] || int(occluders.size()) >= kMostOccluders) continue;
+        const auto fill = SolidFill::of(command, pixelsPerPoint, displayPoints, framebufferHeight);
+        if (!fill || long(fill->width) * long(fill->height) * 16 < framebufferArea) continue;
+        occluders.push_back({fill->x, fill->y, fill->x + fill->width, fill->y + fill->height});
+    }
+    return hidden;
+}
+
+} // namespace platform
