@@ -71,16 +71,22 @@ protected:
         window->setRootViewController(root);
         window->makeKeyAndVisible();
         root->presentViewController(picker, false);
+        // The albums list is read on the library's queue; the grid's thumbnails too.
+        settle();
         auto albums = std::dynamic_pointer_cast<platform::ImagePickerAlbumsViewController>(
             picker->albumsNavigationController()->viewControllers().front());
         albums->openAlbum(1);
         auto grid = std::dynamic_pointer_cast<platform::ImagePickerAssetsViewController>(
             picker->albumsNavigationController()->topViewController());
+        settle();
+        return grid;
+    }
+
+    void settle() {
         for (int turn = 0; turn < 4; ++turn) {
             library->waitForRequests();
             platform::RunLoop::main().runOnce();
         }
-        return grid;
     }
 
     TempHome home;
