@@ -103,7 +103,9 @@ void Effect::processWithBackground(bool background, bool adjustments) {
         colourMap->setEffectMods(mods);
         colourMap->copySizeFrom(*this);
         std::shared_ptr<RenderTexture> texture;
-        if (adjustsInputPictureInOnePass(background)) {
+        const bool onePass = adjustsInputPictureInOnePass(background);
+        colourMap->setZoomsPicture(onePass);
+        if (onePass) {
             colourMap->setSourceTextureUnit(sourceTextureUnit_);
         } else {
             texture = beginStage(*this, drawsIn3D(*this));

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
 #include "engine/effect/ColorMapEffect.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/effect/GlobalMods.h"
+#include "engine/effect/GlobalPictureZoom.h"
 #include "engine/effect/LineBlurEffect.h"
 #include "engine/effect/NormalEffect.h"
 #include "engine/effect/PipelineStageEffects.h"
@@ -43,6 +45,13 @@ std::vector<std::uint8_t> stripes(int width, int height) {
             pixels.insert(pixels.end(), {v, v, v, 255});
         }
     return pixels;
+}
+
+// The largest difference of any channel of any pixel between two pictures of one size.
+int largestDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) largest = std::max(largest, std::abs(a[i] - b[i]));
+    return largest;
 }
 
 class EffectPipelineTest : public PipelineGLTest {};
@@ -189,10 +198,40 @@ TEST_F(EffectPipelineTest, ThePlainPictureIsAdjustedInOnePassLikeADrawnCopy) {
         EXPECT_EQ(plain->draws.empty(), c.onePass);
         const std::vector<std::uint8_t> shown = target.readPixels();
         ASSERT_EQ(shown.size(), staged.size());
-        int worst = 0;
-        for (std::size_t i = 0; i < shown.size(); ++i) worst = std::max(worst, std::abs(shown[i] - staged[i]));
-        EXPECT_LE(worst, 2);
+        EXPECT_LE(largestDifference(shown, staged), 2);
     }
+}
+
+// A zoomed plain picture comes out zoomed once whichever way the colour stage takes: the staged
+// way adjusts a copy the effect has zoomed already, which must not be zoomed again.
+TEST_F(EffectPipelineTest, AZoomedPlainPictureIsZoomedOnceThroughEitherColourStage) {
+    RenderTarget target(32, 32);
+    std::vector<std::uint8_t> ramp;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            ramp.insert(ramp.end(), {static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 8), 120, 255});
+    setSource(32, 32, ramp);
+    colourStageEffect();
+    auto plain = makeEffect<RecordingNormalEffect>(target);
+    GlobalPictureZoom::setZoom(0.5f);
+    const auto drawn = [&](bool background) {
+        target.bind();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        plain->processWithEmbed(true, background, true, true);
+        return target.readPixels();
+    };
+    const std::vector<std::uint8_t> unadjusted = drawn(false);
+    plain->effectMods()->setSaturation(0.55f);
+    const std::vector<std::uint8_t> onePass = drawn(false);
+    const std::size_t drawsInOnePass = plain->draws.size();
+    const std::vector<std::uint8_t> staged = drawn(true);
+    GlobalPictureZoom::reset();
+    ASSERT_GT(plain->draws.size(), drawsInOnePass) << "the background should take the staged way";
+    EXPECT_LE(largestDifference(onePass, staged), 2);
+    // A slight saturation keeps the ramp where it was: a picture zoomed twice moves it further.
+    EXPECT_LE(largestDifference(unadjusted, staged), 20);
+    EXPECT_GT(largestDifference(ramp, unadjusted), 60) << "the zoom should show";
 }
 
 TEST_F(EffectPipelineTest, GlobalRotationAndFlipsMoveThePicture) {
