@@ -11,6 +11,7 @@
 #include "engine/effect/LineBlurEffect.h"
 #include "engine/effect/NormalEffect.h"
 #include "engine/effect/PipelineStageEffects.h"
+#include "engine/layers/Background.h"
 #include "tests/engine/effect/PipelineTestSupport.h"
 
 namespace {
@@ -302,6 +303,53 @@ TEST_F(EffectPipelineTest, BandBlurKeepsTheBandSharpAndBlursAwayFromIt) {
     EXPECT_GT(contrast(32), 200);
     EXPECT_LT(contrast(1), 50);
     EXPECT_LT(contrast(62), 50);
+}
+
+// With nothing to draw but the unzoomed input picture, the blur reads the input picture itself
+// rather than a drawn copy of it, into the same picture; a background behind it (black under an
+// opaque picture: the same picture) or a zoom takes the staged way.
+TEST_F(EffectPipelineTest, TheBlurReadsThePlainPictureItselfLikeADrawnCopy) {
+    RenderTarget target(64, 64);
+    setSource(64, 64, stripes(64, 64));
+    for (int blurType : {1, 2}) {
+        SCOPED_TRACE(blurType == 1 ? "band blur" : "circle blur");
+        auto plain = makeEffect<RecordingNormalEffect>(target);
+        plain->effectMods()->setBlurType(blurType);
+        plain->effectMods()->setBlurValue(0.6f);
+        const auto drawn = [&](bool background) {
+            target.bind();
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            plain->processWithEmbed(true, background, true, true);
+            return target.readPixels();
+        };
+        const std::vector<std::uint8_t> inPlace = drawn(false);
+        EXPECT_TRUE(plain->draws.empty());
+        EXPECT_LE(largestDifference(inPlace, drawn(true)), 2);
+        EXPECT_EQ(plain->draws.size(), 1u);
+        GlobalPictureZoom::setZoom(0.8f);
+        drawn(false);
+        GlobalPictureZoom::reset();
+        EXPECT_EQ(plain->draws.size(), 2u) << "a zoomed picture is drawn first";
+    }
+}
+
+// An effect that brings its own background.
+class EffectOverWhite : public StandardEffect {
+public:
+    std::shared_ptr<Background> defaultBackground() override { return Background::whiteBackground(); }
+};
+
+// Only plain black behind an effect adds nothing over an area cleared to black (the grid's cells).
+TEST_F(EffectPipelineTest, OnlyPlainBlackBehindUnlessABackgroundIsChosenOrBrought) {
+    RenderTarget target(8, 8);
+    auto plain = makeEffect(target);
+    EXPECT_TRUE(plain->onlyBlackBehind());
+    plain->effectMods()->setBackground(Background::whiteBackground());
+    EXPECT_FALSE(plain->onlyBlackBehind());
+    plain->effectMods()->setBackground(Background::blackBackground());
+    EXPECT_TRUE(plain->onlyBlackBehind());
+    EXPECT_FALSE(makeEffect<EffectOverWhite>(target)->onlyBlackBehind());
 }
 
 TEST_F(EffectPipelineTest, BlurValueZeroLeavesThePictureSharp) {
