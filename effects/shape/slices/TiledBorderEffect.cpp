@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/effect/EffectEnvironment.h"
+#include "effects/shape/space/SoftEdge.h"
 #include "engine/effect/MultiEffect.h"
 #include "engine/layers/Background.h"
 #include "engine/render/CircleFrameTexture.h"
@@ -127,25 +127,17 @@ void TiledBorderEffect::draw() {
     if (!borderShader_) return;
     Shader& program = *borderShader_;
     loadAttribsForShader(program);
-    // Asked before the units are set: a first use loads the disc, which leaves another unit active.
-    const unsigned disc = CircleFrameTexture::circleFrameTexture()->name();
+    // Asked before the picture's unit is chosen: a first use loads the disc, which leaves another
+    // unit active.
+    CircleFrameTexture::circleFrameTexture();
     float tcoords[8];
     const int unit = selectTextureForShader(&program, 1, tcoords, 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, disc);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1i(program.uniformWithNameQuiet("s_texture"), unit);
-    glUniform1i(program.uniformWithNameQuiet("s_frameTexture"), 1);
+    SoftEdge::begin(program, unit);
+    // Each tile is masked by the whole disc.
     static constexpr float maskCoordinates[8] = {0, 0, 1, 0, 0, 1, 1, 1};
     const GLint frameAttribute = program.attributeWithNameQuiet("tcoordFrame");
-    if (frameAttribute >= 0) {
-        EffectEnvironment::current()->enableVertexAttribArray(frameAttribute);
+    if (frameAttribute >= 0)
         glVertexAttribPointer(static_cast<GLuint>(frameAttribute), 2, GL_FLOAT, GL_FALSE, 0, maskCoordinates);
-    }
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     const std::vector<ColorMatrix>& matrices = scheme(schemeNumber());
     const Motion now = motion(optionText("moving"), t());
@@ -157,6 +149,5 @@ void TiledBorderEffect::draw() {
         const float corners[8] = {r.minX(), r.minY(), r.maxX(), r.minY(), r.minX(), r.maxY(), r.maxX(), r.maxY()};
         drawArrays(GL_TRIANGLE_STRIP, corners, tcoords, 4);
     }
-    if (frameAttribute >= 0) glDisableVertexAttribArray(static_cast<GLuint>(frameAttribute));
-    glDisable(GL_BLEND);
+    SoftEdge::end(program);
 }
