@@ -11,8 +11,10 @@
 #include "engine/effect/LineBlurEffect.h"
 #include "engine/effect/NormalEffect.h"
 #include "engine/effect/PipelineStageEffects.h"
-#include "engine/layers/Background.h"
+#include "engine/layers/ColorBackground.h"
+#include "platform/foundation/UserDefaults.h"
 #include "tests/engine/effect/PipelineTestSupport.h"
+#include "tests/support/TempHome.h"
 
 namespace {
 
@@ -335,13 +337,17 @@ TEST_F(EffectPipelineTest, TheBlurReadsThePlainPictureItselfLikeADrawnCopy) {
 }
 
 // An effect that brings its own background.
-class EffectOverWhite : public StandardEffect {
+class EffectOverColour : public StandardEffect {
 public:
-    std::shared_ptr<Background> defaultBackground() override { return Background::whiteBackground(); }
+    std::shared_ptr<Background> defaultBackground() override { return std::make_shared<ColorBackground>(); }
 };
 
 // Only plain black behind an effect adds nothing over an area cleared to black (the grid's cells).
 TEST_F(EffectPipelineTest, OnlyPlainBlackBehindUnlessABackgroundIsChosenOrBrought) {
+    TempHome home;
+    platform::UserDefaults::resetStandardForTesting();
+    Background::resetForTesting();
+    ASSERT_GE(Background::backgrounds().size(), 2u);
     RenderTarget target(8, 8);
     auto plain = makeEffect(target);
     EXPECT_TRUE(plain->onlyBlackBehind());
@@ -349,7 +355,9 @@ TEST_F(EffectPipelineTest, OnlyPlainBlackBehindUnlessABackgroundIsChosenOrBrough
     EXPECT_FALSE(plain->onlyBlackBehind());
     plain->effectMods()->setBackground(Background::blackBackground());
     EXPECT_TRUE(plain->onlyBlackBehind());
-    EXPECT_FALSE(makeEffect<EffectOverWhite>(target)->onlyBlackBehind());
+    EXPECT_FALSE(makeEffect<EffectOverColour>(target)->onlyBlackBehind());
+    Background::resetForTesting();
+    platform::UserDefaults::resetStandardForTesting();
 }
 
 TEST_F(EffectPipelineTest, BlurValueZeroLeavesThePictureSharp) {
