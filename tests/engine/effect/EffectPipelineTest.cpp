@@ -57,6 +57,16 @@ int largestDifference(const std::vector<std::uint8_t>& a, const std::vector<std:
     return largest;
 }
 
+// The effect drawn through the whole pipeline, with or without its background, into the target
+// cleared to black; the target's picture.
+std::vector<std::uint8_t> drawnOverBlack(Effect& effect, RenderTarget& target, bool background) {
+    target.bind();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    effect.processWithEmbed(true, background, true, true);
+    return target.readPixels();
+}
+
 class EffectPipelineTest : public PipelineGLTest {};
 
 // The plain picture, noting each draw.
@@ -217,13 +227,7 @@ TEST_F(EffectPipelineTest, AZoomedPlainPictureIsZoomedOnceThroughEitherColourSta
     colourStageEffect();
     auto plain = makeEffect<RecordingNormalEffect>(target);
     GlobalPictureZoom::setZoom(0.5f);
-    const auto drawn = [&](bool background) {
-        target.bind();
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        plain->processWithEmbed(true, background, true, true);
-        return target.readPixels();
-    };
+    const auto drawn = [&](bool background) { return drawnOverBlack(*plain, target, background); };
     const std::vector<std::uint8_t> unadjusted = drawn(false);
     plain->effectMods()->setSaturation(0.55f);
     const std::vector<std::uint8_t> onePass = drawn(false);
@@ -318,13 +322,7 @@ TEST_F(EffectPipelineTest, TheBlurReadsThePlainPictureItselfLikeADrawnCopy) {
         auto plain = makeEffect<RecordingNormalEffect>(target);
         plain->effectMods()->setBlurType(blurType);
         plain->effectMods()->setBlurValue(0.6f);
-        const auto drawn = [&](bool background) {
-            target.bind();
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-            plain->processWithEmbed(true, background, true, true);
-            return target.readPixels();
-        };
+        const auto drawn = [&](bool background) { return drawnOverBlack(*plain, target, background); };
         const std::vector<std::uint8_t> inPlace = drawn(false);
         EXPECT_TRUE(plain->draws.empty());
         EXPECT_LE(largestDifference(inPlace, drawn(true)), 2);
