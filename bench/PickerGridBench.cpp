@@ -64,6 +64,9 @@ void BM_PickerGrid40Tiles_1280x720(benchmark::State& state) {
     window->setRootViewController(root);
     window->makeKeyAndVisible();
     root->presentViewController(picker, false);
+    // The albums come once the library's queue has read the folders.
+    library->waitForRequests();
+    platform::RunLoop::main().runOnce();
     auto albums = std::dynamic_pointer_cast<platform::ImagePickerAlbumsViewController>(
         picker->albumsNavigationController()->viewControllers().front());
     albums->openAlbum(0);

@@ -13,20 +13,45 @@
 #include "platform/media/PhotoLibrary.h"
 #include "platform/media/capture/CaptureDevice.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 
 namespace {
 
-void showAlert(const char* message, const char* cancel, std::vector<std::string> others = {},
-               std::function<void(int)> completion = {}) {
-    CameraAlertPresenter::Alert alert;
-    alert.title = platform::localized("Failed");
-    alert.message = platform::localized(message);
-    alert.cancelButton = platform::localized(cancel);
-    alert.otherButtons = std::move(others);
-    alert.completion = completion ? std::move(completion) : [](int) {};
-    CameraAlertPresenter::current()->showAlert(std::move(alert));
+// The screen an alert goes over: the topmost one shown above `base`, when it is in a window.
+std::shared_ptr<platform::ViewController> topmostShown(std::shared_ptr<platform::ViewController> base) {
+    while (base && base->presentedViewController()) base = base->presentedViewController();
+    if (!base || !base->isViewLoaded() || !base->view()->window()) return nullptr;
+    return base;
+}
+
+// "Failed" with the message over the topmost screen above `presenter`; `closed` runs once the alert
+// has gone, with the button chosen (-1 the cancel button, else the index into `others`). With no
+// screen to show it over, the alert presenter has it (without a user interface: the log, answered
+// as cancelled).
+void showAlert(const std::shared_ptr<platform::ViewController>& presenter, const char* message, const char* cancel,
+               std::vector<std::string> others = {}, std::function<void(int)> closed = {}) {
+    if (!closed) closed = [](int) {};
+    auto over = topmostShown(presenter);
+    if (!over) {
+        CameraAlertPresenter::Alert alert;
+        alert.title = platform::localized("Failed");
+        alert.message = platform::localized(message);
+        alert.cancelButton = platform::localized(cancel);
+        alert.otherButtons = std::move(others);
+        alert.completion = std::move(closed);
+        CameraAlertPresenter::current()->showAlert(std::move(alert));
+        return;
+    }
+    auto alert = std::make_shared<platform::AlertController>(platform::localized("Failed"), platform::localized(message));
+    alert->addAction({platform::localized(cancel), platform::AlertActionStyle::Cancel, [closed] { closed(-1); }});
+    for (std::size_t i = 0; i < others.size(); ++i)
+        alert->addAction({others[i], platform::AlertActionStyle::Default, [closed, i] { closed(int(i)); }});
+    alert->setModalPresentationStyle(platform::ModalPresentationStyle::OverFullScreen);
+    over->presentViewController(alert, true);
+    // A screen still on its way in or out takes nothing over it: the user is not kept waiting.
+    if (!alert->presentingViewController()) closed(-1);
 }
 
 // A picture source that draws in the GL view, so that the picture it is given goes into its texture
@@ -58,14 +83,18 @@ ImagePicker::~ImagePicker() { hideProgress(); }
 std::shared_ptr<platform::PhotoLibrary> ImagePicker::assetsLibrary() { return platform::PhotoLibrary::shared(); }
 
 void ImagePicker::doImagePickerWithSourceType(int sourceType) {
+    ended_ = false;
+    // Nothing to pick from: once the alert has gone the pick ends as a cancel ends it.
+    auto self = shared_from_this();
     if (sourceType == 1 && platform::CaptureDevice::devices().empty()) {
-        showAlert("Camera is not available.", "Dismiss");
+        showAlert(viewController(), "Camera is not available.", "Dismiss", {}, [self](int) { self->closed(); });
         return;
     }
     if (sourceType == 0 && library_->authorizationStatus() == platform::PhotoAuthorizationStatus::Denied) {
-        showAlert("This app has been denied access to your photos.  Please check your privacy settings.", "OK",
-                  {platform::localized("Help")}, [](int button) {
+        showAlert(viewController(), "This app has been denied access to your photos.  Please check your privacy settings.",
+                  "OK", {platform::localized("Help")}, [self](int button) {
                       if (button == 0) platform::openURL(photosHelpPageURL());
+                      self->closed();
                   });
         return;
     }
@@ -87,7 +116,10 @@ platform::ImagePickerControllerDelegate ImagePicker::pickerCalls() {
 
 void ImagePicker::presentLibraryPicker() {
     auto presenter = viewController();
-    if (!presenter) return;
+    if (!presenter) {
+        closed();
+        return;
+    }
     // The folders as they are now, with what was added since the last look.
     library_->reload();
     auto picker = std::make_shared<KZMultipleImagePickerController>(library_);
@@ -160,8 +192,12 @@ void ImagePicker::requestImageForCrop(std::shared_ptr<platform::ViewController> 
         if (!self || degraded) return;
         auto presenter = weakPresenter.lock();
         if (!image || !presenter) {
-            if (overPicker) self->pickFailed();
-            else showAlert("This item could not be read.", "OK");
+            if (overPicker) {
+                self->pickFailed();
+                return;
+            }
+            // Nothing to crop again: the recrop ends once the user has been told.
+            showAlert(self->viewController(), "This item could not be read.", "OK", {}, [self](int) { self->closed(); });
             return;
         }
         self->showCropEditor(*image, presenter);
@@ -185,7 +221,7 @@ void ImagePicker::pickFailed() {
         libraryPicker_->removeAllSelectedAssets();
         libraryPicker_->setDelegate(pickerCalls());
     }
-    showAlert("This item could not be read.", "OK");
+    showAlert(viewController(), "This item could not be read.", "OK");
 }
 
 void ImagePicker::cropViewControllerDidFinishCroppingImage(platform::CropViewController&, const platform::Image& image,
@@ -208,6 +244,7 @@ bool ImagePicker::recropImage() {
     auto presenter = viewController();
     if (!asset || asset->mediaType != platform::PhotoMediaType::Image || !presenter) return false;
     asset_ = std::move(asset);
+    ended_ = false;
     requestImageForCrop(presenter, false);
     return true;
 }
@@ -227,10 +264,14 @@ void ImagePicker::closeAll(bool animated, bool tellDelegate) {
     presenter->dismissViewController(animated, after);
 }
 
-// However the pickers went, the main screen takes over again (its frames start).
+// However the pickers went, the main screen takes over again (its frames start), once per pick.
 void ImagePicker::closed() {
-    if (closed_) {
-        closed_();
+    if (ended_) return;
+    ended_ = true;
+    // The owner may let go of this picker from here.
+    auto self = shared_from_this();
+    if (auto callback = closed_) {
+        callback();
         return;
     }
     MainScreenCalls::current()->imagePickerFinished();

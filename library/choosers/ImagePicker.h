@@ -25,7 +25,8 @@ public:
 // picture, an animated GIF as an animated picture, a movie as a movie. It also crops the current
 // library picture again. The owner sets the view controller that presents the pickers and the
 // delegate, calls pickImage or recropImage, and keeps the picker until doneWithImagePicker. However
-// the pickers went away, the main screen is told (imagePickerFinished), or `closed` runs instead.
+// the pick ended (a choice, a cancel, or the alert that nothing can be picked), the main screen is
+// told once (imagePickerFinished), or `closed` runs instead.
 class ImagePicker : public platform::CropViewControllerDelegate, public std::enable_shared_from_this<ImagePicker> {
 public:
     static constexpr const char* kHelpPath = "/apps/VantorBooth/photos.html";
@@ -78,4 +79,5 @@ private:
     std::function<void()> closed_;
     std::shared_ptr<platform::ImagePickerController> libraryPicker_;
     std::shared_ptr<platform::ProgressHUD> progress_;
+    bool ended_ = false;
 };

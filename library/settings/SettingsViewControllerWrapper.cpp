@@ -84,9 +84,12 @@ void SettingsViewControllerWrapper::pickImage(std::function<void()> closed) {
     std::weak_ptr<ViewController> weak = weak_from_this();
     pick(shared_from_this(), [weak, closed = std::move(closed)](bool picked) {
         if (closed) closed();
-        // The new source shows on the main screen: the settings have done their part.
         auto self = std::static_pointer_cast<SettingsViewControllerWrapper>(weak.lock());
-        if (picked && self) self->done();
+        if (!self) return;
+        // The new source shows on the main screen: the settings have done their part. Without one
+        // the rows show the source as it still is (nothing may have covered them to refresh them).
+        if (picked) self->done();
+        else if (self->formScreen_) self->formScreen_->reload();
     });
 }
 

@@ -86,7 +86,8 @@ PhotoLibrary::PhotoLibrary(std::vector<Root> roots, std::shared_ptr<ThumbnailCac
       thumbnails_(thumbnails ? std::move(thumbnails) : std::make_shared<ThumbnailCache>()),
       queue_(std::make_unique<SerialQueue>("PhotoLibrary")) {}
 
-PhotoLibrary::~PhotoLibrary() = default;
+// The queue's work uses the members declared after it: it is finished while they are still there.
+PhotoLibrary::~PhotoLibrary() { queue_.reset(); }
 
 PhotoAuthorizationStatus PhotoLibrary::authorizationStatus() const {
     bool anyExists = false;
@@ -113,21 +114,53 @@ std::vector<PhotoCollection> PhotoLibrary::scan() const {
 }
 
 std::vector<PhotoCollection> PhotoLibrary::albums() {
+    std::uint64_t generation = 0;
     {
         std::lock_guard lock(mutex_);
-        if (scanned_) return albums_;
+        if (scannedGeneration_ == generation_) return albums_;
+        generation = generation_;
     }
     auto albums = scan();
     std::lock_guard lock(mutex_);
-    albums_ = albums;
-    scanned_ = true;
+    // A later scan's albums are not replaced by this older one's.
+    if (generation > scannedGeneration_) {
+        albums_ = albums;
+        scannedGeneration_ = generation;
+    }
     return albums;
 }
 
 void PhotoLibrary::reload() {
     std::lock_guard lock(mutex_);
-    scanned_ = false;
-    albums_.clear();
+    ++generation_;
+}
+
+void PhotoLibrary::requestAlbums(PhotoMediaType mediaType, AlbumsHandler handler) {
+    std::lock_guard lock(mutex_);
+    albumRequests_.push_back({mediaType, std::move(handler)});
+    if (albumsQueued_) return;
+    albumsQueued_ = true;
+    queue_->async([this] { answerAlbumRequests(); });
+}
+
+// On the queue: every request waiting by the end of the scan is answered from it, in the order asked.
+void PhotoLibrary::answerAlbumRequests() {
+    const auto albums = this->albums();
+    std::vector<AlbumsRequest> requests;
+    {
+        std::lock_guard lock(mutex_);
+        requests.swap(albumRequests_);
+        albumsQueued_ = false;
+    }
+    std::vector<std::pair<AlbumsHandler, std::vector<PhotoCollection>>> answers;
+    for (auto& request : requests) {
+        auto sorted = albums;
+        for (auto& album : sorted) album.assets = fetchAssets(album, request.mediaType);
+        answers.emplace_back(std::move(request.handler), std::move(sorted));
+    }
+    dispatchAsyncMain([answers = std::move(answers)]() mutable {
+        for (auto& [handler, albums] : answers) handler(std::move(albums));
+    });
 }
 
 std::vector<std::shared_ptr<const PhotoAsset>> PhotoLibrary::fetchAssets(const PhotoCollection& collection,
@@ -225,5 +258,7 @@ void PhotoLibrary::requestMovie(std::shared_ptr<const PhotoAsset> asset, MovieHa
 }
 
 void PhotoLibrary::waitForRequests() { queue_->drain(); }
+
+void PhotoLibrary::enqueue(std::function<void()> work) { queue_->async(std::move(work)); }
 
 } // namespace platform

@@ -34,7 +34,8 @@ enum class PhotoAuthorizationStatus { NotDetermined = 0, Restricted = 1, Denied 
 // The folders are the user's and may be large or odd: hidden entries and links are skipped, a scan
 // goes at most 6 folders deep and stops at 20 000 files.
 //
-// Requests are worked off on the library's own queue and answered on the main thread.
+// Scans and requests are worked off on the library's own queue and answered on the main thread, in
+// the order they were asked for.
 class PhotoLibrary {
 public:
     struct Root {
@@ -54,9 +55,16 @@ public:
     // Denied when roots exist and none of them can be listed.
     PhotoAuthorizationStatus authorizationStatus() const;
 
-    // The albums as the folders are now (scanned on first use and after `reload`).
+    // The albums as the folders are now (scanned on first use and after `reload`), read on the
+    // calling thread: for tools and queues of their own, never the main thread.
     std::vector<PhotoCollection> albums();
+    // The next look at the albums reads the folders again.
     void reload();
+    // The albums, each holding its items of `mediaType` newest first (`fetchAssets`), answered on
+    // the main thread; a scan, when one is due, runs on the library's queue. A request made while a
+    // scan is under way waits for that scan rather than starting another.
+    using AlbumsHandler = std::function<void(std::vector<PhotoCollection> albums)>;
+    void requestAlbums(PhotoMediaType mediaType, AlbumsHandler handler);
     // `collection`'s items of `mediaType` (Unknown: all), newest first: creation date, then
     // modification date, then favourite, each descending.
     static std::vector<std::shared_ptr<const PhotoAsset>> fetchAssets(const PhotoCollection& collection,
@@ -87,16 +95,28 @@ public:
     // Waits until every request made so far has been worked off (their answers are then posted to
     // the main loop).
     void waitForRequests();
+    // Runs `work` on the library's queue after everything asked for so far (tests hold the queue
+    // with it, to see the main thread go on meanwhile).
+    void enqueue(std::function<void()> work);
 
 private:
+    struct AlbumsRequest {
+        PhotoMediaType mediaType;
+        AlbumsHandler handler;
+    };
+
     std::vector<PhotoCollection> scan() const;
+    void answerAlbumRequests();
 
     const std::vector<Root> roots_;
     std::shared_ptr<ThumbnailCache> thumbnails_;
     std::unique_ptr<SerialQueue> queue_;
-    mutable std::mutex mutex_; // albums_, scanned_
+    mutable std::mutex mutex_; // everything below
     std::vector<PhotoCollection> albums_;
-    bool scanned_ = false;
+    // `albums_` is up to date while it was read for the current generation; `reload` moves it on.
+    std::uint64_t generation_ = 1, scannedGeneration_ = 0;
+    std::vector<AlbumsRequest> albumRequests_;
+    bool albumsQueued_ = false;
 };
 
 } // namespace platform

@@ -26,6 +26,13 @@ void ImagePickerAlbumsViewController::loadView() {
     list_->setAutoresizingMask(Autoresizing::FlexibleSize);
     list_->setAlwaysBounceVertical(true);
     root->addSubview(list_);
+    loadingLabel_ = std::make_shared<Label>(Rect::make(0, 0, bounds.width(), kRowHeight), localized("Loading…"));
+    loadingLabel_->setTextColor(Color::grey(0.6f));
+    loadingLabel_->setFontSize(17);
+    loadingLabel_->setTextAlignment(TextAlignment::Center);
+    loadingLabel_->setAutoresizingMask(Autoresizing::FlexibleWidth);
+    loadingLabel_->setHidden(true);
+    list_->addSubview(loadingLabel_);
     cancelButton_ = std::make_shared<Button>(ButtonType::System,
                                              Rect::make(0, bounds.height() - kFooterHeight, bounds.width(), kFooterHeight));
     cancelButton_->setTitle(localized("Cancel"));
@@ -38,21 +45,32 @@ void ImagePickerAlbumsViewController::loadView() {
         },
         ControlEvent::TouchUpInside);
     root->addSubview(cancelButton_);
-    reloadAlbums();
 }
 
 void ImagePickerAlbumsViewController::viewWillAppear(bool) { reloadAlbums(); }
 
 void ImagePickerAlbumsViewController::reloadAlbums() {
     auto picker = picker_.lock();
-    if (!picker) return;
+    if (!picker || loading_) return;
+    loading_ = true;
+    // The rows of an earlier answer stay up meanwhile: only an empty list says it is loading.
+    if (loadingLabel_) loadingLabel_->setHidden(!rows_.empty());
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    picker->photoLibrary().requestAlbums(picker->mediaType(), [weak](std::vector<PhotoCollection> albums) {
+        if (auto self = std::static_pointer_cast<ImagePickerAlbumsViewController>(weak.lock()))
+            self->showAlbums(std::move(albums));
+    });
+}
+
+void ImagePickerAlbumsViewController::showAlbums(std::vector<PhotoCollection> albums) {
+    loading_ = false;
     albums_.clear();
-    for (auto& album : picker->photoLibrary().albums()) {
-        album.assets = PhotoLibrary::fetchAssets(album, picker->mediaType());
+    for (auto& album : albums) {
         // "All" stays even when empty, so the list is never blank.
         if (!album.assets.empty() || albums_.empty()) albums_.push_back(std::move(album));
     }
     if (!isViewLoaded()) return;
+    loadingLabel_->setHidden(true);
     for (const auto& row : rows_) row->removeFromSuperview();
     rows_.clear();
     const float width = list_->bounds().width();

@@ -30,7 +30,7 @@ protected:
     }
 
     std::shared_ptr<KZAssetsViewWrapperViewController> openAll() {
-        runFor(0.5);
+        settle();
         auto navigation = picker->picker()->albumsNavigationController();
         std::dynamic_pointer_cast<platform::ImagePickerAlbumsViewController>(navigation->viewControllers().front())->openAlbum(0);
         runFor(0.5);

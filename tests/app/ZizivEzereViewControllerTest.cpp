@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -22,26 +24,35 @@
 #include "app/views/AdjustView.h"
 #include "app/views/AttachedView.h"
 #include "app/views/HelpView.h"
+#include "capture/sources/CameraAlertPresenter.h"
 #include "capture/sources/SourceHandler.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/effect/Favorite.h"
 #include "engine/render/GLViewInterface.h"
 #include "engine/render/TextureCache.h"
 #include "library/MainScreenCalls.h"
+#include "library/choosers/ImagePicker.h"
+#include "library/settings/SettingsFormViewController.h"
 #include "library/settings/SettingsScreens.h"
+#include "library/settings/SettingsView.h"
+#include "library/settings/SettingsViewControllerWrapper.h"
 #include "library/stores/PhotoPickerViewController.h"
+#include "platform/foundation/Directories.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/URLOpening.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gl/DrawableLayer.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLLock.h"
 #include "platform/media/Image.h"
+#include "platform/media/capture/CaptureBackend.h"
 #include "platform/runloop/KeyInput.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/SerialQueue.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
@@ -51,6 +62,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewAnimator.h"
@@ -1101,3 +1113,116 @@ TEST_F(HelpTutorialTest, TheButtonsAndATurnOfTheWindowStopIt) {
     EXPECT_TRUE(controller->helpView()->view()->isHidden());
     EXPECT_TRUE(tutorialRunning());
 }
+
+// --- a library pick with nothing to pick from
+
+namespace {
+
+// A Pictures folder that cannot be listed (a file in its place) and no Videos folder.
+void denyTheLibrary() {
+    namespace fs = std::filesystem;
+    fs::remove_all(platform::Directories::userPictures());
+    fs::remove_all(platform::Directories::userVideos());
+    std::ofstream(platform::Directories::userPictures()) << "";
+}
+
+class NoCameras : public platform::CaptureBackend {
+public:
+    std::string name() const override { return "none"; }
+    std::vector<std::shared_ptr<platform::CaptureDevice>> devices() override { return {}; }
+};
+
+std::shared_ptr<platform::AlertController> alertOver(const std::shared_ptr<platform::ViewController>& screen) {
+    return std::dynamic_pointer_cast<platform::AlertController>(screen->presentedViewController());
+}
+
+const char* const deniedMessage =
+    "This app has been denied access to your photos.  Please check your privacy settings.";
+
+} // namespace
+
+// The image-source button stops the frames; when the picker cannot open, they start again once
+// its alert has gone, and the picker is let go.
+TEST_F(ZizivEzereViewControllerTest, APickThatCannotStartGivesTheFramesBackWhenItsAlertGoes) {
+    launch();
+    if (IsSkipped()) return;
+    effectsLoaded();
+    denyTheLibrary();
+    platform::CaptureBackend::setCurrent(std::make_shared<NoCameras>());
+    std::shared_ptr<ImagePicker> fromTheCamera;
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        const char* message;
+    } cases[] = {
+        {"the image-source button, the library denied", [&] { controller->imageSourceButtonPressed(); }, deniedMessage},
+        {"the controller's picker from the camera, none there",
+         [&] {
+             controller->stopAnimation();
+             fromTheCamera = controller->makeImagePicker();
+             fromTheCamera->doImagePickerWithSourceType(1);
+         },
+         "Camera is not available."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        std::weak_ptr<ImagePicker> picker = controller->imagePicker() ? controller->imagePicker() : fromTheCamera;
+        fromTheCamera.reset();
+        auto alert = alertOver(controller);
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message(), c.message);
+        EXPECT_FALSE(controller->isAnimating());
+        EXPECT_TRUE(window->sendKey({platform::Key::Escape}));
+        platform::RunLoop::main().runOnce();
+        EXPECT_FALSE(controller->presentedViewController());
+        EXPECT_TRUE(controller->isAnimating());
+        EXPECT_FALSE(controller->imagePicker());
+        alert.reset();
+        EXPECT_TRUE(picker.expired()) << "nothing keeps the picker";
+    }
+    platform::CaptureBackend::setCurrent(nullptr);
+}
+
+// The settings' library row marks itself at once; when the library cannot open, the mark goes back
+// to the camera once the alert has gone, and the settings stay.
+TEST_F(ZizivEzereViewControllerTest, TheSettingsSourceMarkGoesBackWhenTheLibraryCannotOpen) {
+    launch();
+    if (IsSkipped()) return;
+    effectsLoaded();
+    denyTheLibrary();
+    std::vector<std::string> opened;
+    auto previous = platform::setURLOpener([&](std::string_view url) {
+        opened.emplace_back(url);
+        return true;
+    });
+    auto settings = std::make_shared<SettingsViewControllerWrapper>();
+    controller->presentViewController(settings, false);
+    auto form = settings->formScreen();
+    ASSERT_TRUE(form);
+    const auto library = form->indexPathOfRow("Image/Video From Library"), camera = form->indexPathOfRow("Live Camera");
+    ASSERT_TRUE(library && camera);
+    auto marked = [&](platform::IndexPath path) {
+        auto cell = form->tableView()->cellForRow(path);
+        return cell && cell->accessoryView();
+    };
+    for (const bool help : {false, true}) {
+        SCOPED_TRACE(help ? "Help" : "OK");
+        form->tableView()->selectRow(*library);
+        auto alert = alertOver(settings);
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message(), deniedMessage);
+        EXPECT_TRUE(marked(*library)) << "the mark moves at once";
+        alert->chooseAction(help ? 1 : 0);
+        platform::RunLoop::main().runOnce();
+        EXPECT_FALSE(settings->presentedViewController());
+        EXPECT_EQ(controller->presentedViewController(), settings) << "the settings stay";
+        EXPECT_EQ(settings->form()->selectedVideoSource(), 0);
+        EXPECT_FALSE(marked(*library));
+        EXPECT_TRUE(marked(*camera));
+        EXPECT_EQ(opened.size(), help ? 1u : 0u);
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{photosHelpPageURL()});
+    platform::setURLOpener(previous);
+}
+

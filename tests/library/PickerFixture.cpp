@@ -21,7 +21,7 @@ void PickerFixture::showRoot() {
 }
 
 bool PickerFixture::tapInAll(platform::ImagePickerController& picker, const std::string& fileName) {
-    runFor(0.5);
+    settle();
     auto navigation = picker.albumsNavigationController();
     if (!navigation || navigation->viewControllers().empty()) return false;
     auto albums = std::dynamic_pointer_cast<platform::ImagePickerAlbumsViewController>(navigation->viewControllers().front());

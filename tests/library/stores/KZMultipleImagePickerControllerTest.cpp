@@ -5,6 +5,7 @@
 #include "library/stores/KZAssetsViewController.h"
 #include "library/stores/KZAssetsViewWrapperViewController.h"
 #include "platform/media/ImageCodec.h"
+#include "platform/runloop/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImagePickerAlbumsViewController.h"
 #include "platform/ui/NavigationController.h"
@@ -39,6 +40,9 @@ protected:
         window->setRootViewController(root);
         window->layoutIfNeeded();
         root->presentViewController(picker, false);
+        // The albums come once the library's queue has read the folders.
+        picker->photoLibrary().waitForRequests();
+        platform::RunLoop::main().runOnce();
         runFor(0.5);
     }
 

@@ -9,6 +9,7 @@
 #include "platform/media/ExifWriter.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/runloop/RunLoop.h"
+#include "tests/platform/media/LibraryQueueHold.h"
 #include "tests/platform/media/TestPictures.h"
 #include "tests/platform/media/av/MovieSamples.h"
 #include "tests/support/TempHome.h"
@@ -217,6 +218,69 @@ TEST_F(PhotoLibraryRequests, ABrokenItemAnswersNothingRatherThanFailingToAnswer)
     });
     finish();
     EXPECT_EQ(answered, 2);
+}
+
+// The albums a picker shows are read on the library's queue; the main thread only takes the answer.
+class PhotoLibraryAlbumRequests : public PhotoLibraryRequests {
+protected:
+    struct Answer {
+        int request;
+        std::vector<platform::PhotoCollection> albums;
+    };
+
+    void ask(int request, PhotoMediaType type = PhotoMediaType::Unknown) {
+        library.requestAlbums(type, [this, request](std::vector<platform::PhotoCollection> albums) {
+            EXPECT_TRUE(platform::isMainThread());
+            answers.push_back({request, std::move(albums)});
+        });
+    }
+    // The newest item of "All" in an answer, to tell one scan's items from another's.
+    const PhotoAsset* newest(std::size_t answer) const { return answers.at(answer).albums.at(0).assets.at(0).get(); }
+
+    std::vector<Answer> answers;
+};
+
+TEST_F(PhotoLibraryAlbumRequests, TheMainLoopTurnsWhileTheFoldersAreReadAndTheAnswerComesAfter) {
+    LibraryQueueHold slowFolders(library);
+    ask(1);
+    // Made after the request returned, seen by its scan: the folders were not read on this thread.
+    testpictures::write(pictures() / "later.png", *platform::ImageCodec::encodePng(testpictures::quadrants(8, 8)));
+    for (int turn = 0; turn < 3; ++turn) platform::RunLoop::main().runOnce();
+    EXPECT_TRUE(answers.empty());
+    slowFolders.release();
+    finish();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(identifiers(answers[0].albums[0].assets).front(), "Pictures/later.png") << "newest first";
+    EXPECT_EQ(answers[0].albums[0].assets.size(), 5u);
+}
+
+TEST_F(PhotoLibraryAlbumRequests, OneScanServesTheOpensWhileItIsDueAndTheNextOpenReadsAgain) {
+    {
+        LibraryQueueHold slowFolders(library);
+        library.reload();
+        ask(1);
+        library.reload();
+        ask(2, PhotoMediaType::Video);
+    }
+    finish();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].request, 1);
+    EXPECT_EQ(answers[1].request, 2);
+    EXPECT_EQ(identifiers(answers[1].albums[0].assets), (std::vector<std::string>{"Videos/clip.mov"}));
+    EXPECT_EQ(newest(0), newest(1)) << "both from one scan";
+
+    ask(3);
+    finish();
+    EXPECT_EQ(newest(2), newest(0)) << "nothing asked for a fresh look: the last scan's albums";
+
+    std::ofstream(pictures() / "notes.txt") << "still not a picture";
+    fs::copy_file(pictures() / "shape.png", pictures() / "Trip" / "copy.png");
+    library.reload();
+    ask(4);
+    finish();
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_NE(newest(3), newest(0));
+    EXPECT_EQ(answers[3].albums[0].assets.size(), 5u) << "the changed folder is seen";
 }
 
 } // namespace

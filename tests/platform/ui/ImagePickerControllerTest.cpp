@@ -38,6 +38,9 @@ protected:
         window->setRootViewController(root);
         window->layoutIfNeeded();
         root->presentViewController(picker, false);
+        // The albums come once the library's queue has read the folders.
+        library->waitForRequests();
+        platform::RunLoop::main().runOnce();
         runFor(0.5);
     }
 
