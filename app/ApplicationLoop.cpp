@@ -5,6 +5,7 @@
 #include "app/FinishRecordingBeforeQuitting.h"
 #include "app/WindowLifecycleEvents.h"
 #include "app/ZizivEzereAppDelegate.h"
+#include "app/WindowAlertPresenter.h"
 #include "app/ZizivEzereView.h"
 #include "app/ZizivEzereViewController.h"
 #include "app/scenes/EffectScene.h"
@@ -78,6 +79,8 @@ private:
         window_->setRootViewController(platform::Storyboard::named("Main").instantiateInitialViewController());
         controller_ = std::dynamic_pointer_cast<ZizivEzereViewController>(window_->rootViewController());
         delegate_->setWindow(window_);
+        previousAlerts_ = CameraAlertPresenter::current();
+        CameraAlertPresenter::install(std::make_shared<WindowAlertPresenter>(window_, previousAlerts_));
         if (controller_ && controller_->context()) platformWindow_ = controller_->context()->window();
         if (platformWindow_) {
             fitScreenToWindow(*platformWindow_);
@@ -198,6 +201,7 @@ private:
             std::fprintf(stderr, "vantor: the recording was still being written after %.0f s; quitting without it\n",
                          recordingFinishLimit);
         delegate_->applicationWillTerminate();
+        CameraAlertPresenter::install(previousAlerts_);
         // No pass may still be running when the views and the context go, nor a texture load,
         // which would run on into the process's exit.
         SourceHandler::theHandler()->dispatchQueue().drain();
@@ -220,6 +224,8 @@ private:
     WindowLifecycleEvents lifecycle_;
     std::shared_ptr<platform::UIWindow> window_;
     std::shared_ptr<ZizivEzereViewController> controller_;
+    // The alerts' presenter before the window's, put back when the application ends.
+    std::shared_ptr<CameraAlertPresenter> previousAlerts_;
     std::shared_ptr<platform::Window> platformWindow_;
     std::shared_ptr<platform::UIRenderer> renderer_;
     platform::TouchInput touchInput_;

@@ -13,7 +13,10 @@
 #include "engine/effect/Effect.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/effect/Favorite.h"
+#include "engine/effect/PreviewItem.h"
+#include "engine/layers/Background.h"
 #include "engine/layers/Frame.h"
+#include "engine/layers/StickerClass.h"
 #include "engine/render/ViewGLLock.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewTreeDump.h"
@@ -23,6 +26,7 @@ namespace {
 constexpr const char* effectAreaLine = "effect area";
 constexpr const char* freeAreaLine = "free area";
 constexpr const char* layerStripLine = "layer strip";
+constexpr const char* layerStripItemsLine = "layer strip items";
 constexpr const char* layersLine = "effect layers";
 constexpr const char* effectStateLine = "effect state";
 constexpr const char* fastSwitchStripLine = "fast switch strip";
@@ -59,6 +63,28 @@ std::string openLayerStrip(const ZizivEzereViewController& controller, const Eff
     return {};
 }
 
+// The items of the open background or sticker strip by what each shows: a background or sticker
+// kind by its class, the item that adds the user's pictures, past the registry, as "add".
+template <class Entry>
+std::string itemsOf(const PreviewMenu& strip, const std::vector<std::shared_ptr<Entry>>& entries) {
+    std::string line;
+    for (const auto& item : strip.items()) {
+        if (!line.empty()) line += ' ';
+        const int index = item->index();
+        line += index >= 0 && index < int(entries.size()) && entries[std::size_t(index)]
+                    ? entries[std::size_t(index)]->className()
+                    : std::string("add");
+    }
+    return line;
+}
+
+std::string openUserPictureStripItems(const ZizivEzereViewController&, const EffectScene& scene) {
+    const auto open = [](const std::shared_ptr<PreviewMenu>& strip) { return strip && !strip->UIdisabled(); };
+    if (open(scene.backgroundMenu())) return itemsOf(*scene.backgroundMenu(), Background::backgrounds());
+    if (open(scene.stickerStrip())) return itemsOf(*scene.stickerStrip(), StickerClass::stickerClasses());
+    return {};
+}
+
 // An effect as the effect list names it; the plain effect that heads the class-level list has
 // no entry there and goes by its class.
 std::string nameOf(const std::shared_ptr<Effect>& effect) {
@@ -86,10 +112,11 @@ std::string fastSwitchItems(const ZizivEzereViewController& controller, const Ef
 }
 
 // What the user has added over the effect: the shown effect, the second effect, the frame, the
-// placed stickers and whether the focus mark shows.
+// background (by its class), the placed stickers and whether the focus mark shows.
 std::string layers(const EffectScene& scene) {
     const auto& mods = scene.effectMods();
     const auto second = mods ? mods->secondEffect() : nullptr;
+    const auto background = mods ? mods->background() : nullptr;
     std::size_t stickers = 0;
     if (mods) {
         std::lock_guard lock(mods->stickersLock());
@@ -97,7 +124,8 @@ std::string layers(const EffectScene& scene) {
     }
     return "effect " + nameOf(scene.shownEffect()) + " second " +
            (second ? second->className() : std::string("none")) + " frame " +
-           (scene.frame() ? scene.frame()->restoreKey() : std::string("none")) + " stickers " +
+           (scene.frame() ? scene.frame()->restoreKey() : std::string("none")) + " background " +
+           (background ? background->className() : std::string("none")) + " stickers " +
            std::to_string(stickers) + " focus " + (scene.focusTimer() != 0 ? "1" : "0");
 }
 
@@ -131,6 +159,7 @@ void addEffectAreaStateLines(std::weak_ptr<ZizivEzereViewController> controller)
                      : std::string();
     });
     setSceneLine(layerStripLine, controller, openLayerStrip);
+    setSceneLine(layerStripItemsLine, controller, openUserPictureStripItems);
     setSceneLine(layersLine, controller,
                  [](const ZizivEzereViewController&, const EffectScene& scene) { return layers(scene); });
     setSceneLine(fastSwitchStripLine, controller, openFastSwitchStrip);
@@ -141,7 +170,7 @@ void addEffectAreaStateLines(std::weak_ptr<ZizivEzereViewController> controller)
 }
 
 void removeEffectAreaStateLines() {
-    for (const char* line : {effectAreaLine, freeAreaLine, layerStripLine, layersLine, fastSwitchStripLine,
-                             fastSwitchItemsLine, effectStateLine})
+    for (const char* line : {effectAreaLine, freeAreaLine, layerStripLine, layerStripItemsLine, layersLine,
+                             fastSwitchStripLine, fastSwitchItemsLine, effectStateLine})
         platform::ViewTreeDump::setStateLine(line, {});
 }

@@ -2,6 +2,7 @@
 
 #include "library/stores/KZMultipleImagePickerController.h"
 #include "platform/media/PhotoLibrary.h"
+#include "platform/ui/ProgressHUD.h"
 
 LibraryPictureSourcePicker::LibraryPictureSourcePicker(std::weak_ptr<platform::ViewController> presenter,
                                                        std::shared_ptr<platform::PhotoLibrary> library)
@@ -33,6 +34,10 @@ bool LibraryPictureSourcePicker::present(std::function<void()> presented, Finish
 }
 
 void LibraryPictureSourcePicker::readPictures(std::vector<std::shared_ptr<const platform::PhotoAsset>> assets) {
+    if (picker_) {
+        picker_->setDelegate({});
+        if (picker_->isViewLoaded()) progressHUD_ = platform::ProgressHUD::showHUDAddedTo(picker_->view(), true);
+    }
     auto pictures = std::make_shared<std::vector<PickedPicture>>(assets.size());
     auto left = std::make_shared<std::size_t>(assets.size());
     std::weak_ptr<LibraryPictureSourcePicker> weak = shared_from_this();
@@ -47,6 +52,8 @@ void LibraryPictureSourcePicker::readPictures(std::vector<std::shared_ptr<const 
 }
 
 void LibraryPictureSourcePicker::dismiss() {
+    if (progressHUD_) progressHUD_->hide();
+    progressHUD_.reset();
     if (picker_ && picker_->presentingViewController()) picker_->dismissViewController(true);
     picker_.reset();
 }

@@ -8,12 +8,14 @@ namespace platform {
 class ImagePickerController;
 class PhotoLibrary;
 struct PhotoAsset;
+class ProgressHUD;
 class ViewController;
 }
 
 // The effect screen's picker of several pictures: the library picker for pictures only, several at
 // once, without a count, presented full screen over the main screen. Once the user is done, each
-// picture's bytes are read in the order they were picked and handed over together.
+// picture's bytes are read in the order they were picked and handed over together, under a
+// progress overlay over the picker, which takes no second finish or cancel meanwhile.
 class LibraryPictureSourcePicker : public PictureSourcePicker, public std::enable_shared_from_this<LibraryPictureSourcePicker> {
 public:
     explicit LibraryPictureSourcePicker(std::weak_ptr<platform::ViewController> presenter,
@@ -29,5 +31,6 @@ private:
     std::weak_ptr<platform::ViewController> presenter_;
     std::shared_ptr<platform::PhotoLibrary> library_;
     std::shared_ptr<platform::ImagePickerController> picker_;
+    std::shared_ptr<platform::ProgressHUD> progressHUD_;
     Finished finished_;
 };

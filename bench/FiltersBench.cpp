@@ -43,6 +43,9 @@ public:
                 pixels_.push_back({std::uint8_t(2 * x), std::uint8_t(2 * y), std::uint8_t((x * y) & 0xff)});
     }
     bool gotSourceData() const override { return true; }
+    // The picture on the GL side: the reference's source.
+    float sourceWidth() const override { return 1280; }
+    float sourceHeight() const override { return 720; }
     std::optional<SourcePixel> sourcePixelAt(float x, float y) const override {
         const int px = static_cast<int>(x * side), py = static_cast<int>(y * side);
         if (px < 0 || px >= side || py < 0 || py >= side) return pixels_.front();
@@ -97,7 +100,9 @@ const std::vector<Filter>& filters() {
         benchmark::RegisterBenchmark((std::string("BM_Filter_") + filter.name + "_1280x720").c_str(),
                                      [&filter](benchmark::State& state) {
                                          EffectEnvironment::setCurrent(std::make_shared<SampledSource>());
-                                         benchmarkEffectPass(state, filter.make, {.budget = filter.budget});
+                                         EffectPassOptions options;
+                                         options.budget = filter.budget;
+                                         benchmarkEffectPass(state, filter.make, options);
                                          EffectEnvironment::setCurrent(nullptr);
                                      })
             ->Unit(benchmark::kMillisecond)

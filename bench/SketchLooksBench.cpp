@@ -31,15 +31,19 @@
 
 // The edge, sketch and print looks at 1280 x 720, each against the plain textured pass of the same
 // size the two in turn (PairCounters). "ratio" is the look's time over the plain pass's and
-// "target" the most it should take: 2 for one pass (3 x 3 filters included), 3 for two passes or
-// three point screens, 2.5 for heat vision with its copy, 4 for the screens with their sketch.
+// "target" the most it should take: 2 for one pass (3 x 3 filters included, and the paper and
+// colour sketches, which draw their picture and its lines in one), 3 for three point screens, 2.5
+// for heat vision with its copy, 4 for the screens with their sketch.
 
 namespace {
 
-// A source that delivers a new frame at every pass, so that heat vision makes its copy each time.
+// A source that delivers a new frame at every pass, so that heat vision makes its copy each time;
+// its picture is the reference's source, 1280 x 720.
 class CountedFrames : public EffectEnvironment {
 public:
     std::int64_t sourceFrameNumber() const override { return frame; }
+    float sourceWidth() const override { return 1280; }
+    float sourceHeight() const override { return 720; }
     std::int64_t frame = 0;
 };
 
@@ -57,7 +61,7 @@ std::shared_ptr<Effect> withSketch(std::shared_ptr<HalftoneEffect> effect) {
 const std::vector<SketchLook>& sketchLooks() {
     static const std::vector<SketchLook> table = {
         {"Sketch", 2, [] { return SketchEffect::withPick(0); }},
-        {"ColorSketch", 3, [] { return std::make_shared<ColorSketchEffect>(); }},
+        {"ColorSketch", 2, [] { return std::make_shared<ColorSketchEffect>(); }},
         {"PredatorCoarse", 2.5, [] { return PredatorEffect::withType(0); }},
         {"PredatorFullSize", 2.5, [] { return PredatorEffect::withType(1); }},
         {"ColorEdge", 2, [] { return std::make_shared<ColorEdgeEffect>(); }},
@@ -70,7 +74,7 @@ const std::vector<SketchLook>& sketchLooks() {
         {"TonalMapColor", 2, [] { return TonalMapEffect::withColorFlag(true); }},
         {"Canvas", 2, [] { return CanvasEffect::withFile("canvas2.jpg"); }},
         {"Charcoal", 2, [] { return CharcoalEffect::withFile("charcoal.jpg", true); }},
-        {"PaperSketch", 3, [] { return PaperSketchEffect::withName("linedpaper.jpg"); }},
+        {"PaperSketch", 2, [] { return PaperSketchEffect::withName("linedpaper.jpg"); }},
         {"Toon", 2, [] { return std::make_shared<ToonEffect>(); }},
         {"HalftoneColor", 3, [] { return std::make_shared<HalftoneEffect>(); }},
         {"HalftoneColorSketch", 4, [] { return withSketch(std::make_shared<HalftoneEffect>()); }},

@@ -2,15 +2,16 @@
 // source uploads a four-byte frame, the effect draws into the recording framebuffer, the view shows
 // it and the movie writer reads it back and appends it. BM_VideoRecording720p_Sustained runs the
 // passes as fast as they go (the "fps" counter: frames the writer takes per second; it must stay
-// above 30); BM_VideoRecording720p30_RealTime feeds 60 s of synthetic input at 30 frames a second
-// and counts "dropped": passes drawn for the movie that the writer did not append, and "ratio", the
-// frames in the movie over the frames offered (target: at least 0.99).
+// above 30); BM_VideoRecording720p30_RealTime offers 60 s of synthetic camera frames at 30 a second
+// and counts what each hand-off drops on the way to the movie, and "ratio", the frames in the movie
+// over the frames offered (target: at least 0.99).
 // BM_VideoRecording720p_AgainstFfmpeg compares the recording's wall time with the ffmpeg command
 // line's on the same frames.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -35,6 +37,7 @@
 #include "engine/effect/EffectMods.h"
 #include "engine/render/Shader.h"
 #include "platform/foundation/ClassRegistry.h"
+#include "platform/media/av/H264Encoder.h"
 #include "platform/media/capture/PixelBuffer.h"
 #include "platform/media/capture/SampleBuffer.h"
 #include "platform/runloop/RunLoop.h"
@@ -175,7 +178,8 @@ double ffmpegSeconds(const std::vector<std::shared_ptr<platform::PixelBuffer>>& 
         "ffmpeg -loglevel error -y -f rawvideo -pix_fmt bgra -s " + std::to_string(kWidth) + "x" +
         std::to_string(kHeight) + " -r 30 -i - -an -c:v libx264 -preset veryfast -tune zerolatency -b:v " +
         std::to_string(std::int64_t(KZVideoWriter::averageBitRate(kWidth, kHeight))) +
-        " -g 60 -bf 0 -pix_fmt yuv420p -f mov '" + movie + "'";
+        " -g 60 -bf 0 -threads " + std::to_string(platform::h264EncoderThreadCount()) + " -pix_fmt yuv420p -f mov '" +
+        movie + "'";
     const auto start = std::chrono::steady_clock::now();
     FILE* input = popen(command.c_str(), "w");
     if (!input) return -1;
@@ -245,25 +249,81 @@ static void BM_VideoRecording720p_Sustained(benchmark::State& state) {
 }
 BENCHMARK(BM_VideoRecording720p_Sustained)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
+// A camera at 30 frames a second in front of the rig, with the capture queue's rule: a frame that
+// arrives while the previous one is still being drawn is dropped (the camera cannot wait). The
+// passes run on the benchmark's thread, so "arrives while drawing" is "due before the pass ended".
+class CameraAtThirty {
+public:
+    static constexpr auto kInterval = std::chrono::microseconds(33333);
+
+    // Waits for frame `index`'s arrival; false when it arrived while the previous pass was drawing.
+    bool arrive(int index) {
+        const auto due = start_ + kInterval * index;
+        if (due < passEnded_) return false;
+        std::this_thread::sleep_until(due); // the camera's pace
+        return true;
+    }
+    void passEnded() { passEnded_ = std::chrono::steady_clock::now(); }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point passEnded_ = start_;
+};
+
+double medianOf(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// 60 s of camera frames, counted at every hand-off from the camera to the movie: "offered" frames,
+// "capture_dropped" (arrived while a pass was drawing), "paced_out" (handed to the source, no
+// recorded pass: the recording's pacing), "recorded" (drawn and read back), "writer_dropped" (read
+// back, not taken by the writer; "encoder_behind" of them because its queue was full), "appended",
+// and "in_movie" (the appended frames once the movie is finished; 0 when it failed). "ratio" is in_movie over offered
+// (target 0.99); "pass_ms" and "pass_max_ms" the median and longest pass on the camera's thread.
 static void BM_VideoRecording720p30_RealTime(benchmark::State& state) {
     GLBenchScope gl(state);
     if (!gl) return;
-    RecordingRig rig(state);
-    if (!rig) return;
     constexpr int kFrames = 60 * 30;
     for (auto _ : state) {
-        auto due = std::chrono::steady_clock::now();
+        RecordingRig rig(state);
+        if (!rig) return;
+        SourceHandler::theHandler()->setRecording(true);
+        CameraAtThirty camera;
+        std::int64_t captureDropped = 0, handed = 0;
+        std::vector<double> passSeconds;
+        passSeconds.reserve(kFrames);
         for (int index = 0; index < kFrames; ++index) {
+            if (!camera.arrive(index)) {
+                ++captureDropped;
+                continue;
+            }
+            const auto start = std::chrono::steady_clock::now();
             rig.pass(index);
-            due += std::chrono::microseconds(33333);
-            std::this_thread::sleep_until(due); // the camera's pace
+            ++handed;
+            camera.passEnded();
+            passSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
+        SourceHandler::theHandler()->setRecording(false);
+        const std::int64_t recorded = rig.recordedPasses();
+        const std::int64_t appended = rig.writer().appendedFrameCount();
+        const std::int64_t behind = rig.writer().encoderBehindFrameCount();
+        rig.finish();
+        const std::int64_t inMovie = rig.writer().movieURL().empty() ? 0 : appended;
+        state.counters["offered"] = kFrames;
+        state.counters["capture_dropped"] = double(captureDropped);
+        state.counters["paced_out"] = double(handed - recorded);
+        state.counters["recorded"] = double(recorded);
+        state.counters["writer_dropped"] = double(recorded - appended);
+        state.counters["encoder_behind"] = double(behind);
+        state.counters["appended"] = double(appended);
+        state.counters["in_movie"] = double(inMovie);
+        state.counters["ratio"] = double(inMovie) / kFrames;
+        state.counters["target"] = 0.99;
+        state.counters["pass_ms"] = medianOf(passSeconds) * 1000;
+        state.counters["pass_max_ms"] =
+            passSeconds.empty() ? 0 : *std::max_element(passSeconds.begin(), passSeconds.end()) * 1000;
     }
-    const double recorded = double(rig.recordedPasses());
-    state.counters["recorded"] = recorded;
-    state.counters["appended"] = double(rig.writer().appendedFrameCount());
-    state.counters["dropped"] = recorded - double(rig.writer().appendedFrameCount());
-    state.counters["ratio"] = double(rig.writer().appendedFrameCount()) / kFrames;
-    state.counters["target"] = 0.99;
 }
 BENCHMARK(BM_VideoRecording720p30_RealTime)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);

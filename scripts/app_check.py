@@ -352,15 +352,18 @@ def write_defaults(home: str, defaults: dict):
 
 
 def inside_display(app: str, out_dir: str, name: str, scenario, arguments=(), first_screen=None, defaults=None,
-                   new_user=False) -> int:
+                   new_user=False, fill_home=None) -> int:
     """As use_app, in a temporary home: a returning user's unless `new_user` asks for an empty one,
-    with the `defaults` the user chose before."""
+    with the `defaults` the user chose before and what `fill_home(home)` puts there (pictures of
+    the user's own, say)."""
     env = dict(os.environ)
     env.pop('VANTOR_HEADLESS', None)
     prefix = f'vantor-{name}-'
     env['VANTOR_HOME'] = tempfile.mkdtemp(prefix=prefix) if new_user else returning_home(prefix)
     if defaults:
         write_defaults(env['VANTOR_HOME'], defaults)
+    if fill_home:
+        fill_home(env['VANTOR_HOME'])
     try:
         return use_app(app, out_dir, env, name, scenario, arguments, first_screen)
     finally:

@@ -228,6 +228,8 @@ private:
     void observeNotifications();
     std::shared_ptr<PreviewMenu> makeMenu(const std::shared_ptr<platform::View>& host);
     void openMenu(PreviewMenu& menu, const char* event);
+    // Places the strip's items in their slots for the view's bounds.
+    void layOutMenu(PreviewMenu& menu);
     void setMenuHidden(const std::shared_ptr<PreviewMenu>& menu, bool& state, bool hidden, const char* event);
     void createEmbeddedMenuItems();
     void createFrameMenuItems();

@@ -48,8 +48,12 @@ void EffectScene::openMenu(PreviewMenu& menu, const char* event) {
     else if (&menu == stickerMenu_.get()) createStickerMenuItems();
     menu.setDelegate(std::static_pointer_cast<PreviewMenuDelegate>(self_.lock()));
     menu.setT(t());
-    if (auto glView = view()) menu.positionUIInRect(platform::Rect::make(0, 0, glView->bounds().width(), glView->bounds().height()), false);
+    layOutMenu(menu);
     if (directionsLabel_) directionsLabel_->setUIHidden(true);
+}
+
+void EffectScene::layOutMenu(PreviewMenu& menu) {
+    if (auto glView = view()) menu.positionUIInRect(platform::Rect::make(0, 0, glView->bounds().width(), glView->bounds().height()), false);
 }
 
 void EffectScene::setMenuHidden(const std::shared_ptr<PreviewMenu>& menu, bool& state, bool hidden, const char* event) {

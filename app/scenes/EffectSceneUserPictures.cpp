@@ -61,15 +61,13 @@ void EffectScene::addUserPictures(bool backgrounds) {
     picker_.reset();
 }
 
-// The answers are all in when this runs, so the picker goes as soon as the last is stored (at once
-// when nothing was picked).
+// The answers are all in when this runs (the picker's own overlay covered the wait for them), so
+// the picker goes as soon as the last is stored, at once when nothing was picked.
 void EffectScene::pickerFinished(const std::vector<PickedPicture>& pictures) {
     hideProgressHUD();
-    progressHUD_ = platform::ProgressHUD::showHUDAddedTo(host_, true);
     for (const auto& picture : pictures) addPickedPicture(picture, pictures.size() == 1);
     if (auto picker = std::move(picker_)) picker->dismiss();
     picker_.reset();
-    hideProgressHUD();
 }
 
 void EffectScene::addPickedPicture(const PickedPicture& picture, bool single) {
@@ -89,8 +87,10 @@ void EffectScene::addPickedPicture(const PickedPicture& picture, bool single) {
             if (auto background = Background::addUserDefinedBackground(*file); background && single && effectMods_)
                 effectMods_->setBackground(background);
         createBackgroundMenuItems();
-        return;
+    } else {
+        if (file) StickerClass::addUserDefinedStickerClass(*file);
+        createStickerMenuItems();
     }
-    if (file) StickerClass::addUserDefinedStickerClass(*file);
-    createStickerMenuItems();
+    // The strip shows the addition at once: its new items need their slots.
+    if (const auto& strip = backgrounds ? backgroundMenu_ : stickerMenu_) layOutMenu(*strip);
 }

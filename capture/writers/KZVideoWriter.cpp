@@ -49,6 +49,7 @@ void KZVideoWriter::initializeMovieWithSize(platform::Size size) {
     previousFrameTime_ = {};
     pauseClock_.reset();
     droppedFrames_ = 0;
+    encoderBehindFrames_ = 0;
     appendedFrames_ = 0;
     movieURL_.clear();
     thumbnail_.reset();
@@ -184,10 +185,14 @@ KZVideoWriter::FrameOutcome KZVideoWriter::appendFrame(platform::MediaTime time)
     }
     if (!assetWriter_->isReadyForMoreVideoData()) {
         ++droppedFrames_;
+        ++encoderBehindFrames_;
         return FrameOutcome::Dropped;
     }
-    switch (assetWriter_->appendPixelBuffer(*pixelBuffer_, time)) {
+    // Handed over, the picture is converted on the writer's thread; the next pass reads into
+    // another buffer of the pool. A refused picture's buffer is read into again.
+    switch (assetWriter_->appendHandedOverPixelBuffer(pixelBuffer_, time)) {
     case platform::AssetWriter::AppendResult::Appended:
+        pixelBuffer_.reset();
         previousFrameTime_ = time;
         ++appendedFrames_;
         return FrameOutcome::Appended;

@@ -114,6 +114,8 @@ public:
     // Pictures the passes drew for the movie and the movie did not take (the encoder was behind, the
     // time did not increase), and pictures appended, since the recording was initialised.
     std::int64_t droppedFrameCount() const { return droppedFrames_; }
+    // Of the dropped pictures, those the encoder's queue had no room for.
+    std::int64_t encoderBehindFrameCount() const { return encoderBehindFrames_; }
     std::int64_t appendedFrameCount() const { return appendedFrames_; }
     // What the alert of the last recording's failure said; empty when it did not fail.
     std::string failureMessage() const;
@@ -177,11 +179,13 @@ private:
     platform::AudioPlayer::Output musicOutput_ = platform::AudioPlayer::Output::Device;
     std::atomic<bool> realTime_{true};
     std::atomic<std::int64_t> droppedFrames_{0};
+    std::atomic<std::int64_t> encoderBehindFrames_{0};
     std::atomic<std::int64_t> appendedFrames_{0};
     std::uint64_t recordingSerial_ = 0;
 
     // GL side (render queue, GL lock).
     std::unique_ptr<RecordingFramebuffer> framebuffer_;
+    // The pool buffer the next picture is read into; handed over to the writer with each appended one.
     std::shared_ptr<platform::VideoFrame> pixelBuffer_;
 
     std::weak_ptr<GLViewInterface> view_;

@@ -61,8 +61,10 @@ std::string whole(int value) { return std::to_string(value); }
 platform::Image reducedForThumbnail(const platform::Image& picture, int width, int height) {
     platform::Image reduced = platform::Image::blank(width, height);
     const auto blockStart = [](int index, int from, int to) { return int(std::int64_t(index) * from / to); };
-    const int stepX = std::max(1, picture.width / width / 3);
-    const int stepY = std::max(1, picture.height / height / 3);
+    // Rounded up: a block of 3.7 pixels read at every pixel would cost as much as the compression.
+    const auto gridStep = [](int from, int to) { return std::max(1, (from + 3 * to - 1) / (3 * to)); };
+    const int stepX = gridStep(picture.width, width);
+    const int stepY = gridStep(picture.height, height);
     for (int v = 0; v < height; ++v) {
         const int y0 = blockStart(v, picture.height, height);
         const int y1 = std::max(y0 + 1, blockStart(v + 1, picture.height, height));

@@ -1,5 +1,6 @@
 #include "effects/filters/EmbossEffect.h"
 
+#include "effects/sketch/TexelSampling.h"
 #include "engine/render/Shader.h"
 
 VANTOR_REGISTER_CLASS(EmbossEffect, StandardEffect);
@@ -9,4 +10,11 @@ void EmbossEffect::createShader() { setShader(Shader::shaderWithVertexName("Simp
 void EmbossEffect::loadAttribs() {
     StandardEffect::loadAttribs();
     loadDownAndRightPixel();
+}
+
+void EmbossEffect::draw() {
+    if (!shader()) return;
+    loadAttribs();
+    TexelSampling texels(*this);
+    standardDraw();
 }

@@ -7,5 +7,6 @@ class EmbossEffect : public StandardEffect {
 public:
     void createShader() override;
     void loadAttribs() override;
+    void draw() override;
     bool zoomable() override { return true; }
 };

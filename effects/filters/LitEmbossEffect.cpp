@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/sketch/TexelSampling.h"
 #include "engine/render/Shader.h"
 
 VANTOR_REGISTER_CLASS(LitEmbossEffect, StandardEffect);
@@ -52,4 +53,11 @@ void LitEmbossEffect::dragDoneWithDx(float dx, float dy) {
     if (!std::isfinite(dx) || !std::isfinite(dy)) return;
     dx_ = dx;
     dy_ = dy;
+}
+
+void LitEmbossEffect::draw() {
+    if (!shader()) return;
+    loadAttribs();
+    TexelSampling texels(*this);
+    standardDraw();
 }

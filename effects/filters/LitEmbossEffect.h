@@ -9,6 +9,7 @@ public:
     void createShader() override;
     void setup() override;
     void loadAttribs() override;
+    void draw() override;
     void tapAtPoint(platform::Point point) override;
     void dragDoneWithDx(float dx, float dy) override;
 

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "effects/sketch/DrawableSize.h"
+#include "effects/sketch/SobelShaderText.h"
+#include "effects/sketch/TexelSampling.h"
 #include "engine/effect/MultiEffect.h"
 #include "engine/render/Shader.h"
 
@@ -54,6 +56,19 @@ constexpr std::array<ColorSketchEffect::Pick, ColorSketchEffect::pickCount> pick
     {1.2f, 0.9f},
 }};
 
+// The picture through the scheme's colour matrix (as the colour-matrix program draws it, wrapped
+// at its edges), with its sketch lines blended over it.
+constexpr const char* colorSketchMain = R"glsl(
+uniform mat4 colorMatrix;
+
+void main() {
+    vec2 wrapped = fract(tcoordVarying);
+    vec4 c = texture2D(s_texture, wrapped);
+    vec4 picture = useTexture != 0 && wrapped != tcoordVarying ? texture2D(s_texture, tcoordVarying) : c;
+    gl_FragColor = sketchOver(vec4(c.rgb, 1.0) * colorMatrix, picture);
+}
+)glsl";
+
 int wrapped(int value, int count) { return ((value % count) + count) % count; }
 
 } // namespace
@@ -93,7 +108,9 @@ int ColorSketchEffect::attribute(const char* name) const {
 
 void ColorSketchEffect::createShader() {
     setShader(Shader::swapColorsShader());
-    sketchShader_ = Shader::shaderWithVertexName("Sketch", "Sketch");
+    // The base picture and its lines in one pass.
+    sketchShader_ =
+        Shader::shaderWithVertexName("Sketch", std::nullopt, std::nullopt, sketchFragment(colorSketchMain));
 }
 
 bool ColorSketchEffect::needsPreload() { return sketchShader_ && !sketchShader_->drawnWith(); }
@@ -112,25 +129,28 @@ void ColorSketchEffect::loadAttribs() {
 void ColorSketchEffect::draw() {
     if (!shader() || !hasDrawableSize(*this)) return;
     loadAttribs();
-    standardDraw();
-    if (sketchShader_) drawEdges();
+    if (sketchShader_ && sketchShader_->program())
+        drawWithEdges();
+    else
+        standardDraw();
 }
 
-void ColorSketchEffect::drawEdges() {
+void ColorSketchEffect::drawWithEdges() {
     Shader& program = *sketchShader_;
     loadAttribsForShader(program);
     loadDownAndRightPixelForShader(program);
     const Pick pick = pickValues(attribute("pick"));
     const Scheme scheme = schemeFor(scheme_);
+    uploadColorMatrix(program, scheme.base);
     glUniform1f(program.uniformWithNameQuiet("base"), pick.base);
     glUniform1f(program.uniformWithNameQuiet("mult"), pick.mult);
-    // Never reached: flat areas come out fully transparent and leave the picture below.
+    // Never reached: flat areas leave the picture below.
     glUniform1f(program.uniformWithNameQuiet("threshold"), 10.0f);
     glUniform4f(program.uniformWithNameQuiet("foregroundColor"), 0, 0, 0, 0);
     glUniform4f(program.uniformWithNameQuiet("backgroundColor"), scheme.line[0], scheme.line[1], scheme.line[2], 1);
     glUniform1i(program.uniformWithNameQuiet("useTexture"), scheme.linesTakeThePicture ? 1 : 0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    standardDraw();
+    // The pass is the whole picture, its lines blended over its base inside the program.
     glDisable(GL_BLEND);
+    TexelSampling texels(*this, program);
+    standardDraw();
 }

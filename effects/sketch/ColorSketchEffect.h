@@ -48,11 +48,12 @@ public:
     void setAttributes(const EffectAttributes& attributes) override { attributes_ = attributes; }
 
     int scheme() const { return scheme_; }
+    // The program that draws the picture and its lines in one pass.
     const std::shared_ptr<Shader>& sketchShader() const { return sketchShader_; }
 
 private:
     int attribute(const char* name) const;
-    void drawEdges();
+    void drawWithEdges();
 
     std::optional<std::string> attributeName_;
     std::optional<AttributeChoices> attributeChoices_;

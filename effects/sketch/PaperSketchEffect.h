@@ -5,6 +5,7 @@
 #include <string>
 
 #include "effects/sketch/PatternTexture.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/effect/MultiEffectChild.h"
 #include "engine/effect/StandardEffect.h"
 
@@ -18,14 +19,22 @@ public:
     // left, upper right) for an effect of that size.
     static std::array<float, 8> paperCoordinates(platform::Size size);
 
+    // Paper and pencil lines in one pass (the lines as StandardEffect::drawSketch draws them).
+    void createShader() override;
     void setup() override;
     void draw() override;
 
     const std::string& name() const { return name_; }
 
 private:
-    void drawPaper();
+    // The paper as the look shows it, drawn once into a texture of the look's size: read texel for
+    // texel it costs far less than the photo, which is larger and read across its rows when turned.
+    // False when there is no such texture; the photo is read then.
+    bool drawPaperAtSize(unsigned paperUnit);
+    void bindPaperAtSize(unsigned paperUnit);
 
     PatternTexture texture_;
+    std::shared_ptr<RenderTexture> paperAtSize_;
+    bool paperDrawn_ = false;  // the photo itself, not its stand-in
     std::string name_;
 };

@@ -6,6 +6,8 @@
 #include <mutex>
 
 #include "effects/sketch/DrawableSize.h"
+#include "effects/sketch/SobelShaderText.h"
+#include "effects/sketch/TexelSampling.h"
 #include "engine/effect/MultiEffect.h"
 #include "engine/render/Shader.h"
 
@@ -27,6 +29,13 @@ constexpr std::array<SketchEffect::Pick, SketchEffect::pickCount> picks = {{
     {0.2f, 0.75f},
     {0.4f, 0.5f},
 }};
+
+// The sketch program's picture on its paper colour: the pixel itself is never the paper here.
+constexpr const char* sketchMain = R"glsl(
+void main() {
+    gl_FragColor = sketchColour(backgroundColor);
+}
+)glsl";
 
 std::mutex sharedLock;
 std::shared_ptr<SketchEffect> sharedSketch;
@@ -80,7 +89,7 @@ void SketchEffect::resetSharedSketchEffectForTesting() {
 }
 
 void SketchEffect::createShader() {
-    setShader(Shader::shaderWithVertexName("Sketch", "Sketch"));
+    setShader(Shader::shaderWithVertexName("Sketch", std::nullopt, std::nullopt, sketchFragment(sketchMain)));
     std::lock_guard guard(sharedLock);
     if (!sharedSketch) sharedSketch = std::static_pointer_cast<SketchEffect>(weak_from_this().lock());
 }
@@ -99,5 +108,8 @@ void SketchEffect::loadAttribs() {
 }
 
 void SketchEffect::draw() {
-    if (hasDrawableSize(*this)) StandardEffect::draw();
+    if (!shader() || !hasDrawableSize(*this)) return;
+    loadAttribs();
+    TexelSampling texels(*this);
+    standardDraw();
 }

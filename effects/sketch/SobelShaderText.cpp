@@ -46,6 +46,29 @@ void sobel(out vec3 gx, out vec3 gy) {
 }
 )glsl";
 
+constexpr const char* sketchLines = R"glsl(
+uniform float mult;
+uniform float threshold;
+uniform float base;
+uniform vec4 foregroundColor;
+uniform vec4 backgroundColor;
+uniform int useTexture;
+
+vec4 sketchColour(vec4 paper) {
+    vec3 gx, gy;
+    sobel(gx, gy);
+    float val = base - mult * length(vec2(dot(gx, vec3(1.0)), dot(gy, vec3(1.0))));
+    if (val > threshold) val = 1.0;
+    val = clamp(val, 0.0, 1.0);
+    return mix(paper, foregroundColor, val);
+}
+
+vec4 sketchOver(vec4 below, vec4 picture) {
+    vec4 lines = sketchColour(useTexture != 0 ? picture : backgroundColor);
+    return lines * lines.a + below * (1.0 - lines.a);
+}
+)glsl";
+
 } // namespace
 
 std::string sobelFragment(const char* main) {
@@ -55,3 +78,5 @@ std::string sobelFragment(const char* main) {
 std::string linearSobelFragment(const char* main) {
     return std::string("precision highp float;\n") + sobelVaryings + sobelFromCorners + main;
 }
+
+std::string sketchFragment(const char* main) { return sobelFragment((std::string(sketchLines) + main).c_str()); }

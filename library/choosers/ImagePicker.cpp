@@ -44,10 +44,8 @@ void showAlert(const std::shared_ptr<platform::ViewController>& presenter, const
         CameraAlertPresenter::current()->showAlert(std::move(alert));
         return;
     }
-    auto alert = std::make_shared<platform::AlertController>(platform::localized("Failed"), platform::localized(message));
-    alert->addAction({platform::localized(cancel), platform::AlertActionStyle::Cancel, [closed] { closed(-1); }});
-    for (std::size_t i = 0; i < others.size(); ++i)
-        alert->addAction({others[i], platform::AlertActionStyle::Default, [closed, i] { closed(int(i)); }});
+    auto alert = platform::AlertController::withChoices(platform::localized("Failed"), platform::localized(message),
+                                                        platform::localized(cancel), others, closed);
     alert->setModalPresentationStyle(platform::ModalPresentationStyle::OverFullScreen);
     over->presentViewController(alert, true);
     // A screen still on its way in or out takes nothing over it: the user is not kept waiting.

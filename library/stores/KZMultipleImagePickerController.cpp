@@ -23,6 +23,13 @@ void registerScenes() {
     (void)registered;
 }
 
+// The caller's call is copied before it is made: a caller may clear its delegate from inside it
+// (as the effect screen does once the pick is finished).
+template <class Call, class... Arguments>
+void pass(const Call& call, Arguments&&... arguments) {
+    if (const Call copy = call) copy(std::forward<Arguments>(arguments)...);
+}
+
 } // namespace
 
 KZMultipleImagePickerController::KZMultipleImagePickerController(std::shared_ptr<platform::PhotoLibrary> library)
@@ -54,7 +61,7 @@ platform::ImagePickerControllerDelegate KZMultipleImagePickerController::ownCall
     platform::ImagePickerControllerDelegate calls;
     calls.didFinishPickingAssets = [weak](ImagePickerController& picker, const PhotoAssets& assets) {
         auto self = weak.lock();
-        if (self && self->originalDelegate_.didFinishPickingAssets) self->originalDelegate_.didFinishPickingAssets(picker, assets);
+        if (self) pass(self->originalDelegate_.didFinishPickingAssets, picker, assets);
     };
     // A cancel always closes the picker, also for a caller that does not answer the call (no
     // user of the picker does): the albums' Cancel would otherwise leave the user stuck.
@@ -62,7 +69,7 @@ platform::ImagePickerControllerDelegate KZMultipleImagePickerController::ownCall
         auto self = weak.lock();
         if (!self) return;
         if (!self->isBeingDismissed() && self->presentingViewController()) self->dismissViewController(true);
-        if (self->originalDelegate_.didCancel) self->originalDelegate_.didCancel(picker);
+        pass(self->originalDelegate_.didCancel, picker);
     };
     calls.shouldSelectAsset = [weak](ImagePickerController& picker, const PhotoAsset& asset) {
         auto self = weak.lock();
@@ -75,17 +82,16 @@ platform::ImagePickerControllerDelegate KZMultipleImagePickerController::ownCall
         self->updateStateWithImagePickerController(picker);
         if (picker.maximumNumberOfSelection() == 1) {
             // Always made, even by a delegate that answers nothing else.
-            if (self->originalDelegate_.didFinishPickingAssets)
-                self->originalDelegate_.didFinishPickingAssets(picker, {std::make_shared<const PhotoAsset>(asset)});
+            pass(self->originalDelegate_.didFinishPickingAssets, picker, PhotoAssets{std::make_shared<const PhotoAsset>(asset)});
             return;
         }
-        if (self->originalDelegate_.didSelectAsset) self->originalDelegate_.didSelectAsset(picker, asset);
+        pass(self->originalDelegate_.didSelectAsset, picker, asset);
     };
     calls.didDeselectAsset = [weak](ImagePickerController& picker, const PhotoAsset& asset) {
         auto self = weak.lock();
         if (!self) return;
         self->updateStateWithImagePickerController(picker);
-        if (self->originalDelegate_.didDeselectAsset) self->originalDelegate_.didDeselectAsset(picker, asset);
+        pass(self->originalDelegate_.didDeselectAsset, picker, asset);
     };
     return calls;
 }

@@ -36,6 +36,17 @@ std::shared_ptr<AlertController> AlertController::withOK(std::string title, std:
     return alert;
 }
 
+std::shared_ptr<AlertController> AlertController::withChoices(std::string title, std::string message,
+                                                             std::string cancel, const std::vector<std::string>& others,
+                                                             std::function<void(int)> chosen) {
+    if (!chosen) chosen = [](int) {};
+    auto alert = std::make_shared<AlertController>(std::move(title), std::move(message));
+    alert->addAction({std::move(cancel), AlertActionStyle::Cancel, [chosen] { chosen(-1); }});
+    for (std::size_t i = 0; i < others.size(); ++i)
+        alert->addAction({others[i], AlertActionStyle::Default, [chosen, i] { chosen(int(i)); }});
+    return alert;
+}
+
 void AlertController::addAction(AlertAction action) { actions_.push_back(std::move(action)); }
 
 std::shared_ptr<Button> AlertController::buttonForAction(std::size_t index) const {

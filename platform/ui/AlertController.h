@@ -29,6 +29,11 @@ public:
     AlertController(std::string title, std::string message);
     // A message with one "OK" button that only closes it (a failure the user is told of).
     static std::shared_ptr<AlertController> withOK(std::string title, std::string message);
+    // A cancelling button, then the others; `chosen` hears which was pressed: -1 the cancelling
+    // one, else the index into `others`.
+    static std::shared_ptr<AlertController> withChoices(std::string title, std::string message, std::string cancel,
+                                                        const std::vector<std::string>& others,
+                                                        std::function<void(int)> chosen);
 
     const std::string& message() const { return message_; }
     void addAction(AlertAction action);

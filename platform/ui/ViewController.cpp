@@ -222,6 +222,11 @@ void ViewController::removeFromParentViewController() {
     parent_.reset();
 }
 
+void ViewController::setTitle(std::string title) {
+    title_ = std::move(title);
+    if (auto navigation = navigationController()) navigation->navigationItemChanged(*this);
+}
+
 void ViewController::setNavigationItem(NavigationItem item) {
     navigationItem_ = std::move(item);
     if (auto navigation = navigationController()) navigation->navigationItemChanged(*this);

@@ -37,7 +37,8 @@ public:
     void setView(std::shared_ptr<View> view);
 
     const std::string& title() const { return title_; }
-    void setTitle(std::string title) { title_ = std::move(title); }
+    // The navigation bar shows the new title at once while this controller is on top.
+    void setTitle(std::string title);
     // What the navigation bar shows while this controller is on top of a navigation stack.
     const NavigationItem& navigationItem() const { return navigationItem_; }
     void setNavigationItem(NavigationItem item);

@@ -6,6 +6,7 @@
 #include "platform/ui/ImagePickerAlbumsViewController.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "tests/library/PickerFixture.h"
 #include "tests/platform/media/TestPictures.h"
 
@@ -64,6 +65,29 @@ TEST_F(LibraryPictureSourcePickerTest, TwoPicturesComeWithTheirBytesInTheOrderPi
     picker->dismiss();
     runFor(0.5);
     EXPECT_FALSE(root->presentedViewController());
+}
+
+// While the pictures are read an overlay covers the picker; a second swipe or Done then hands over
+// nothing more, and the overlay leaves with the picker.
+TEST_F(LibraryPictureSourcePickerTest, TheReadingTakesNoSecondFinishAndItsOverlayLeavesWithThePicker) {
+    ASSERT_TRUE(present());
+    auto wrapper = openAll();
+    ASSERT_TRUE(wrapper);
+    wrapper->assetsViewController()->itemTapped(0);
+    wrapper->push();
+    std::shared_ptr<platform::ProgressHUD> overlay;
+    for (const auto& view : picker->picker()->view()->subviews())
+        if (auto hud = std::dynamic_pointer_cast<platform::ProgressHUD>(view)) overlay = hud;
+    ASSERT_TRUE(overlay);
+    wrapper->push();
+    wrapper->didDonePressed();
+    settle();
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].size(), 1u);
+    picker->dismiss();
+    runFor(0.5);
+    EXPECT_FALSE(overlay->isShown());
+    EXPECT_EQ(finished.size(), 1u);
 }
 
 TEST_F(LibraryPictureSourcePickerTest, CancelHandsOverNothingAndASecondPresentationIsRefused) {

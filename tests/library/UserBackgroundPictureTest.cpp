@@ -177,7 +177,7 @@ TEST_F(UserBackgroundPicture, TheThumbnailStandsInUntilTheFullPictureHasLoaded) 
     RenderTarget full(64, 48);
     // The full picture is asked for here; its upload waits for the GL lock, held until the draw ends.
     const auto early = drawAs(Drawer::Scene, *background, full);
-    for (const auto [x, y] : {std::pair{16, 36}, std::pair{48, 12}}) {
+    for (const auto& [x, y] : {std::pair{16, 36}, std::pair{48, 12}}) {
         EXPECT_NEAR(pixelOf(early, 64, x, y).r, 255, 12) << x << "," << y;
         EXPECT_NEAR(pixelOf(early, 64, x, y).g, 255, 12) << x << "," << y;
         EXPECT_NEAR(pixelOf(early, 64, x, y).b, 0, 12) << x << "," << y;

@@ -34,7 +34,6 @@ namespace platform {
 namespace {
 
 constexpr int kVideoTimeScale = 90000;
-constexpr int kMaxPendingVideoFrames = 8;
 constexpr int kMaxPendingAudioJobs = 64;
 constexpr int kMaxSide = 8192;
 // Sound times from a capture clock jitter a little; within this many frames a buffer simply follows
@@ -42,8 +41,12 @@ constexpr int kMaxSide = 8192;
 constexpr std::int64_t kAudioJitterFrames = 2048;
 constexpr double kMaxAudioGapSeconds = 30.0;
 
+// A frame converted to YUV, or one handed over that the worker converts first (its YUV frame made
+// only then, so a full queue holds the handed-over pixels and nothing more).
 struct VideoJob {
     AVFrame* frame;
+    std::shared_ptr<const VideoFrame> handedOver;
+    std::int64_t tick = 0;
 };
 struct AudioJob {
     std::vector<std::int16_t> samples; // interleaved, track layout, 44100 Hz
@@ -251,6 +254,27 @@ struct AssetWriter::Engine {
         return true;
     }
 
+    // A YUV frame of the encoded size for the movie time `tick`, its pixels still to be filled.
+    AVFrame* yuvFrame(std::int64_t tick) const {
+        AVFrame* yuv = av_frame_alloc();
+        if (!yuv) return nullptr;
+        yuv->format = AV_PIX_FMT_YUV420P;
+        yuv->width = encodedWidth;
+        yuv->height = encodedHeight;
+        yuv->color_range = AVCOL_RANGE_MPEG;
+        yuv->colorspace = AVCOL_SPC_SMPTE170M;
+        yuv->pts = tick;
+        if (av_frame_get_buffer(yuv, 0) < 0) av_frame_free(&yuv);
+        return yuv;
+    }
+
+    bool convertToYuv(const VideoFrame& frame, AVFrame* yuv) {
+        const std::uint8_t* source[1] = {frame.data()};
+        const int stride[1] = {frame.bytesPerRow()};
+        std::lock_guard lock(convertMutex);
+        return sws && sws_scale(sws, source, stride, 0, encodedHeight, yuv->data, yuv->linesize) == encodedHeight;
+    }
+
     void run() {
         for (;;) {
             Job job;
@@ -262,6 +286,12 @@ struct AssetWriter::Engine {
                 jobs.pop_front();
             }
             if (auto* video = std::get_if<VideoJob>(&job)) {
+                if (video->handedOver && !failed()) {
+                    video->frame = yuvFrame(video->tick);
+                    if (!video->frame || !convertToYuv(*video->handedOver, video->frame))
+                        fail("cannot convert a frame to YUV", 0);
+                }
+                video->handedOver.reset(); // back to its pool
                 if (!failed()) encode(videoCodec, videoStream, video->frame, "video");
                 av_frame_free(&video->frame);
                 std::lock_guard lock(mutex);
@@ -333,7 +363,10 @@ int AssetWriter::encodedWidth() const { return engine_->encodedWidth; }
 int AssetWriter::encodedHeight() const { return engine_->encodedHeight; }
 
 VideoFramePool& AssetWriter::pixelBufferPool() {
-    if (!pool_) pool_ = std::make_unique<VideoFramePool>(video_.width, video_.height, video_.sourceFormat);
+    // Enough idle frames for a full queue of handed-over frames, so none is allocated while recording.
+    if (!pool_)
+        pool_ = std::make_unique<VideoFramePool>(video_.width, video_.height, video_.sourceFormat,
+                                                 kMaxPendingVideoFrames + 2);
     return *pool_;
 }
 
@@ -474,57 +507,84 @@ AssetWriter::AppendResult AssetWriter::appendPixelBuffer(const VideoFrame& frame
 }
 
 AssetWriter::AppendResult AssetWriter::appendPixelBuffer(const VideoFrame& frame, double presentationTime) {
-    Engine& e = *engine_;
     std::int64_t tick = 0;
+    if (AppendResult refused = admitVideoFrame(frame, presentationTime, tick); refused != AppendResult::Appended)
+        return refused;
+    Engine& e = *engine_;
+    AVFrame* yuv = e.yuvFrame(tick);
+    if (!yuv || !e.convertToYuv(frame, yuv)) {
+        av_frame_free(&yuv);
+        return giveBackVideoPlace(true);
+    }
+    return queueVideoFrame(yuv, nullptr, tick);
+}
+
+AssetWriter::AppendResult AssetWriter::appendHandedOverPixelBuffer(std::shared_ptr<const VideoFrame> frame,
+                                                                   MediaTime presentationTime) {
+    if (!frame || !presentationTime.isValid()) {
+        std::lock_guard lock(engine_->mutex);
+        engine_->refusal = frame ? "AssetWriter: refused a frame with an invalid time" : "AssetWriter: refused no frame";
+        return AppendResult::Refused;
+    }
+    std::int64_t tick = 0;
+    if (AppendResult refused = admitVideoFrame(*frame, presentationTime.seconds(), tick);
+        refused != AppendResult::Appended)
+        return refused;
+    return queueVideoFrame(nullptr, std::move(frame), tick);
+}
+
+// Checks a frame before any work is spent on it and reserves its place in the queue.
+AssetWriter::AppendResult AssetWriter::admitVideoFrame(const VideoFrame& frame, double presentationTime,
+                                                       std::int64_t& tick) {
+    Engine& e = *engine_;
+    std::lock_guard lock(e.mutex);
+    auto refuse = [&](std::string why) {
+        e.refusal = "AssetWriter: refused a frame: " + why;
+        return AppendResult::Refused;
+    };
+    if (e.status == Status::Failed) return AppendResult::Failed;
+    if (e.status != Status::Writing || e.finishQueued) return refuse("the writer is not writing");
+    if (frame.width() != video_.width || frame.height() != video_.height || frame.format() != video_.sourceFormat)
+        return refuse("its size or pixel format is not the movie's");
+    if (!std::isfinite(presentationTime)) return refuse("its time is not a number");
+    if (!e.sessionStarted) {
+        e.sessionStarted = true;
+        e.sessionStart = presentationTime;
+    }
+    tick = std::llround((presentationTime - e.sessionStart) * kVideoTimeScale);
+    if (tick < 0) return refuse("time " + secondsText(presentationTime) + " is before the session start");
+    if (tick <= e.lastVideoTick)
+        return refuse("time " + secondsText(presentationTime) + " is not later than the previous frame's");
+    if (e.pendingVideo >= kMaxPendingVideoFrames) return refuse("the encoder is behind");
+    e.lastVideoTick = tick;
+    ++e.pendingVideo;
+    return AppendResult::Appended;
+}
+
+// An admitted frame's place given back: it failed to convert, or the writer stopped meanwhile.
+AssetWriter::AppendResult AssetWriter::giveBackVideoPlace(bool conversionFailed) {
+    Engine& e = *engine_;
+    std::lock_guard lock(e.mutex);
+    --e.pendingVideo;
+    e.progressed.notify_all();
+    if (conversionFailed) e.failLocked("cannot convert a frame to YUV", 0);
+    return e.status == Status::Failed ? AppendResult::Failed : AppendResult::Refused;
+}
+
+AssetWriter::AppendResult AssetWriter::queueVideoFrame(AVFrame* converted, std::shared_ptr<const VideoFrame> handedOver,
+                                                       std::int64_t tick) {
+    Engine& e = *engine_;
     {
         std::lock_guard lock(e.mutex);
-        auto refuse = [&](std::string why) {
-            e.refusal = "AssetWriter: refused a frame: " + why;
-            return AppendResult::Refused;
-        };
-        if (e.status == Status::Failed) return AppendResult::Failed;
-        if (e.status != Status::Writing || e.finishQueued) return refuse("the writer is not writing");
-        if (frame.width() != video_.width || frame.height() != video_.height || frame.format() != video_.sourceFormat)
-            return refuse("its size or pixel format is not the movie's");
-        if (!std::isfinite(presentationTime)) return refuse("its time is not a number");
-        if (!e.sessionStarted) {
-            e.sessionStarted = true;
-            e.sessionStart = presentationTime;
+        if (e.status == Status::Writing) {
+            e.jobs.push_back(VideoJob{converted, std::move(handedOver), tick});
+            ++e.appendedVideo;
+            e.wake.notify_one();
+            return AppendResult::Appended;
         }
-        tick = std::llround((presentationTime - e.sessionStart) * kVideoTimeScale);
-        if (tick < 0) return refuse("time " + secondsText(presentationTime) + " is before the session start");
-        if (tick <= e.lastVideoTick)
-            return refuse("time " + secondsText(presentationTime) + " is not later than the previous frame's");
-        if (e.pendingVideo >= kMaxPendingVideoFrames) return refuse("the encoder is behind");
-        e.lastVideoTick = tick;
-        ++e.pendingVideo;
     }
-
-    AVFrame* yuv = av_frame_alloc();
-    yuv->format = AV_PIX_FMT_YUV420P;
-    yuv->width = e.encodedWidth;
-    yuv->height = e.encodedHeight;
-    yuv->color_range = AVCOL_RANGE_MPEG;
-    yuv->colorspace = AVCOL_SPC_SMPTE170M;
-    yuv->pts = tick;
-    bool converted = av_frame_get_buffer(yuv, 0) >= 0;
-    if (converted) {
-        const std::uint8_t* source[1] = {frame.data()};
-        const int stride[1] = {frame.bytesPerRow()};
-        std::lock_guard lock(e.convertMutex);
-        converted = sws_scale(e.sws, source, stride, 0, e.encodedHeight, yuv->data, yuv->linesize) == e.encodedHeight;
-    }
-    std::lock_guard lock(e.mutex);
-    if (!converted || e.status != Status::Writing) {
-        av_frame_free(&yuv);
-        --e.pendingVideo;
-        if (!converted) e.failLocked("cannot convert a frame to YUV", 0);
-        return e.status == Status::Failed ? AppendResult::Failed : AppendResult::Refused;
-    }
-    e.jobs.push_back(VideoJob{yuv});
-    ++e.appendedVideo;
-    e.wake.notify_one();
-    return AppendResult::Appended;
+    av_frame_free(&converted);
+    return giveBackVideoPlace(false);
 }
 
 AssetWriter::AppendResult AssetWriter::appendAudio(const std::int16_t* samples, int frames, int sampleRate,

@@ -10,14 +10,17 @@
 #include "platform/foundation/MediaTime.h"
 #include "platform/media/av/VideoFrame.h"
 
+struct AVFrame;
+
 namespace platform {
 
 class SerialQueue;
 class VideoFramePool;
 
 // Writes a QuickTime movie: one H.264 video track and, when asked, one AAC track (44100 Hz,
-// 128000 bit/s, mono or stereo). Frames are converted to YUV on the appending thread and encoded and
-// muxed on the writer's own thread, so appending costs a colour conversion, not an encode.
+// 128000 bit/s, mono or stereo). A frame appended by reference is converted to YUV on the appending
+// thread; a frame handed over is converted on the writer's own thread, where every frame is encoded
+// and muxed, so handing over costs the appending thread nothing but the queueing.
 //
 // Times: the session starts at a source time; every appended time is on the same source clock and
 // is written relative to the session start. Video times must increase strictly: an equal or earlier
@@ -80,11 +83,19 @@ public:
     // writing or has no sound track.
     bool waitUntilReadyForMoreAudioData();
 
+    // At most this many frames wait for the encoder; isReadyForMoreVideoData() is false while they do.
+    // Handed over, they wait as they came: at 1280 x 720 in four bytes, 29.5 MB at most.
+    static constexpr int kMaxPendingVideoFrames = 8;
+
     AppendResult appendPixelBuffer(const VideoFrame& frame, double presentationTime);
     AppendResult appendPixelBuffer(const VideoFrame& frame, MediaTime presentationTime);
     AppendResult appendPixelBuffer(const VideoFrame& frame, std::int64_t value, std::int32_t timescale) {
         return appendPixelBuffer(frame, MediaTime::make(value, timescale));
     }
+    // Hands the frame over: the writer keeps it until its thread has converted it, and the caller
+    // must not write into it again (a frame of pixelBufferPool(), let go after appending, goes back
+    // to the pool once converted). Refused, the frame is the caller's again.
+    AppendResult appendHandedOverPixelBuffer(std::shared_ptr<const VideoFrame> frame, MediaTime presentationTime);
 
     // Interleaved 16-bit sound of any rate and channel count, converted to the track's layout. Sound
     // overlapping what was already written is trimmed; a gap is filled with silence; a buffer not
@@ -117,6 +128,9 @@ public:
 
 private:
     struct Engine;
+    AppendResult admitVideoFrame(const VideoFrame& frame, double presentationTime, std::int64_t& tick);
+    AppendResult queueVideoFrame(AVFrame* converted, std::shared_ptr<const VideoFrame> handedOver, std::int64_t tick);
+    AppendResult giveBackVideoPlace(bool conversionFailed);
     std::filesystem::path path_;
     VideoSettings video_;
     std::optional<AudioSettings> audio_;

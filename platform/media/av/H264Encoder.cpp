@@ -2,12 +2,20 @@
 
 #include "platform/media/av/FFmpegError.h"
 
+#include <algorithm>
+#include <thread>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/opt.h>
 }
 
 namespace platform {
+
+int h264EncoderThreadCount() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(int(cores / 4), 2, 4);
+}
 
 AVCodecContext* openH264Encoder(const H264EncoderSettings& settings, std::string& error) {
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
@@ -28,9 +36,7 @@ AVCodecContext* openH264Encoder(const H264EncoderSettings& settings, std::string
     context->bit_rate = std::int64_t(settings.averageBitRate);
     context->gop_size = settings.nominalFrameRate * 2;
     context->max_b_frames = 0;
-    // As many slice threads as x264 finds cores for, as the ffmpeg command line does: one thread
-    // falls behind the camera on a busy machine, and a real-time recording then drops frames.
-    context->thread_count = 0;
+    context->thread_count = h264EncoderThreadCount();
     context->color_range = AVCOL_RANGE_MPEG;
     context->colorspace = AVCOL_SPC_SMPTE170M;
     context->color_primaries = AVCOL_PRI_SMPTE170M;

@@ -18,6 +18,11 @@ struct H264EncoderSettings {
     bool globalHeader = true; // QuickTime keeps the parameter sets in the sample description
 };
 
+// The slice threads the encoder runs: a few, whatever the machine. One falls behind the camera
+// on a busy machine; as many as there are cores wait, frame after frame, for the one the scheduler
+// serves last (on a loaded 15-core machine 15 threads encode 720p at half the rate of 3).
+int h264EncoderThreadCount();
+
 // Opens a libx264 encoder context with these settings; nullptr and `error` set when it fails.
 AVCodecContext* openH264Encoder(const H264EncoderSettings& settings, std::string& error);
 

@@ -198,6 +198,41 @@ TEST_F(EffectSceneStripsTest, PickedPicturesBecomeUserBackgroundsAndOnlyASingleO
     for (const auto& file : PhotoPickerDB::theBackgroundPhotoDB()->files()) EXPECT_NE(file.find(".png"), std::string::npos);
 }
 
+// The open strip's "Add Image" picks two pictures: the strip holds them at once, each in its own
+// slot before the add item's, which moves along; a slot-less item would be neither drawn nor
+// tapped.
+TEST_F(EffectSceneStripsTest, PicturesPickedFromTheOpenStripTakeTheirSlotsAtOnce) {
+    open(red);
+    struct Case {
+        const char* name;
+        bool backgrounds;
+    };
+    for (const Case& c : {Case{"backgrounds", true}, Case{"stickers", false}}) {
+        SCOPED_TRACE(c.name);
+        scene->setMenuGroup(c.backgrounds ? Background::groupCount - 1 : StickerClass::groupCount - 1);
+        if (c.backgrounds) {
+            scene->setBackgroundMenuHidden(true);
+            scene->setBackgroundMenuHidden(false);
+        } else {
+            scene->setStickerMenuHidden(true);
+            scene->setStickerMenuHidden(false);
+        }
+        auto& strip = c.backgrounds ? *scene->backgroundMenu() : *scene->stickerStrip();
+        ASSERT_EQ(strip.items().size(), 1u);
+        const platform::Rect firstSlot = strip.items()[0]->rect();
+        scene->itemSelected(*strip.items()[0], strip);
+        pick({{pngPicture(200), "public.png"}, {pngPicture(90), "public.png"}});
+        const auto items = strip.items();
+        ASSERT_EQ(items.size(), 3u);
+        EXPECT_EQ(items[0]->rect(), firstSlot);
+        for (std::size_t i = 1; i < items.size(); ++i)
+            EXPECT_GT(items[i]->rect().minX(), items[i - 1]->rect().maxX()) << i;
+        for (const auto& item : items) EXPECT_TRUE(itemLit(strip, *item)) << item->index();
+        if (c.backgrounds) scene->setBackgroundMenuHidden(true);
+        else scene->setStickerMenuHidden(true);
+    }
+}
+
 TEST_F(EffectSceneStripsTest, TheProgressOverlayNeverStaysUp) {
     open(red);
     picker->presentable = false;

@@ -235,6 +235,34 @@ TEST_F(KZVideoWriterTest, EqualOrOlderFrameTimesAreDropped) {
     EXPECT_EQ(moviesamples::probe(writer->movieURL()).video.at(0).packetTimes.size(), 3u);
 }
 
+// In real time the passes do not wait for the encoder: a picture its queue has no room for is
+// dropped and its buffer read into again, the others are handed over. Every appended picture is in
+// the movie once, in its order, with its own pixels, never a neighbour's from a reused buffer.
+TEST_F(KZVideoWriterTest, InRealTimeEveryAppendedPictureIsInTheMovieOnceInOrder) {
+    constexpr int kPasses = 15;
+    int level = 0;
+    scene->onDraw = [&level] {
+        glClearColor(level / 255.0f, level / 255.0f, level / 255.0f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    };
+    setSound(1, 0);
+    writer->setRealTime(true);
+    writer->initializeMovieWithSize({kWidth, kHeight});
+    for (int i = 0; i < kPasses; ++i) {
+        level = moviesamples::numberedLevel(i);
+        recordPass(std::int64_t(i) * kTicksPerFrame);
+        clock.advance(1.0 / 30);
+    }
+    const std::int64_t appended = writer->appendedFrameCount();
+    EXPECT_EQ(appended + writer->droppedFrameCount(), kPasses);
+    EXPECT_EQ(writer->droppedFrameCount(), writer->encoderBehindFrameCount());
+    ASSERT_TRUE(stopAndWait());
+
+    const std::vector<int> shown = moviesamples::numberedFramesShown(writer->movieURL());
+    EXPECT_EQ(std::int64_t(shown.size()), appended);
+    for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_LT(shown[i - 1], shown[i]) << "picture " << i;
+}
+
 TEST_F(KZVideoWriterTest, APauseWithTheMicrophoneIsTakenOutOfTheTimeline) {
     setSound(0, 0);
     writer->initializeMovieWithSize({kWidth, kHeight});

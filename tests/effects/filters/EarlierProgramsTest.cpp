@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <functional>
@@ -7,17 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "effects/filters/EmbossEffect.h"
 #include "effects/filters/HueSelectEffect.h"
 #include "effects/filters/HueShiftEffect.h"
+#include "effects/filters/LitEmbossEffect.h"
 #include "effects/filters/TapColorEffect.h"
 #include "effects/sketch/ColorEdgeEffect.h"
+#include "effects/sketch/SketchEffect.h"
 #include "effects/sketch/SobelShaderText.h"
+#include "effects/sketch/TexelSampling.h"
 #include "engine/effect/StandardEffect.h"
 #include "engine/render/Shader.h"
 #include "tests/effects/filters/FilterTestSupport.h"
 
 // Looks whose programs were rewritten to cost less a pixel (the colour looks without branches and
-// with one division, the edge looks with four linearly filtered taps instead of eight): each must
+// with one division, the edge looks with four linearly filtered taps instead of eight, the
+// neighbourhood looks with nearest taps where they read their picture texel for texel): each must
 // still draw what its earlier program drew, within a grey level or two, over a picture of every
 // hue, saturation and value with sharp edges in it.
 
@@ -149,6 +155,23 @@ std::string largestDifference(const std::vector<std::uint8_t>& current, const st
            rgba(current) + " against " + rgba(before);
 }
 
+// A neighbourhood look drawn as it was before: through the picture's own filtering.
+template <class Look>
+class LinearlyDrawn : public Look {
+public:
+    void draw() override { StandardEffect::draw(); }
+};
+
+struct NeighbourLook {
+    const char* name;
+    std::function<std::shared_ptr<StandardEffect>()> make, earlier;
+};
+
+template <class Look>
+NeighbourLook neighbourLook(const char* name) {
+    return {name, [] { return std::make_shared<Look>(); }, [] { return std::make_shared<LinearlyDrawn<Look>>(); }};
+}
+
 class EarlierProgramsTest : public FilterTest {
 protected:
     // The effect's picture with its own program, then with the earlier one and the same uniforms.
@@ -212,6 +235,73 @@ void main() {
 }
 )glsl";
     expectSamePicture([] { return std::make_shared<ColorEdgeEffect>(); }, sobelFragment(colorEdgeMain), "Sketch");
+}
+
+TEST_F(EarlierProgramsTest, SketchOnItsPaperColourAsTheLibrarySketchProgram) {
+    // The look's own program never reads the pixel for paper, which the library's reads for nothing.
+    const std::optional<std::string> library = Shader::shaderTextFor("Sketch.fsh");
+    ASSERT_TRUE(library);
+    for (int pick = 0; pick < SketchEffect::pickCount; ++pick)
+        for (int swap : {0, 1}) {
+            SCOPED_TRACE("pick " + std::to_string(pick) + ", swap " + std::to_string(swap));
+            expectSamePicture(
+                [pick, swap] {
+                    auto effect = SketchEffect::withPick(pick);
+                    effect->settings() = {.foreground = 3, .background = 7, .swap = swap};
+                    return effect;
+                },
+                *library, "Sketch");
+        }
+}
+
+TEST_F(EarlierProgramsTest, NeighbourLooksReadTheirPictureTexelForTexelOnlyWhereTheFilterAddsNothing) {
+    const NeighbourLook looks[] = {neighbourLook<SketchEffect>("sketch"), neighbourLook<EmbossEffect>("emboss"),
+                                   neighbourLook<LitEmbossEffect>("lit emboss")};
+    struct Placing {
+        const char* name;
+        int width, height;  // the target's; the picture is 64 x 64
+        float shift;        // of the picture, in texels
+        bool texelForTexel;
+    };
+    const Placing placings[] = {
+        {"texel for texel", 64, 64, 0, true},
+        {"scaled up", 96, 80, 0, false},
+        {"scaled down", 48, 48, 0, false},
+        {"half a texel off", 64, 64, 0.5f, false},
+    };
+    constexpr int side = 64;
+    const std::vector<Rgba> cube = colourCube(side);
+    for (const Placing& placing : placings)
+        for (const NeighbourLook& look : looks) {
+            SCOPED_TRACE(std::string(look.name) + ", " + placing.name);
+            setPicture(side, side, cube);
+            // As a camera's picture is: linearly filtered.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            environment->sourceSize = {float(side), float(side)};
+            environment->sourceMatrix = mat3Identity();
+            environment->sourceMatrix[6] = placing.shift / side;
+            RenderTarget target(placing.width, placing.height);
+            auto pictureOf = [&](StandardEffect& effect) {
+                prepare(effect, target);
+                drawFrame(effect, target, 0);
+                return target.readPixels();
+            };
+            const std::shared_ptr<StandardEffect> effect = look.make();
+            const std::vector<std::uint8_t> current = pictureOf(*effect);
+            EXPECT_EQ(readsTexelForTexel(*effect, *effect->shader(), side, side), placing.texelForTexel);
+            GLint filter = 0;
+            glBindTexture(GL_TEXTURE_2D, picture);
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+            EXPECT_EQ(filter, GL_LINEAR) << "the picture's filter is back";
+            const std::shared_ptr<StandardEffect> earlier = look.earlier();
+            const std::vector<std::uint8_t> before = pictureOf(*earlier);
+            ASSERT_EQ(current.size(), before.size());
+            int worst = 0;
+            for (std::size_t i = 0; i < current.size(); ++i)
+                worst = std::max(worst, std::abs(int(current[i]) - int(before[i])));
+            EXPECT_LE(worst, 2);
+        }
 }
 
 } // namespace

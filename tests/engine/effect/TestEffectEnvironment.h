@@ -27,6 +27,8 @@ public:
     int pictureWidth = 0, pictureHeight = 0;
     std::vector<SourcePixel> picture;
     std::int64_t frameNumber = 0;
+    // The size of the source's texture; none known while zero.
+    platform::Size sourceSize;
     bool taking = false;
     bool filler = false;
 
@@ -39,6 +41,8 @@ public:
     float average() const override { return averageBrightness; }
     bool hasMotion() const override { return motion; }
     std::int64_t sourceFrameNumber() const override { return frameNumber; }
+    float sourceWidth() const override { return sourceSize.width; }
+    float sourceHeight() const override { return sourceSize.height; }
     bool takingPictureOrVideo() const override { return taking; }
     bool fillerFrame() const override { return filler; }
     bool isPhone() const override { return phone; }

@@ -8,6 +8,7 @@
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImagePickerAlbumsViewController.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/platform/media/TestPictures.h"
 #include "tests/platform/media/av/MovieSamples.h"
@@ -53,6 +54,13 @@ protected:
         runFor(0.5);
         return std::dynamic_pointer_cast<KZAssetsViewWrapperViewController>(
             picker->albumsNavigationController()->topViewController());
+    }
+
+    // What the albums' navigation bar shows as its title.
+    std::string barTitle() const {
+        for (const auto& view : picker->albumsNavigationController()->navigationBar().subviews())
+            if (auto label = std::dynamic_pointer_cast<platform::Label>(view)) return label->text();
+        return {};
     }
 
     static std::vector<std::string> names(const platform::PhotoAssets& assets) {
@@ -105,13 +113,13 @@ TEST_F(KZMultipleImagePickerTest, TwoPicksTitleTheGridAndShowTheBarWhichFinishes
     picker->setAllowsMultipleSelection(true);
     show(finishing());
     auto wrapper = openAll();
-    EXPECT_EQ(wrapper->title(), "All");
+    EXPECT_EQ(barTitle(), "All");
     EXPECT_FALSE(wrapper->isSlideToPushVisible());
     auto grid = wrapper->assetsViewController();
     grid->itemTapped(3);
     grid->itemTapped(1);
     runFor(KZAssetsViewWrapperViewController::kSlideDuration + 0.05);
-    EXPECT_EQ(wrapper->title(), "2 Items Selected");
+    EXPECT_EQ(barTitle(), "2 Items Selected");
     EXPECT_TRUE(wrapper->isSlideToPushVisible());
     const platform::Rect bar = wrapper->slideToPushContainer()->convertRectToView(
         wrapper->slideToPushContainer()->bounds(), nullptr);
@@ -122,7 +130,7 @@ TEST_F(KZMultipleImagePickerTest, TwoPicksTitleTheGridAndShowTheBarWhichFinishes
     grid->itemTapped(3);
     grid->itemTapped(1);
     runFor(KZAssetsViewWrapperViewController::kSlideDuration + 0.05);
-    EXPECT_EQ(wrapper->title(), "All");
+    EXPECT_EQ(barTitle(), "All");
     EXPECT_FALSE(wrapper->isSlideToPushVisible());
 }
 

@@ -89,7 +89,9 @@ TEST_F(PhotoPickerViewControllerTest, TilesForNoneTwentyFourAndTwentyFivePicture
         show();
         EXPECT_EQ(int(screen->tiles().size()), c.pictures);
         EXPECT_EQ(bool(screen->addButton()), c.addTile);
-        if (c.addTile) EXPECT_EQ(screen->addButton()->superview()->frame(), c.addFrame);
+        if (c.addTile) {
+            EXPECT_EQ(screen->addButton()->superview()->frame(), c.addFrame);
+        }
         EXPECT_EQ(screen->contentCell()->frame().height(), c.cellHeight);
     }
     EXPECT_EQ(screen->tiles()[5]->frame(), Rect::make(0, 135, 135, 135));

@@ -98,6 +98,18 @@ TEST_F(NavigationBarTest, APushedControllerShowsBackUnlessItHasALeftItemOrHidesI
     EXPECT_FALSE(navigation->backButton());
 }
 
+TEST_F(NavigationBarTest, ATitleChangedWhileShownShowsAtOnceAndOneBelowTheTopDoesNot) {
+    auto pushed = std::make_shared<ViewController>();
+    pushed->setTitle("All");
+    navigation->pushViewController(pushed, false);
+    pushed->setTitle("2 Items Selected");
+    EXPECT_EQ(shownTitle(), "2 Items Selected");
+    root->setTitle("Photos");
+    EXPECT_EQ(shownTitle(), "2 Items Selected");
+    navigation->popViewController(false);
+    EXPECT_EQ(shownTitle(), "Photos");
+}
+
 TEST_F(NavigationBarTest, TheBarFadesOutAndBackAndContentUnderItStaysPut) {
     navigation->setContentUnderBar(true);
     const auto frame = root->view()->frame();

@@ -93,7 +93,9 @@ TEST_F(AssetReaderTest, DeliversSoundAt44100HzInTheAskedChannels) {
         while (auto buffer = reader->copyNextAudioBuffer()) {
             EXPECT_EQ(buffer->sampleRate, 44100);
             EXPECT_EQ(buffer->channels, channels);
-            if (expectedTime >= 0) EXPECT_NEAR(buffer->presentationTime, expectedTime, 1e-3);
+            if (expectedTime >= 0) {
+                EXPECT_NEAR(buffer->presentationTime, expectedTime, 1e-3);
+            }
             expectedTime = buffer->presentationTime + buffer->duration();
             all.insert(all.end(), buffer->samples.begin(), buffer->samples.end());
         }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <optional>
 
 #include "MovieSamples.h"
@@ -81,7 +83,9 @@ TEST_F(AssetWriterTest, RefusesFramesWhoseTimeDoesNotIncrease) {
                           {1.05, Result::Refused}, {0.5, Result::Refused}, {1.2, Result::Appended}};
     for (const Step& step : steps) {
         EXPECT_EQ(writer.appendPixelBuffer(*frame, step.time), step.expected) << step.time;
-        if (step.expected == Result::Refused) EXPECT_NE(writer.lastRefusal().find("AssetWriter: refused a frame"), std::string::npos);
+        if (step.expected == Result::Refused) {
+            EXPECT_NE(writer.lastRefusal().find("AssetWriter: refused a frame"), std::string::npos);
+        }
     }
     EXPECT_NE(writer.lastRefusal().find("before the session start"), std::string::npos) << writer.lastRefusal();
     EXPECT_EQ(writer.status(), AssetWriter::Status::Writing) << "a refusal does not fail the movie";
@@ -90,6 +94,38 @@ TEST_F(AssetWriterTest, RefusesFramesWhoseTimeDoesNotIncrease) {
     ASSERT_EQ(p.video.size(), 1u);
     ASSERT_EQ(p.video[0].packetTimes.size(), 3u);
     EXPECT_NEAR(p.video[0].packetTimes[2], 0.2, 1e-3);
+}
+
+// A handed-over frame is converted on the writer's thread while the next one is being filled from
+// the same pool: each must reach the movie once, in order, with its own pixels, and a frame refused
+// while the encoder is behind stays the caller's to offer again.
+TEST_F(AssetWriterTest, HandedOverFramesReachTheMovieOnceEachInOrderWithTheirOwnPixels) {
+    constexpr int kFrames = 15; // more than the queue holds
+    AssetWriter writer(moviePath(), video(ms::kNumberedWidth, ms::kNumberedHeight), std::nullopt);
+    ASSERT_TRUE(writer.startWriting());
+    writer.startSession(0);
+    std::weak_ptr<const platform::VideoFrame> lastHandedOver;
+    for (int i = 0; i < kFrames; ++i) {
+        std::shared_ptr<platform::VideoFrame> frame = writer.pixelBufferPool().frame();
+        std::fill(frame->data(), frame->data() + frame->bytesPerRow() * frame->height(),
+                  std::uint8_t(ms::numberedLevel(i)));
+        const platform::MediaTime time = platform::MediaTime::make(i, 30);
+        Result result;
+        while ((result = writer.appendHandedOverPixelBuffer(frame, time)) == Result::Refused) {
+            EXPECT_NE(writer.lastRefusal().find("the encoder is behind"), std::string::npos) << writer.lastRefusal();
+            ASSERT_TRUE(writer.waitUntilReadyForMoreVideoData());
+        }
+        ASSERT_EQ(result, Result::Appended) << writer.error();
+        lastHandedOver = frame;
+    }
+    EXPECT_EQ(writer.appendHandedOverPixelBuffer(nullptr, platform::MediaTime::make(kFrames, 30)), Result::Refused);
+    ASSERT_TRUE(ms::finishAndWait(writer)) << writer.error();
+    EXPECT_TRUE(lastHandedOver.expired()) << "the writer lets go of a frame once it is converted";
+    EXPECT_GT(writer.pixelBufferPool().idleFrameCount(), 0) << "converted frames go back to the pool";
+
+    std::vector<int> expected(kFrames);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(ms::numberedFramesShown(moviePath()), expected);
 }
 
 TEST_F(AssetWriterTest, TakesMediaTimesInAnyTimescale) {

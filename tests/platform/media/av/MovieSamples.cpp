@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/media/av/AssetReader.h"
 #include "platform/media/av/VideoFramePool.h"
 #include "platform/runloop/Semaphore.h"
 #include "platform/runloop/SerialQueue.h"
@@ -123,6 +124,16 @@ bool writeNumberedMovie(const std::filesystem::path& path, int frames, bool with
 }
 
 int numberedFrameIndex(const std::uint8_t* middlePixel) { return int(std::lround((int(middlePixel[1]) - 20) / 15.0)); }
+
+std::vector<int> numberedFramesShown(const std::filesystem::path& movie) {
+    std::vector<int> shown;
+    std::string error;
+    auto reader = platform::AssetReader::open(movie.string(), error);
+    if (!reader || !reader->addVideoOutput() || !reader->startReading()) return shown;
+    while (auto frame = reader->copyNextVideoFrame())
+        shown.push_back(numberedFrameIndex(frame->row(frame->height() / 2) + 4 * (frame->width() / 2)));
+    return shown;
+}
 
 Probe probe(const std::filesystem::path& path) {
     Probe result;

@@ -45,6 +45,9 @@ int numberedLevel(int index);
 bool writeNumberedMovie(const std::filesystem::path& path, int frames, bool withSound);
 // The frame number a picture of such a movie shows (its middle pixel, in BGRA or RGBA).
 int numberedFrameIndex(const std::uint8_t* middlePixel);
+// The frame numbers a movie of numbered greys shows, picture by picture as the movie reader decodes
+// them; empty when it cannot be read.
+std::vector<int> numberedFramesShown(const std::filesystem::path& movie);
 
 struct Track {
     std::string codec;

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "effects/sketch/ColorSketchEffect.h"
+#include "effects/sketch/PaperSketchEffect.h"
+#include "effects/sketch/PatternTexture.h"
+#include "engine/render/Shader.h"
+#include "tests/effects/sketch/LookFixture.h"
+
+// The paper and colour sketches drew their picture (the paper, the picture through its colour
+// scheme) and then the sketch lines in a second pass blended over it; they now draw both in one
+// program. Each must still draw what the two passes drew, within a grey level or two, over a
+// picture of flat blocks with sharp edges of every strength, drawn texel for texel and scaled.
+
+namespace {
+
+// The paper look's two passes: the paper with the plain texture program over the whole quad, then
+// the pencil overlay.
+class TwoPassPaperSketch : public StandardEffect {
+public:
+    explicit TwoPassPaperSketch(const std::string& file) : paper_(file, 255) {}
+
+    void draw() override {
+        loadAttribs();
+        Shader& program = *shader();
+        const Mat3 identity = mat3Identity();
+        glUniform1i(program.uniformWithNameQuiet("s_texture"), 1);
+        glUniformMatrix3fv(program.uniformWithNameQuiet("textureBaseMatrix"), 1, GL_FALSE, identity.data());
+        glUniformMatrix3fv(program.uniformWithNameQuiet("textureEffectMatrix"), 1, GL_FALSE, identity.data());
+        paper_.bind(1, GL_LINEAR, GL_CLAMP_TO_EDGE);
+        glActiveTexture(GL_TEXTURE0);
+        const float x = maxX(), y = maxY();
+        const float quad[8] = {-x, -y, x, -y, -x, y, x, y};
+        const std::array<float, 8> corners = PaperSketchEffect::paperCoordinates(size());
+        setPositions(quad, 2);
+        setTcoords(corners.data());
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        drawSketch(false);
+    }
+
+private:
+    PatternTexture paper_;
+};
+
+// The colour sketch's two passes: the picture through the scheme's colour matrix, then the sketch
+// program's lines blended over it.
+class TwoPassColorSketch : public ColorSketchEffect {
+public:
+    void draw() override {
+        loadAttribs();
+        standardDraw();
+        Shader& program = *Shader::shaderWithVertexName("Sketch", "Sketch");
+        loadAttribsForShader(program);
+        loadDownAndRightPixelForShader(program);
+        const Pick pick = pickValues(static_cast<int>(attributes().at("pick").number()));
+        const Scheme lines = schemeFor(scheme());
+        glUniform1f(program.uniformWithNameQuiet("base"), pick.base);
+        glUniform1f(program.uniformWithNameQuiet("mult"), pick.mult);
+        glUniform1f(program.uniformWithNameQuiet("threshold"), 10.0f);
+        glUniform4f(program.uniformWithNameQuiet("foregroundColor"), 0, 0, 0, 0);
+        glUniform4f(program.uniformWithNameQuiet("backgroundColor"), lines.line[0], lines.line[1], lines.line[2], 1);
+        glUniform1i(program.uniformWithNameQuiet("useTexture"), lines.linesTakeThePicture ? 1 : 0);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        standardDraw();
+        glDisable(GL_BLEND);
+    }
+};
+
+// Flat blocks of many colours: edges from faint to full strength, in every direction.
+Picture blocks(int width, int height) {
+    Picture picture{width, height, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.rgba.insert(picture.rgba.end(), {std::uint8_t(x / 6 * 37 % 256), std::uint8_t(y / 5 * 53 % 256),
+                                                     std::uint8_t((x + y) / 7 * 71 % 256), 255});
+    return picture;
+}
+
+struct Placing {
+    const char* name;
+    int width, height;  // the target's; the picture is 48 x 32
+};
+constexpr Placing placings[] = {{"texel for texel", 48, 32}, {"scaled up", 64, 56}, {"portrait, scaled", 30, 44}};
+
+int largestDifference(const Shown& current, const Shown& before) {
+    int worst = 0;
+    for (std::size_t i = 0; i < current.rgba.size() && i < before.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(int(current.rgba[i]) - int(before.rgba[i])));
+    return worst;
+}
+
+class EarlierSketchProgramsTest : public LookFixture {
+protected:
+    void usePattern() {
+        usePicture(blocks(48, 32));
+        // As a camera's picture is: linearly filtered.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        environment->sourceSize = {48, 32};
+    }
+};
+
+TEST_F(EarlierSketchProgramsTest, PaperSketchInOnePassAsPaperThenPencil) {
+    Picture paper = blocks(20, 26);
+    for (std::size_t i = 0; i < paper.rgba.size(); i += 4) paper.rgba[i + 2] = std::uint8_t(255 - paper.rgba[i]);
+    const std::string file = writePicture(paper, "paper.png");
+    loadSynchronously({file});
+    usePattern();
+    for (const Placing& placing : placings) {
+        SCOPED_TRACE(placing.name);
+        auto effect = PaperSketchEffect::withName(file);
+        const Shown current = draw(*effect, placing.width, placing.height);
+        TwoPassPaperSketch earlier(file);
+        const Shown before = draw(earlier, placing.width, placing.height);
+        EXPECT_GT(before.darkCount(), 0) << "lines were drawn";
+        EXPECT_LE(largestDifference(current, before), 2);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+}
+
+TEST_F(EarlierSketchProgramsTest, ColourSketchInOnePassAsPictureThenLines) {
+    usePattern();
+    for (const Placing& placing : placings)
+        for (int scheme = 0; scheme < ColorSketchEffect::schemeCount; ++scheme)
+            for (int pick : {0, 5}) {
+                SCOPED_TRACE(std::string(placing.name) + ", scheme " + std::to_string(scheme) + ", pick " +
+                             std::to_string(pick));
+                const EffectAttributes attributes = {{"colorScheme", scheme}, {"pick", pick}};
+                ColorSketchEffect effect;
+                effect.setAttributes(attributes);
+                const Shown current = draw(effect, placing.width, placing.height);
+                TwoPassColorSketch earlier;
+                earlier.setAttributes(attributes);
+                const Shown before = draw(earlier, placing.width, placing.height);
+                EXPECT_LE(largestDifference(current, before), 2);
+            }
+}
+
+} // namespace
