@@ -98,6 +98,13 @@ static void BM_Pipeline_BlurStage_1280x720(benchmark::State& state) {
 }
 BENCHMARK(BM_Pipeline_BlurStage_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A drawn effect is blurred from its drawn copy: the staged blur, where the plain picture is
+// blurred straight from the input picture.
+static void BM_Pipeline_BlurStageOverADrawnEffect_1280x720(benchmark::State& state) {
+    benchmarkPipeline(state, std::make_shared<StandardEffect>(), [](EffectMods& mods) { mods.setBlurType(1); }, 0);
+}
+BENCHMARK(BM_Pipeline_BlurStageOverADrawnEffect_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 static void BM_Pipeline_CircleBlurStage_1280x720(benchmark::State& state) {
     benchmarkPipeline(state, std::make_shared<NormalEffect>(), [](EffectMods& mods) { mods.setBlurType(2); }, 3);
 }

@@ -210,7 +210,9 @@ bool MenuScene::drawEffectView(EffectView& cell) {
     effect.setStableScaleFactor(glView->contentScaleFactor());
     effect.setEffectMods(cell.favorite ? cell.favorite->mods() : menuEffectMods_);
     try {
-        effect.processWithEmbed(true, true, false, true);
+        // Every cell's area is black already (the frame's clear, or the transition's black quad
+        // under each cell): a plain black background would only draw that black again.
+        effect.processWithEmbed(true, !effect.onlyBlackBehind(), false, true);
     } catch (const std::exception& exception) {
         MainViewControllerInterface::logProblem("exception when drawing " + effect.description());
         ZizivEzereView::logHandledException(exception, "drawing");

@@ -90,6 +90,12 @@ public:
     virtual void processWithBackground(bool background, bool blur, bool adjustments);
     virtual void processWithBackground(bool background, bool adjustments);
     virtual void processWithBackground(bool background);
+    // The background the innermost stage draws behind the effect: the adjustments' own, else the
+    // effect's default, else plain black.
+    std::shared_ptr<Background> backgroundBehind();
+    // Behind the effect goes nothing but plain black, which adds nothing over an area already
+    // cleared to black.
+    bool onlyBlackBehind();
     // The current viewport's size in pixels.
     platform::Size renderTargetSize() const;
     virtual void drawStickers();

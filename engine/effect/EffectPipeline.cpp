@@ -7,6 +7,7 @@
 #include "engine/effect/EffectMods.h"
 #include "engine/effect/GaussianBlurEffect.h"
 #include "engine/effect/GlobalMods.h"
+#include "engine/effect/GlobalPictureZoom.h"
 #include "engine/effect/PipelineStageEffects.h"
 #include "engine/effect/PlainColorMapEffect.h"
 #include "engine/effect/StickerDrawing.h"
@@ -39,6 +40,21 @@ void bindOnUnit3(RenderTexture& texture) {
 }
 
 bool drawsIn3D(Effect& effect) { return effect.parentEffect().needsDepth(); }
+
+bool colourStageHasWork(Effect& effect, bool adjustments) {
+    const std::shared_ptr<EffectMods>& mods = effect.effectMods();
+    const std::shared_ptr<GlobalMods> global = EffectEnvironment::current()->globalMods();
+    return adjustments && !effect.realEffect().isKindOfClass("ColorMapEffect") &&
+           ((global && global->needsColorMap()) || (mods && mods->needsColorMap()));
+}
+
+// The innermost stage would draw nothing but the input picture: no background behind it and no
+// vignette over it.
+bool innermostStageDrawsInputPictureOnly(Effect& effect, bool background) {
+    const std::shared_ptr<EffectMods>& mods = effect.effectMods();
+    const float vignette = mods ? mods->vignetteValue() : 0.0f;
+    return !background && std::fabs(vignette) < vignetteThreshold && effect.realEffect().drawsInputPictureOnly();
+}
 
 } // namespace
 
@@ -81,29 +97,36 @@ void Effect::processWithBackground(bool background, bool blur, bool adjustments)
         processWithBackground(background, adjustments);
         return;
     }
+    blurEffect->copySizeFrom(*this);
+    blurEffect->setEffectMods(mods);
+    // The inner stages would only copy the input picture as it is (the blur draws no zoom of its
+    // own): the blur reads it in place of the copy, a whole pass less.
+    if (!colourStageHasWork(*this, adjustments) && innermostStageDrawsInputPictureOnly(*this, background) &&
+        GlobalPictureZoom::zoom() == 1) {
+        blurEffect->setSourceTextureUnit(sourceTextureUnit_);
+        blurEffect->draw();
+        return;
+    }
     auto texture = beginStage(*this, drawsIn3D(*this));
     if (!texture) return;
     processWithBackground(background, adjustments);
     texture->restore();
-    blurEffect->copySizeFrom(*this);
     bindOnUnit3(*texture);
     blurEffect->setSourceTextureUnit(3);
-    blurEffect->setEffectMods(mods);
     blurEffect->draw();
     RenderTexture::releaseScratchRenderTexture(texture);
 }
 
 void Effect::processWithBackground(bool background, bool adjustments) {
     const std::shared_ptr<EffectMods> mods = effectMods_;
-    const std::shared_ptr<GlobalMods> global = EffectEnvironment::current()->globalMods();
-    const bool work = adjustments && !realEffect().isKindOfClass("ColorMapEffect") &&
-                      ((global && global->needsColorMap()) || (mods && mods->needsColorMap()));
-    if (work) {
+    if (colourStageHasWork(*this, adjustments)) {
         auto colourMap = colourStageEffect();
         colourMap->setEffectMods(mods);
         colourMap->copySizeFrom(*this);
         std::shared_ptr<RenderTexture> texture;
-        if (adjustsInputPictureInOnePass(background)) {
+        const bool onePass = adjustsInputPictureInOnePass(background);
+        colourMap->setZoomsPicture(onePass);
+        if (onePass) {
             colourMap->setSourceTextureUnit(sourceTextureUnit_);
         } else {
             texture = beginStage(*this, drawsIn3D(*this));
@@ -131,18 +154,26 @@ void Effect::processWithBackground(bool background, bool adjustments) {
 // well as a drawn copy of it: no background behind it and no vignette, which the colour-map
 // effect would draw a second time over the adjusted copy.
 bool Effect::adjustsInputPictureInOnePass(bool background) {
+    return innermostStageDrawsInputPictureOnly(*this, background);
+}
+
+std::shared_ptr<Background> Effect::backgroundBehind() {
     const std::shared_ptr<EffectMods> mods = effectMods_;
-    const float vignette = mods ? mods->vignetteValue() : 0.0f;
-    return !background && std::fabs(vignette) < vignetteThreshold && realEffect().drawsInputPictureOnly();
+    std::shared_ptr<Background> behind = mods ? mods->background() : nullptr;
+    if (!behind) behind = defaultBackground();
+    if (!behind) behind = Background::blackBackground();
+    return behind;
+}
+
+bool Effect::onlyBlackBehind() {
+    const std::shared_ptr<Background> behind = backgroundBehind();
+    return !behind || behind == Background::blackBackground();
 }
 
 void Effect::processWithBackground(bool background) {
     const std::shared_ptr<EffectMods> mods = effectMods_;
     if (background) {
-        std::shared_ptr<Background> behind = mods ? mods->background() : nullptr;
-        if (!behind) behind = defaultBackground();
-        if (!behind) behind = Background::blackBackground();
-        if (behind) {
+        if (const std::shared_ptr<Background> behind = backgroundBehind()) {
             behind->setBackgroundMenu(false);
             behind->setSize(size_);
             behind->setEffectMods(mods);

@@ -36,6 +36,11 @@ void PlainColorMapEffect::resetForTesting() {
     sharedInstance.reset();
 }
 
+void PlainColorMapEffect::setZoomsPicture(bool zooms) {
+    zoomsPicture_ = zooms;
+    if (!zooms) resetPictureZoom();
+}
+
 void PlainColorMapEffect::generateData() {
     markStale();
     setMapData(identityColorMap());

@@ -16,4 +16,12 @@ public:
 
     void generateData() override;
     static bool notMultiEffect() { return true; }
+
+    // As the colour stage it zooms only a picture nothing has zoomed yet: the input picture read
+    // in place of the plain effect, never a stage texture the effect has drawn (zoomed or not).
+    bool zoomable() override { return zoomsPicture_; }
+    void setZoomsPicture(bool zooms);
+
+private:
+    bool zoomsPicture_ = true;
 };

@@ -106,6 +106,11 @@ void StandardEffect::loadAttribs() {
     if (shader_) loadAttribsForShader(*shader_);
 }
 
+void StandardEffect::resetPictureZoom() {
+    textureEffectMatrix_ = mat3Identity();
+    tOffsetX_ = tOffsetY_ = 0;
+}
+
 void StandardEffect::computeExtents() {
     const platform::Size s = size();
     // A collapsed area (zero or unusable width or height) draws with unit extents.

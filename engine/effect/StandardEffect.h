@@ -155,6 +155,9 @@ protected:
         tOffsetY_ = y;
     }
 
+    // The texture effect matrix back to no zoom and no pan, for an effect that stops zooming.
+    void resetPictureZoom();
+
     // The half extents for the effect's size, as every draw through loadAttribs sets them; for
     // effects that draw without it but still take touches through mapPoint.
     void computeExtents();

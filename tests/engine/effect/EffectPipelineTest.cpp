@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
 #include "engine/effect/ColorMapEffect.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/effect/GlobalMods.h"
+#include "engine/effect/GlobalPictureZoom.h"
 #include "engine/effect/LineBlurEffect.h"
 #include "engine/effect/NormalEffect.h"
 #include "engine/effect/PipelineStageEffects.h"
+#include "engine/layers/ColorBackground.h"
+#include "platform/foundation/UserDefaults.h"
 #include "tests/engine/effect/PipelineTestSupport.h"
+#include "tests/support/TempHome.h"
 
 namespace {
 
@@ -43,6 +48,23 @@ std::vector<std::uint8_t> stripes(int width, int height) {
             pixels.insert(pixels.end(), {v, v, v, 255});
         }
     return pixels;
+}
+
+// The largest difference of any channel of any pixel between two pictures of one size.
+int largestDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) largest = std::max(largest, std::abs(a[i] - b[i]));
+    return largest;
+}
+
+// The effect drawn through the whole pipeline, with or without its background, into the target
+// cleared to black; the target's picture.
+std::vector<std::uint8_t> drawnOverBlack(Effect& effect, RenderTarget& target, bool background) {
+    target.bind();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    effect.processWithEmbed(true, background, true, true);
+    return target.readPixels();
 }
 
 class EffectPipelineTest : public PipelineGLTest {};
@@ -189,10 +211,34 @@ TEST_F(EffectPipelineTest, ThePlainPictureIsAdjustedInOnePassLikeADrawnCopy) {
         EXPECT_EQ(plain->draws.empty(), c.onePass);
         const std::vector<std::uint8_t> shown = target.readPixels();
         ASSERT_EQ(shown.size(), staged.size());
-        int worst = 0;
-        for (std::size_t i = 0; i < shown.size(); ++i) worst = std::max(worst, std::abs(shown[i] - staged[i]));
-        EXPECT_LE(worst, 2);
+        EXPECT_LE(largestDifference(shown, staged), 2);
     }
+}
+
+// A zoomed plain picture comes out zoomed once whichever way the colour stage takes: the staged
+// way adjusts a copy the effect has zoomed already, which must not be zoomed again.
+TEST_F(EffectPipelineTest, AZoomedPlainPictureIsZoomedOnceThroughEitherColourStage) {
+    RenderTarget target(32, 32);
+    std::vector<std::uint8_t> ramp;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            ramp.insert(ramp.end(), {static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 8), 120, 255});
+    setSource(32, 32, ramp);
+    colourStageEffect();
+    auto plain = makeEffect<RecordingNormalEffect>(target);
+    GlobalPictureZoom::setZoom(0.5f);
+    const auto drawn = [&](bool background) { return drawnOverBlack(*plain, target, background); };
+    const std::vector<std::uint8_t> unadjusted = drawn(false);
+    plain->effectMods()->setSaturation(0.55f);
+    const std::vector<std::uint8_t> onePass = drawn(false);
+    const std::size_t drawsInOnePass = plain->draws.size();
+    const std::vector<std::uint8_t> staged = drawn(true);
+    GlobalPictureZoom::reset();
+    ASSERT_GT(plain->draws.size(), drawsInOnePass) << "the background should take the staged way";
+    EXPECT_LE(largestDifference(onePass, staged), 2);
+    // A slight saturation keeps the ramp where it was: a picture zoomed twice moves it further.
+    EXPECT_LE(largestDifference(unadjusted, staged), 20);
+    EXPECT_GT(largestDifference(ramp, unadjusted), 60) << "the zoom should show";
 }
 
 TEST_F(EffectPipelineTest, GlobalRotationAndFlipsMoveThePicture) {
@@ -263,6 +309,53 @@ TEST_F(EffectPipelineTest, BandBlurKeepsTheBandSharpAndBlursAwayFromIt) {
     EXPECT_GT(contrast(32), 200);
     EXPECT_LT(contrast(1), 50);
     EXPECT_LT(contrast(62), 50);
+}
+
+// With nothing to draw but the unzoomed input picture, the blur reads the input picture itself
+// rather than a drawn copy of it, into the same picture; a background behind it (black under an
+// opaque picture: the same picture) or a zoom takes the staged way.
+TEST_F(EffectPipelineTest, TheBlurReadsThePlainPictureItselfLikeADrawnCopy) {
+    RenderTarget target(64, 64);
+    setSource(64, 64, stripes(64, 64));
+    for (int blurType : {1, 2}) {
+        SCOPED_TRACE(blurType == 1 ? "band blur" : "circle blur");
+        auto plain = makeEffect<RecordingNormalEffect>(target);
+        plain->effectMods()->setBlurType(blurType);
+        plain->effectMods()->setBlurValue(0.6f);
+        const auto drawn = [&](bool background) { return drawnOverBlack(*plain, target, background); };
+        const std::vector<std::uint8_t> inPlace = drawn(false);
+        EXPECT_TRUE(plain->draws.empty());
+        EXPECT_LE(largestDifference(inPlace, drawn(true)), 2);
+        EXPECT_EQ(plain->draws.size(), 1u);
+        GlobalPictureZoom::setZoom(0.8f);
+        drawn(false);
+        GlobalPictureZoom::reset();
+        EXPECT_EQ(plain->draws.size(), 2u) << "a zoomed picture is drawn first";
+    }
+}
+
+// An effect that brings its own background.
+class EffectOverColour : public StandardEffect {
+public:
+    std::shared_ptr<Background> defaultBackground() override { return std::make_shared<ColorBackground>(); }
+};
+
+// Only plain black behind an effect adds nothing over an area cleared to black (the grid's cells).
+TEST_F(EffectPipelineTest, OnlyPlainBlackBehindUnlessABackgroundIsChosenOrBrought) {
+    TempHome home;
+    platform::UserDefaults::resetStandardForTesting();
+    Background::resetForTesting();
+    ASSERT_GE(Background::backgrounds().size(), 2u);
+    RenderTarget target(8, 8);
+    auto plain = makeEffect(target);
+    EXPECT_TRUE(plain->onlyBlackBehind());
+    plain->effectMods()->setBackground(Background::whiteBackground());
+    EXPECT_FALSE(plain->onlyBlackBehind());
+    plain->effectMods()->setBackground(Background::blackBackground());
+    EXPECT_TRUE(plain->onlyBlackBehind());
+    EXPECT_FALSE(makeEffect<EffectOverColour>(target)->onlyBlackBehind());
+    Background::resetForTesting();
+    platform::UserDefaults::resetStandardForTesting();
 }
 
 TEST_F(EffectPipelineTest, BlurValueZeroLeavesThePictureSharp) {
