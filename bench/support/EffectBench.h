@@ -23,7 +23,7 @@ struct EffectPassOptions {
     // A depth buffer in the target, cleared each pass, for effects that test depth.
     bool depth = false;
     // Runs before every pass of the effect (and not of the reference).
-    std::function<void()> beforePass;
+    std::function<void()> beforePass = {};
     // The effect gets its program and set-up here; false when `make` answers one already set up
     // (a variant group built for its class).
     bool setUp = true;

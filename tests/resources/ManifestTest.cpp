@@ -30,7 +30,9 @@ void expectChannels(const ManifestRow& row, const std::vector<std::uint8_t>& byt
     const std::string& c = row.channels;
     if (row.format == "png") {
         const int type = pngColourType(bytes);
-        if (c == "rgba") EXPECT_EQ(type, 6) << row.name;
+        if (c == "rgba") {
+            EXPECT_EQ(type, 6) << row.name;
+        }
         else if (c == "grey") EXPECT_EQ(type, 0) << row.name;
         else ADD_FAILURE() << row.name << ": channels " << c << " for a PNG";
     } else if (row.format == "jpeg") {

@@ -104,7 +104,9 @@ TEST(PagerDeletion, TheConfirmedPageGoesAndTheNextOneTakesItsPlace) {
         EXPECT_EQ(result.currentPage, c.currentPage) << c.what;
         EXPECT_EQ(result.scrollToPage, c.scrollTo) << c.what;
         EXPECT_EQ(removed.size(), c.outcome == O::Stale ? 0u : 1u) << c.what;
-        if (c.outcome == O::Deleted) EXPECT_EQ(paging::title(int(result.currentPage), int(names.size())), c.what == std::string("middle") ? "3 of 4" : "4 of 4");
+        if (c.outcome == O::Deleted) {
+            EXPECT_EQ(paging::title(int(result.currentPage), int(names.size())), c.what == std::string("middle") ? "3 of 4" : "4 of 4");
+        }
     }
     std::vector<std::string> only{"1.jpg"};
     EXPECT_EQ(PagerDeletion::run(only, 0, 0, 0, [](const std::string&) { return true; }).outcome, O::Emptied);

@@ -160,7 +160,9 @@ TEST_F(UserDefaultsTest, UnwritableFolderReportsFailureWithoutLosingValues) {
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     defaults.setInteger("selfTimerDuration", 2);
     EXPECT_EQ(defaults.integerForKey("selfTimerDuration"), 2);
-    if (::geteuid() != 0) EXPECT_FALSE(defaults.synchronize()); // root writes anyway
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(defaults.synchronize()); // root writes anyway
+    }
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_TRUE(defaults.synchronize());
     EXPECT_EQ(UserDefaults(folder / "settings.json").integerForKey("selfTimerDuration"), 2);

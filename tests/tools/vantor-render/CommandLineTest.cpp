@@ -237,14 +237,20 @@ TEST_F(VantorRenderCommandLine, EveryCommandAnswersItsGoodAndBadCalls) {
         SCOPED_TRACE("vantor-render " + call.arguments + "\n" + result.output);
         EXPECT_EQ(result.status, call.status);
         EXPECT_NE(result.output.find(replaced(call.said, "{home}", home.string())), std::string::npos);
-        if (call.status != 0) EXPECT_TRUE(leftIn(home).empty()) << "a failed call left " << leftIn(home).front();
+        if (call.status != 0) {
+            EXPECT_TRUE(leftIn(home).empty()) << "a failed call left " << leftIn(home).front();
+        }
         if (call.written == Written::Nothing) continue;
         const fs::path file = home / call.file;
         ASSERT_TRUE(fs::exists(file)) << file;
         const auto bytes = platform::ImageCodec::readFile(file);
         ASSERT_TRUE(bytes);
-        if (call.written == Written::Png) EXPECT_EQ(platform::ImageCodec::detectFormat(*bytes), platform::ImageFormat::Png);
-        if (call.written == Written::Jpeg) EXPECT_EQ(platform::ImageCodec::detectFormat(*bytes), platform::ImageFormat::Jpeg);
+        if (call.written == Written::Png) {
+            EXPECT_EQ(platform::ImageCodec::detectFormat(*bytes), platform::ImageFormat::Png);
+        }
+        if (call.written == Written::Jpeg) {
+            EXPECT_EQ(platform::ImageCodec::detectFormat(*bytes), platform::ImageFormat::Jpeg);
+        }
     }
 }
 

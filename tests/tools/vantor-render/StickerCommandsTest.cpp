@@ -198,7 +198,9 @@ TEST_F(StickerCommandsTest, AUserPictureAddedToTheStoreIsPlacedAsASticker) {
     for (int group = 0; group < 8; ++group) {
         const std::string& first = rows[std::size_t(starts[group]) + 1];
         EXPECT_EQ(first.substr(7, 2), std::to_string(group) + " ") << first;
-        if (group > 0) EXPECT_EQ(rows[std::size_t(starts[group])].substr(7, 2), std::to_string(group - 1) + " ");
+        if (group > 0) {
+            EXPECT_EQ(rows[std::size_t(starts[group])].substr(7, 2), std::to_string(group - 1) + " ");
+        }
     }
 
     const Placement sticker{"UserImageStickerClass(000000001.png)", 0.5f, -0.2f, 0.5f, 0, 48.0f / 64};

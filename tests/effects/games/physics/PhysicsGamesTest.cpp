@@ -40,7 +40,9 @@ TEST_F(PhysicsGamesTest, EveryGameIsFoundByNameAndPlaysAtEverySize) {
         SCOPED_TRACE(g.name);
         EXPECT_EQ(registry.superclassOf(g.name), g.base);
         EXPECT_EQ(registryIndexOf(g.name), g.registryIndex);
-        if (g.registryIndex >= 0) EXPECT_EQ(LoadEffectsScene::flagsForName(g.name), g.flags);
+        if (g.registryIndex >= 0) {
+            EXPECT_EQ(LoadEffectsScene::flagsForName(g.name), g.flags);
+        }
         for (const platform::Size size : {landscape, portrait})
             for (const bool fullScreen : {true, false}) {
                 GameDriver game(registry.createAs<Effect>(g.name), size, fullScreen, *environment, *picture);

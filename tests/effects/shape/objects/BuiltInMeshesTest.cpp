@@ -65,7 +65,9 @@ TEST(BuiltInMeshesTest, EveryMeshMatchesItsTable) {
             const float* n = model->normals + 3 * v;
             const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
             ASSERT_GT(length, 0) << "vertex " << v;
-            if (row.unitNormals) EXPECT_NEAR(length, 1, 1e-3f) << "vertex " << v;
+            if (row.unitNormals) {
+                EXPECT_NEAR(length, 1, 1e-3f) << "vertex " << v;
+            }
             if (row.convex) {
                 const float* p = model->positions + 3 * v;
                 const double out = n[0] * (p[0] - middle[0]) + n[1] * (p[1] - middle[1]) + n[2] * (p[2] - middle[2]);

@@ -89,7 +89,9 @@ TEST_F(ReflectiveModelTest, EachTintColoursTheModelInPlace) {
         // The textured look adds a little light from its normal to every channel.
         for (int k = 0; k < 3; ++k) {
             const int channel = k == 0 ? c.r : k == 1 ? c.g : c.b;
-            if (tint[static_cast<std::size_t>(k)] == 0) EXPECT_LT(channel, 40) << color << " channel " << k;
+            if (tint[static_cast<std::size_t>(k)] == 0) {
+                EXPECT_LT(channel, 40) << color << " channel " << k;
+            }
         }
     }
 }

@@ -119,7 +119,9 @@ TEST(TiledSwirlEffect, TurnsAtTheCentreAndNotBeyondTheRim) {
     for (int i = 0; i < 64; ++i)
         for (int j = 0; j < 64; ++j) {
             const float x = (i - 32) / 32.0f, y = (j - 32) / 32.0f;
-            if (std::sqrt(x * x + y * y) > 0.99f) EXPECT_NEAR(offsetInTexels(map, i, j).x, 0, 0.5f);
+            if (std::sqrt(x * x + y * y) > 0.99f) {
+                EXPECT_NEAR(offsetInTexels(map, i, j).x, 0, 0.5f);
+            }
         }
     // Near the centre the texel reads from about 0.96 radians further round.
     const platform::Point o = offsetInTexels(map, 40, 32);

@@ -55,7 +55,9 @@ TEST_F(TileRegistrationTest, EveryMapEffectIsFoundByNameAsTheEffectListMakesIt) 
         EXPECT_EQ(listed(c.name), c.flags.has_value());
         EXPECT_EQ(LoadEffectsScene::flagsForName(c.name), c.flags);
         ASSERT_EQ(LoadEffectsScene::isGroupClass(c.name), c.variants > 0);
-        if (c.variants > 0) EXPECT_EQ(makeGroup(c.name, landscape)->effects().size(), std::size_t(c.variants));
+        if (c.variants > 0) {
+            EXPECT_EQ(makeGroup(c.name, landscape)->effects().size(), std::size_t(c.variants));
+        }
     }
 }
 
