@@ -74,7 +74,9 @@ Image tilePicture(const Image& thumbnail, int side) {
 struct ImagePickerAssetsViewController::Tile {
     std::shared_ptr<Button> button;
     std::shared_ptr<View> badge;
-    std::shared_ptr<Label> tick;
+    // A picked tile's mark: its place in the selection when the picker shows the count, else a tick.
+    std::shared_ptr<Label> place;
+    std::shared_ptr<ImageView> tick;
     int index = -1;
 };
 
@@ -194,9 +196,23 @@ void ImagePickerAssetsViewController::showTile(Tile& tile, int index) {
     const auto& selected = picker ? picker->selectedAssets() : PhotoAssets{};
     const auto place = std::find_if(selected.begin(), selected.end(),
                                     [&](const auto& s) { return s->localIdentifier == asset->localIdentifier; });
-    tile.tick->setFrame(Rect::make(frame.width() - 28, 4, 24, 24));
-    tile.tick->setHidden(place == selected.end());
-    tile.tick->setText(std::to_string(place - selected.begin() + 1));
+    const bool picked = place != selected.end();
+    const bool counted = picker && picker->showsNumberOfSelectedAssets();
+    const Rect mark = Rect::make(frame.width() - 28, 4, 24, 24);
+    tile.place->setFrame(mark);
+    tile.place->setHidden(!picked || !counted);
+    tile.place->setText(std::to_string(place - selected.begin() + 1));
+    tile.tick->setFrame(mark);
+    tile.tick->setHidden(!picked || counted);
+}
+
+std::string ImagePickerAssetsViewController::selectionMark(int index) const {
+    for (const auto& tile : tiles_) {
+        if (tile->index != index || tile->button->isHidden()) continue;
+        if (!tile->place->isHidden()) return tile->place->text();
+        return tile->tick->isHidden() ? "" : "tick";
+    }
+    return "";
 }
 
 void ImagePickerAssetsViewController::layoutTiles() {
@@ -227,11 +243,14 @@ void ImagePickerAssetsViewController::layoutTiles() {
         tile->badge = std::make_shared<MovieBadge>();
         tile->badge->setUserInteractionEnabled(false);
         tile->button->addSubview(tile->badge);
-        tile->tick = std::make_shared<Label>();
-        tile->tick->setBackgroundColor(Color{0.1f, 0.45f, 1.0f, 1.0f});
-        tile->tick->setTextColor(Color::white());
-        tile->tick->setTextAlignment(TextAlignment::Center);
-        tile->tick->setFontSize(14);
+        tile->place = std::make_shared<Label>();
+        tile->place->setBackgroundColor(Color{0.1f, 0.45f, 1.0f, 1.0f});
+        tile->place->setTextColor(Color::white());
+        tile->place->setTextAlignment(TextAlignment::Center);
+        tile->place->setFontSize(14);
+        tile->place->setUserInteractionEnabled(false);
+        tile->button->addSubview(tile->place);
+        tile->tick = std::make_shared<ImageView>(UIImage::named("tile_check.png"));
         tile->tick->setUserInteractionEnabled(false);
         tile->button->addSubview(tile->tick);
         grid_->addSubview(tile->button);

@@ -18,7 +18,7 @@ class ScrollView;
 class UIImage;
 
 // One album's items as a grid of square tiles, newest first; movies carry a badge and picked items
-// a tick with their place in the selection. Only the rows in sight have tiles, so an album of
+// a mark: their place in the selection when the picker shows the count, else a tick. Only the rows in sight have tiles, so an album of
 // thousands costs no more than a screenful; thumbnails come from the library as they are needed.
 class ImagePickerAssetsViewController : public ViewController {
 public:
@@ -47,6 +47,9 @@ public:
     int columnCount();
     std::vector<int> visibleItems() const;
     const std::shared_ptr<ScrollView>& gridView() const { return grid_; }
+    // The mark on item `index`'s tile: its place ("1", "2", …), "tick", or "" when it is not picked
+    // or not in sight.
+    std::string selectionMark(int index) const;
     // A tap on the item.
     void itemTapped(int index);
     // Tiles again: after a scroll, a change of selection or an arrived thumbnail.

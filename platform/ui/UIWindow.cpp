@@ -218,7 +218,8 @@ std::shared_ptr<ViewController> UIWindow::topmostViewController() const {
     auto top = rootViewController_;
     while (top) {
         auto presented = top->presentedViewController();
-        if (!presented || presented == top) break;
+        // A screen on its way out hears no more keys: they go to the one it uncovers.
+        if (!presented || presented == top || presented->isBeingDismissed()) break;
         top = presented;
     }
     return top;

@@ -43,7 +43,8 @@ public:
     // Hands a key to the topmost presented screen (the root controller when nothing is presented),
     // or to a popover shown over it, and to nobody else; answers whether it was used.
     bool sendKey(const KeyPress& press);
-    // The controller presented last over the root controller, or the root controller.
+    // The controller presented last over the root controller (leaving out one on its way out), or
+    // the root controller.
     std::shared_ptr<ViewController> topmostViewController() const;
     // Hands the touch input's touches and gestures to this window.
     void attachInput(TouchInput& input);

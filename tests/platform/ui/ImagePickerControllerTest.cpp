@@ -88,6 +88,27 @@ TEST_F(ImagePickerControllerTest, SelectionKeepsTheOrderOfTapsAndHonoursTheMaxim
     EXPECT_EQ(nameOf(finished[0][1]), "p0.png");
 }
 
+// Picked tiles carry their place in the selection when the picker shows the count, else a tick;
+// a tile let go loses its mark and the later ones move up.
+TEST_F(ImagePickerControllerTest, PickedTilesShowTheirPlaceOnlyWhenTheCountIsShown) {
+    addPictures(4);
+    for (const bool counted : {true, false}) {
+        picker = std::make_shared<ImagePickerController>(library);
+        picker->setAllowsMultipleSelection(true);
+        picker->setShowsNumberOfSelectedAssets(counted);
+        show();
+        auto grid = openAlbum(1);
+        ASSERT_TRUE(grid);
+        for (int item : {2, 0, 3}) grid->itemTapped(item);
+        grid->itemTapped(2);
+        const std::vector<std::string> expected =
+            counted ? std::vector<std::string>{"1", "", "", "2"} : std::vector<std::string>{"tick", "", "", "tick"};
+        for (int item = 0; item < 4; ++item) EXPECT_EQ(grid->selectionMark(item), expected[std::size_t(item)]) << item;
+        root->dismissViewController(false);
+        runFor(0.5);
+    }
+}
+
 TEST_F(ImagePickerControllerTest, OneAtATimeATapReplacesTheChoice) {
     addPictures(3);
     show();

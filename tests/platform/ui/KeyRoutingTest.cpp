@@ -96,6 +96,22 @@ TEST_F(KeyRoutingTest, AnAlertOverPresentedScreensTakesEscapeAndReturn) {
     EXPECT_EQ(chosen, (Got{"Cancel", "OK"}));
 }
 
+// While an alert fades out, the next key is for the screen it uncovers (Escape pressed twice in a
+// row closes the alert, then the form).
+TEST_F(KeyRoutingTest, AScreenOnItsWayOutHearsNoMoreKeys) {
+    auto form = screen("form");
+    root->presentViewController(form, false);
+    auto alert = platform::AlertController::withOK("Success", "");
+    alert->setModalPresentationStyle(platform::ModalPresentationStyle::OverFullScreen);
+    form->presentViewController(alert, false);
+    EXPECT_TRUE(window->sendKey({Key::Escape}));
+    runFor(ViewController::transitionDuration / 4);
+    ASSERT_TRUE(alert->isBeingDismissed());
+    EXPECT_EQ(send(Key::Return), Got{"form"});
+    runFor(ViewController::transitionDuration * 2);
+    EXPECT_EQ(send(Key::Return), Got{"form"});
+}
+
 TEST_F(KeyRoutingTest, APopoverOverTheTopScreenGetsTheKeyFirstAndEscapeClosesIt) {
     auto form = screen("form");
     root->presentViewController(form, false);
