@@ -53,6 +53,17 @@ AffineTransform AffineTransform::concat(const AffineTransform& t) const {
             c * t.b + d * t.d,         tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
 }
 
+Rect AffineTransform::applyToRect(const Rect& r) const {
+    const Point corners[] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}), apply({r.minX(), r.maxY()}),
+                             apply({r.maxX(), r.maxY()})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Point& p : corners) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    return Rect::make(minX, minY, maxX - minX, maxY - minY);
+}
+
 AffineTransform AffineTransform::inverted() const {
     const float det = a * d - b * c;
     if (det == 0) return *this;

@@ -75,6 +75,8 @@ struct AffineTransform {
 
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Size applyToSize(Size s) const { return {a * s.width + c * s.height, b * s.width + d * s.height}; }
+    // The smallest upright rectangle holding the four corners of `r` once transformed.
+    Rect applyToRect(const Rect& r) const;
 
     friend bool operator==(const AffineTransform&, const AffineTransform&) = default;
 };

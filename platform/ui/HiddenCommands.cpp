@@ -26,14 +26,8 @@ std::optional<Box> reach(const DrawCommand& command, Size pixelsPerPoint, int fr
     if (command.kind == DrawCommand::Kind::Text) return std::nullopt;
     Rect r = command.rect;
     if (command.kind == DrawCommand::Kind::StrokeRect) r = r.insetBy(-command.lineWidth, -command.lineWidth);
-    const AffineTransform& t = command.transform;
-    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (Point corner : {Point{r.minX(), r.minY()}, Point{r.maxX(), r.minY()}, Point{r.minX(), r.maxY()},
-                         Point{r.maxX(), r.maxY()}}) {
-        const Point p = t.apply(corner);
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
+    const Rect reached = command.transform.applyToRect(r);
+    float minX = reached.minX(), minY = reached.minY(), maxX = reached.maxX(), maxY = reached.maxY();
     if (command.clipped) {
         minX = std::max(minX, command.clip.minX()), maxX = std::min(maxX, command.clip.maxX());
         minY = std::max(minY, command.clip.minY()), maxY = std::min(maxY, command.clip.maxY());

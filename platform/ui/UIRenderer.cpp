@@ -70,16 +70,7 @@ void startBlending(const ImDrawList*, const ImDrawCmd*) { glEnable(GL_BLEND); }
 // neighbours (the tiles of a grid, each clipped to itself). Text and round shapes keep theirs.
 bool insideItsClip(const DrawCommand& command) {
     if (command.kind != DrawCommand::Kind::Image && command.kind != DrawCommand::Kind::FillRect) return false;
-    const Rect& r = command.rect;
-    const AffineTransform& t = command.transform;
-    for (Point corner : {Point{r.minX(), r.minY()}, Point{r.maxX(), r.minY()}, Point{r.minX(), r.maxY()},
-                         Point{r.maxX(), r.maxY()}}) {
-        const Point p = t.apply(corner);
-        if (p.x < command.clip.minX() || p.x > command.clip.maxX() || p.y < command.clip.minY() ||
-            p.y > command.clip.maxY())
-            return false;
-    }
-    return true;
+    return command.clip.contains(command.transform.applyToRect(command.rect));
 }
 
 bool isOpaque(const Image& image) {

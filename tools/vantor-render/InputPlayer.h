@@ -37,7 +37,7 @@ public:
         std::function<void(const std::string& note)> note;
         // After the note of an event that names what is not there (a strip item past the
         // strip's end): the run asked for something it cannot do.
-        std::function<void()> refused;
+        std::function<void()> refused = {};
     };
 
     InputPlayer(std::vector<InputEvent> scheduled, std::shared_ptr<ZizivEzereView> view, Outputs outputs);

@@ -76,6 +76,17 @@ TEST(AffineTransform, InverseUndoesTheTransform) {
     EXPECT_EQ(singular.inverted(), singular);
 }
 
+TEST(AffineTransform, ARectsCornersTransformedFitTheRectItAnswers) {
+    const Rect r = Rect::make(10, 20, 30, 40);
+    EXPECT_EQ(AffineTransform::makeTranslation(5, -5).applyToRect(r), Rect::make(15, 15, 30, 40));
+    EXPECT_EQ(AffineTransform::makeScale(-1, 2).applyToRect(r), Rect::make(-40, 40, 30, 80));
+    const Rect turned = AffineTransform::makeRotation(std::numbers::pi_v<float> / 2).applyToRect(r);
+    EXPECT_NEAR(turned.minX(), -60, 1e-4);
+    EXPECT_NEAR(turned.minY(), 10, 1e-4);
+    EXPECT_NEAR(turned.width(), 40, 1e-4);
+    EXPECT_NEAR(turned.height(), 30, 1e-4);
+}
+
 TEST(GeometryText, PointTextRoundTripsAndRejectsJunk) {
     EXPECT_EQ(stringFromPoint({12.5f, -3}), "{12.5, -3}");
     EXPECT_EQ(pointFromString("{12.5, -3}"), (Point{12.5f, -3}));

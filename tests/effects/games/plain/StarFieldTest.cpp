@@ -63,7 +63,7 @@ TEST_F(StarFieldTest, StarsAreDrawnAsDiscsWhereTheyLie) {
     for (const StarField::Star& star : field.stars()) {
         if (std::fabs(star.x) > 0.9f || std::fabs(star.y) > 0.9f) continue;
         const int x = int((star.x + 1) / 2 * side), y = int((star.y + 1) / 2 * side);
-        for (const auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
             expectPixelNear(x + dx, y + dy, {255, 255, 255, 255}, 0);
         ++seen;
     }
