@@ -1,5 +1,7 @@
 #include "platform/ui/ViewController.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -147,6 +149,7 @@ void ViewController::finishPresentation(const std::shared_ptr<ViewController>& p
     if (covers) endAppearanceTransition();
     presented->endAppearanceTransition();
     if (completion) completion();
+    if (auto dismissal = std::exchange(presented->dismissOncePresented_, {})) dismissal();
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion) {
@@ -164,7 +167,11 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
     auto presented = presented_;
     if (!presented || presented->beingDismissed_) return;
     if (presented->beingPresented_) {
-        std::fprintf(stderr, "ViewController: cannot dismiss while the presentation is still under way\n");
+        // Asked while it is still coming in (a key pressed as an alert appears): it goes once it is in.
+        std::weak_ptr<ViewController> weakSelf = weak_from_this();
+        presented->dismissOncePresented_ = [weakSelf, animated, completion = std::move(completion)]() mutable {
+            if (auto self = weakSelf.lock()) self->dismissPresented(animated, std::move(completion));
+        };
         return;
     }
     if (presented->presented_) presented->dismissPresented(false, {});

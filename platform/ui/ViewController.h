@@ -104,6 +104,8 @@ private:
     std::weak_ptr<ViewController> presenting_;
     ModalPresentationStyle presentationStyle_ = ModalPresentationStyle::FullScreen;
     bool beingPresented_ = false;
+    // A dismissal asked for while this controller was still being presented.
+    std::function<void()> dismissOncePresented_;
     bool beingDismissed_ = false;
     std::vector<std::shared_ptr<ViewController>> children_;
     std::weak_ptr<ViewController> parent_;

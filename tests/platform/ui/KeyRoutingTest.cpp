@@ -112,6 +112,21 @@ TEST_F(KeyRoutingTest, AScreenOnItsWayOutHearsNoMoreKeys) {
     EXPECT_EQ(send(Key::Return), Got{"form"});
 }
 
+// Escape pressed while an alert is still coming in closes it once it is in.
+TEST_F(KeyRoutingTest, AnAlertChosenWhileItFadesInGoesOnceItIsIn) {
+    auto form = screen("form");
+    root->presentViewController(form, false);
+    auto alert = platform::AlertController::withOK("Success", "");
+    alert->setModalPresentationStyle(platform::ModalPresentationStyle::OverFullScreen);
+    form->presentViewController(alert, true);
+    runFor(ViewController::transitionDuration / 4);
+    ASSERT_TRUE(alert->isBeingPresented());
+    EXPECT_TRUE(window->sendKey({Key::Escape}));
+    runFor(ViewController::transitionDuration * 4);
+    EXPECT_EQ(form->presentedViewController(), nullptr);
+    EXPECT_EQ(send(Key::Return), Got{"form"});
+}
+
 TEST_F(KeyRoutingTest, APopoverOverTheTopScreenGetsTheKeyFirstAndEscapeClosesIt) {
     auto form = screen("form");
     root->presentViewController(form, false);
