@@ -43,13 +43,18 @@ void main() {
 )glsl";
 }
 
+// The larger (smaller) of two as half their sum plus (minus) half their distance: the same colours
+// to far below a grey level, and the software rasteriser runs these adds several times faster than
+// its compare-and-select min and max, which made up most of the filter's time.
 std::string DilateEffect::fragmentShaderText(int sampleSize, bool erode) {
-    const std::string pick = erode ? "min" : "max";
+    const std::string pick = erode ? "smaller" : "larger";
     std::string text =
         "precision highp float;\n"
         "uniform sampler2D s_texture;\n"
         "varying highp vec2 tcoordVarying;\n"
         "varying highp vec2 stepVarying;\n"
+        "\n"
+        "vec4 " + pick + "(vec4 a, vec4 b) { return (a + b " + (erode ? "-" : "+") + " abs(a - b)) * 0.5; }\n"
         "\n"
         "void main() {\n"
         "    vec4 c = texture2D(s_texture, tcoordVarying);\n";
