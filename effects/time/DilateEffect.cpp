@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "effects/sketch/TexelSampling.h"
 #include "effects/time/TimeEffectGL.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
@@ -86,7 +87,11 @@ void DilateEffect::draw() {
     loadDownAndRightPixel();
     setUniform(program, "rightOrDown", 0.0f);
     clearColour({clearCol_, clearCol_, clearCol_, 1});
-    standardDraw();
+    {
+        // Full screen every tap is a camera texel; the scratch texture is sampled nearest already.
+        TexelSampling texels(*this);
+        standardDraw();
+    }
 
     scratch->restore();
     loadAttribs();
