@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <regex>
+#include <string_view>
 
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderLibrary.h"
@@ -13,23 +14,39 @@ namespace {
 
 constexpr const char* renamedMain = "colourMappedEffectMain";
 
-// The "ColorMap" program's lookup, on the colour the effect wrote.
-constexpr const char* lookupWrapper = R"glsl(
-precision highp float;
-uniform sampler2D s_colourMappedTable;
-
-vec4 colourMappedLookup(vec4 c) {
-    c = clamp(c, 0.0, 1.0);
-    highp float row = c.r * 15.0 / 16.0 + 0.5 / 16.0;
-    highp float column = 0.5 / 256.0 + c.b * 15.0 / 256.0;
-    highp float green = c.g * 15.0;
-    highp float lower = floor(green);
-    highp float upper = ceil(green);
-    vec4 low = texture2D(s_colourMappedTable, vec2(column + lower * 16.0 / 256.0, row));
-    vec4 high = texture2D(s_colourMappedTable, vec2(column + upper * 16.0 / 256.0, row));
-    return vec4(mix(low.rgb, high.rgb, green - lower), c.a);
+// Replaces the one occurrence of `from` in `text`; false when there is not exactly one.
+bool replaceOnce(std::string& text, std::string_view from, std::string_view to) {
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos || text.find(from, at + 1) != std::string::npos) return false;
+    text.replace(at, from.size(), to);
+    return true;
 }
 
+// The "ColorMap" program's own lookup as a function of the colour the effect wrote (clamped, as a
+// drawn copy would store it), its table sampler renamed: made from the library text itself, so
+// that the two stay one lookup. None when the text is not the one this expects.
+std::optional<std::string> makeLookupFunction() {
+    const std::string* library = ShaderLibrary::textFor("ColorMap.fsh");
+    if (!library) return std::nullopt;
+    std::string text = *library;
+    const bool made = replaceOnce(text, "uniform sampler2D s_texture;\n", "") &&
+                      replaceOnce(text, "varying vec2 tcoordVarying;\n", "") &&
+                      replaceOnce(text, "void main() {\n    vec4 c = texture2D(s_texture, tcoordVarying);\n",
+                                  "vec4 colourMappedLookup(vec4 c) {\n    c = clamp(c, 0.0, 1.0);\n") &&
+                      replaceOnce(text, "gl_FragColor = ", "return ") &&
+                      replaceOnce(text, "uniform sampler2D s_mapTexture;", "uniform sampler2D s_colourMappedTable;");
+    if (!made) return std::nullopt;
+    for (std::size_t at = text.find("s_mapTexture"); at != std::string::npos; at = text.find("s_mapTexture", at))
+        text.replace(at, std::string_view("s_mapTexture").size(), "s_colourMappedTable");
+    return text;
+}
+
+const std::optional<std::string>& lookupFunction() {
+    static const std::optional<std::string> function = makeLookupFunction();
+    return function;
+}
+
+constexpr const char* wrappingMain = R"glsl(
 void main() {
     colourMappedEffectMain();
     gl_FragColor = colourMappedLookup(gl_FragColor);
@@ -79,7 +96,10 @@ std::optional<std::string> colourMappedFragmentSource(const std::string& fragmen
     const auto mentions =
         std::distance(std::sregex_iterator(fragment.begin(), fragment.end(), anyMain), std::sregex_iterator());
     if (definitions != 1 || mentions != 1) return std::nullopt;
-    return std::regex_replace(fragment, mainDefinition, std::string("void ") + renamedMain + "()") + lookupWrapper;
+    const std::optional<std::string>& lookup = lookupFunction();
+    if (!lookup) return std::nullopt;
+    return std::regex_replace(fragment, mainDefinition, std::string("void ") + renamedMain + "()") + "\n" + *lookup +
+           wrappingMain;
 }
 
 std::shared_ptr<Shader> colourMappedProgram(const std::shared_ptr<Shader>& program) {

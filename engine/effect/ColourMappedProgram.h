@@ -10,7 +10,7 @@ class Shader;
 // the effect writes, so that a look drawn in one pass needs no drawn copy for the colour stage.
 // The variant's fragment source is the effect's own with its `main` renamed, wrapped by a `main`
 // that runs it and then looks its colour up (clamped, as a drawn copy would store it) in the
-// table on unit colourMappedTableUnit, the same lookup as the "ColorMap" program's.
+// table on unit colourMappedTableUnit, with the "ColorMap" program's own lookup.
 
 // A unit no effect binds a texture on.
 inline constexpr unsigned colourMappedTableUnit = 7;

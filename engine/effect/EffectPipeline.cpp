@@ -79,9 +79,15 @@ bool drawWithTheColourStageFolded(StandardEffect& look, ColorMapEffect& colourMa
     const std::shared_ptr<Shader> program = look.shader();
     const std::shared_ptr<Shader> variant = colourMappedProgram(program);
     if (!variant || !colourMap.bindTableOnUnit(colourMappedTableUnit)) return false;
+    // Given back even when the draw throws (a grid cell catches it), or the look would keep the
+    // variant for its plain draws.
+    struct ProgramGivenBack {
+        StandardEffect& look;
+        std::shared_ptr<Shader> program;
+        ~ProgramGivenBack() { look.setShader(program); }
+    } givenBack{look, program};
     look.setShader(variant);
     draw();
-    look.setShader(program);
     return true;
 }
 

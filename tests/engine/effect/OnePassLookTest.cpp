@@ -21,14 +21,7 @@
 namespace {
 
 // A one-pass look of its own that notes where it is drawn.
-class RecordingOnePassLook : public StandardEffect {
-public:
-    void draw() override {
-        recordDraw(*this, draws);
-        StandardEffect::draw();
-    }
-    std::vector<DrawRecord> draws;
-};
+class RecordingOnePassLook : public RecordingEffect {};
 VANTOR_REGISTER_CLASS(RecordingOnePassLook, StandardEffect).classOperation(onePassLookOperationName, true);
 
 // Its subclass says nothing for itself.
