@@ -341,7 +341,12 @@ struct AssetWriter::Engine {
 };
 
 AssetWriter::AssetWriter(std::filesystem::path path, VideoSettings video, std::optional<AudioSettings> audio)
-    : path_(std::move(path)), video_(video), audio_(audio), engine_(std::make_unique<Engine>()) {
+    : path_(std::move(path)), video_(video), audio_(audio),
+      // Room for a full queue of handed-over frames, so none is freed and made again while recording;
+      // made here, as the preparation and the passes take frames from different threads.
+      pool_(std::make_unique<VideoFramePool>(video_.width, video_.height, video_.sourceFormat,
+                                             kMaxPendingVideoFrames + 2)),
+      engine_(std::make_unique<Engine>()) {
     limitFFmpegLogging();
     engine_->encodedWidth = evenFloor(video_.width);
     engine_->encodedHeight = evenFloor(video_.height);
@@ -368,26 +373,24 @@ AssetWriter::~AssetWriter() {
 int AssetWriter::encodedWidth() const { return engine_->encodedWidth; }
 int AssetWriter::encodedHeight() const { return engine_->encodedHeight; }
 
-VideoFramePool& AssetWriter::pixelBufferPool() {
-    // Enough idle frames for a full queue of handed-over frames, so none is allocated while recording.
-    if (!pool_)
-        pool_ = std::make_unique<VideoFramePool>(video_.width, video_.height, video_.sourceFormat,
-                                                 kMaxPendingVideoFrames + 2);
-    return *pool_;
-}
+VideoFramePool& AssetWriter::pixelBufferPool() { return *pool_; }
 
 bool AssetWriter::prepare() {
     Engine& e = *engine_;
-    std::lock_guard prepareLock(e.prepareMutex);
     {
-        std::lock_guard lock(e.mutex);
-        if (e.status == Status::Cancelled) return false;
+        std::lock_guard prepareLock(e.prepareMutex);
+        {
+            std::lock_guard lock(e.mutex);
+            if (e.status == Status::Cancelled) return false;
+        }
+        if (e.preparation) return e.preparation->empty();
+        e.preparation = openEncoders();
+        if (!e.preparation->empty()) return false;
     }
-    if (e.preparation) return e.preparation->empty();
-    e.preparation = openEncoders();
-    // Touched now, so the passes that fill them later meet no fresh pages.
-    if (e.preparation->empty()) pixelBufferPool().fill(kPreparedVideoFrames);
-    return e.preparation->empty();
+    // Outside the preparation's lock, which a start waits for: the start needs the encoders, not
+    // these frames. Touched now, the passes that fill them later meet no fresh pages.
+    pixelBufferPool().fill(kPreparedVideoFrames);
+    return true;
 }
 
 // The encoders and the colour converter; what failed, or nothing.
