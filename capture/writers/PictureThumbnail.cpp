@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Where one output pixel's block starts and ends along one side, and which of its pixels are read.
+// Where the block under one thumbnail pixel starts and ends along one side of the picture.
 struct BlockSpan {
     int first;
     int end;
