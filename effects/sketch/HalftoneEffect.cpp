@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "effects/sketch/DrawableSize.h"
+#include "effects/sketch/HalftoneScreenText.h"
+#include "effects/sketch/SobelShaderText.h"
 #include "effects/sketch/SketchPalette.h"
-#include "engine/effect/EffectEnvironment.h"
 #include "engine/effect/MultiEffect.h"
 #include "engine/render/Shader.h"
 
@@ -27,6 +29,40 @@ namespace {
 
 // Previews whose sides add up to less than this get a screen of half the pitch.
 constexpr float smallPreview = 260;
+// The screen program looks this many dot steps each way at most.
+constexpr float maxReach = 3.9f;
+
+constexpr const char* plainMain = R"glsl(
+void main() { gl_FragColor = halftone(); }
+)glsl";
+
+constexpr const char* sketchedMain = R"glsl(
+void main() { gl_FragColor = sketchOver(halftone(), vec4(0.0)); }
+)glsl";
+
+// While it lives, the picture on a unit is minified as it is magnified: the point program read
+// it in its vertex stage, where a read is always a magnification, and the screen program reads it
+// at the dots' places, whose steps from pixel to pixel would otherwise pick the minifying filter.
+class MagnifiedSampling {
+public:
+    explicit MagnifiedSampling(unsigned unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        GLint magnifying = GL_LINEAR;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minifying_);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magnifying);
+        changed_ = minifying_ != magnifying;
+        if (changed_) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, magnifying);
+    }
+    ~MagnifiedSampling() {
+        if (changed_) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minifying_);
+    }
+    MagnifiedSampling(const MagnifiedSampling&) = delete;
+    MagnifiedSampling& operator=(const MagnifiedSampling&) = delete;
+
+private:
+    GLint minifying_ = GL_LINEAR;
+    bool changed_ = false;
+};
 
 HalftoneEffect* halftone(Effect* effect) { return dynamic_cast<HalftoneEffect*>(effect); }
 
@@ -124,76 +160,101 @@ HalftoneEffect::Grid HalftoneEffect::gridFor(platform::Size pixels, float scaleF
     return grid;
 }
 
-void HalftoneEffect::createShader() {
-    setShader(Shader::shaderWithVertexName("Halftone", "Halftone"));
-    clearShader_ = Shader::plainColorShader();
+std::shared_ptr<Shader> HalftoneEffect::screenProgram() {
+    std::shared_ptr<Shader>& program = screenPrograms_[useColor_ ? 1 : 0][sketch_ ? 1 : 0];
+    if (!program) {
+        const std::string screens = halftoneScreenText(useColor_, edgeSlack_);
+        // With the sketch, its lines go over the screens as its overlay would have drawn them.
+        const std::string text = sketch_ ? sketchFragment((screens + sketchedMain).c_str())
+                                         : sobelFragment((screens + plainMain).c_str());
+        program = Shader::shaderWithVertexName("Sketch", std::nullopt, std::nullopt, text);
+    }
+    return program;
 }
+
+void HalftoneEffect::createShader() { setShader(screenProgram()); }
 
 void HalftoneEffect::draw() {
-    if (!shader() || !hasDrawableSize(*this)) return;
-    const Grid grid = gridFor(size(), scaleFactor());
-    fillWithPaper();
+    if (!hasDrawableSize(*this)) return;
+    setShader(screenProgram());
+    if (!shader() || !shader()->program()) return;
     StandardEffect::loadAttribs();
-    Shader& program = *shader();
-    glUniform1f(program.uniformWithNameQuiet("msize"), grid.msize);
-    const SketchPalette::Color dot = useColor_ ? SketchPalette::Color{0, 0, 0, 1} : SketchPalette::dark(foreground_);
-    glUniform3f(program.uniformWithNameQuiet("color"), dot[0], dot[1], dot[2]);
-    const GLint brightness = program.uniformWithNameQuiet("brightnessMult");
+    loadScreens(*shader(), gridFor(size(), scaleFactor()));
+    if (sketch_) loadSketchLines(*shader());
+    MagnifiedSampling sampling(sourceTextureUnit());
+    standardDraw();
+}
+
+void HalftoneEffect::loadScreens(Shader& program, const Grid& grid) {
+    const float w = size().width, h = size().height;
     const float nx = static_cast<float>(grid.nx), ny = static_cast<float>(grid.ny);
+    glUniform1f(program.uniformWithNameQuiet("msize"), grid.msize);
+    glUniform4f(program.uniformWithNameQuiet("pitch"), static_cast<float>(grid.dx), static_cast<float>(grid.dy), w, h);
+    glUniform2f(program.uniformWithNameQuiet("gridCount"), std::min(nx, float(halftoneTableLength)),
+                std::min(ny, float(halftoneTableLength)));
+    glUniform1f(program.uniformWithNameQuiet("oddShift"), 0.5f / nx);
+    loadDotTables(program, grid);
     if (useColor_) {
         // Each screen takes its own channel away where the picture lacks it.
-        const Offset offsets[3] = {{0, 0.5f / ny}, {0, 0}, {0.5f / nx, 0.5f / ny}};
-        for (int channel = 0; channel < 3; ++channel) {
-            glColorMask(channel == 0, channel == 1, channel == 2, GL_FALSE);
-            glUniform3f(brightness, channel == 0 ? 1.0f : 0.0f, channel == 1 ? 1.0f : 0.0f, channel == 2 ? 1.0f : 0.0f);
-            drawScreen(grid, offsets[channel]);
-        }
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        const float offsets[6] = {0, 0.5f / ny, 0, 0, 0.5f / nx, 0.5f / ny};
+        const float weights[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        glUniform2fv(program.uniformWithNameQuiet("offsets"), 3, offsets);
+        glUniform3fv(program.uniformWithNameQuiet("brightnessMult"), 3, weights);
     } else {
-        glUniform3f(brightness, 0.333333f, 0.333333f, 0.333333f);
-        drawScreen(grid, {0.5f / nx, 0.5f / ny});
+        glUniform2f(program.uniformWithNameQuiet("offsets"), 0.5f / nx, 0.5f / ny);
+        glUniform3f(program.uniformWithNameQuiet("brightnessMult"), 0.333333f, 0.333333f, 0.333333f);
+        const SketchPalette::Color dot = SketchPalette::dark(foreground_);
+        glUniform3f(program.uniformWithNameQuiet("dotColor"), dot[0], dot[1], dot[2]);
     }
-    if (sketch_) drawSketch();
-}
-
-void HalftoneEffect::fillWithPaper() {
-    if (!clearShader_) return;
-    Shader& plain = *clearShader_;
-    plain.useProgram();
-    const Mat4 identity = mat4Identity();
-    glUniformMatrix4fv(plain.uniformWithNameQuiet("matrix"), 1, GL_FALSE, identity.data());
     const SketchPalette::Color paper = SketchPalette::light(background_);
-    const float quad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
-    const GLint position = plain.attributeWithNameQuiet("position");
-    const GLint color = plain.attributeWithNameQuiet("color");
-    if (position < 0) return;
-    glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 0, quad);
-    EffectEnvironment::current()->enableVertexAttribArray(position);
-    if (color >= 0) {
-        glDisableVertexAttribArray(static_cast<GLuint>(color));
-        glVertexAttrib4f(static_cast<GLuint>(color), paper[0], paper[1], paper[2], paper[3]);
-    }
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glUniform4f(program.uniformWithNameQuiet("paper"), paper[0], paper[1], paper[2], paper[3]);
+    loadScreenPlacing(program, grid);
 }
 
-void HalftoneEffect::drawScreen(const Grid& grid, Offset offset) {
+void HalftoneEffect::loadDotTables(Shader& program, const Grid& grid) {
+    // The dots' texture coordinates computed as the points' were, to the last bit: the program
+    // reads them rather than working them out in its own arithmetic.
     const float w = size().width, h = size().height;
+    const float nx = static_cast<float>(grid.nx), ny = static_cast<float>(grid.ny);
+    const float shift = 0.5f / nx;
+    const float rowOffsets[3] = {0, shift, shift + shift};
+    const float screenOffsets[2] = {0.5f / ny, 0};
+    std::vector<float> columns(3 * halftoneTableLength), rows(2 * halftoneTableLength);
+    for (int kind = 0; kind < 3; ++kind)
+        for (int k = 0; k < std::min(grid.nx, halftoneTableLength); ++k)
+            columns[kind * halftoneTableLength + k] = static_cast<float>((k - 1) * grid.dx) / w + rowOffsets[kind];
+    for (int kind = 0; kind < 2; ++kind)
+        for (int row = 0; row < std::min(grid.ny, halftoneTableLength); ++row)
+            rows[kind * halftoneTableLength + row] = static_cast<float>((row - 1) * grid.dy) / h + screenOffsets[kind];
+    glUniform1fv(program.uniformWithNameQuiet("columns"), static_cast<GLsizei>(columns.size()), columns.data());
+    glUniform1fv(program.uniformWithNameQuiet("rows"), static_cast<GLsizei>(rows.size()), rows.data());
+}
+
+void HalftoneEffect::loadScreenPlacing(Shader& program, const Grid& grid) {
     const float x = maxX(), y = maxY();
-    std::vector<float> positions(static_cast<std::size_t>(grid.nx) * 2), tcoords(positions.size());
-    for (int row = 0; row < grid.ny; ++row) {
-        const float v = static_cast<float>((row - 1) * grid.dy) / h + offset.y;
-        // Odd rows sit half a pitch over, so the dots pack as a screen does.
-        const float rowOffset = offset.x + (row % 2 == 1 ? 0.5f / static_cast<float>(grid.nx) : 0.0f);
-        for (int k = 0; k < grid.nx; ++k) {
-            const float u = static_cast<float>((k - 1) * grid.dx) / w + rowOffset;
-            const std::size_t i = static_cast<std::size_t>(k) * 2;
-            positions[i] = (2 * u - 1) * x;
-            positions[i + 1] = (2 * v - 1) * y;
-            tcoords[i] = u;
-            tcoords[i + 1] = v;
-        }
-        setPositions(positions.data(), 2);
-        setTcoords(tcoords.data());
-        glDrawArrays(GL_POINTS, 0, grid.nx);
-    }
+    const Mat4& mvp = mvpMatrix();
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float halfWidth = static_cast<float>(viewport[2]) / 2, halfHeight = static_cast<float>(viewport[3]) / 2;
+    glUniform2f(program.uniformWithNameQuiet("corner"), x, y);
+    glUniform4f(program.uniformWithNameQuiet("screenMatrix"), mvp[0], mvp[5], mvp[12], mvp[13]);
+    glUniform4f(program.uniformWithNameQuiet("viewportMap"), halfWidth, halfHeight,
+                static_cast<float>(viewport[0]) + halfWidth, static_cast<float>(viewport[1]) + halfHeight);
+    // A dot reaches half the largest dot from its centre; the steps between dots in window pixels.
+    const float stepX = static_cast<float>(grid.dx) / size().width * x * std::abs(mvp[0]) * halfWidth * 2;
+    const float stepY = static_cast<float>(grid.dy) / size().height * y * std::abs(mvp[5]) * halfHeight * 2;
+    const float half = grid.msize / 2 + 1.0f / 64;
+    glUniform2f(program.uniformWithNameQuiet("reach"), std::min(half / stepX, maxReach) + 0.01f,
+                std::min(half / stepY, maxReach) + 0.01f);
+}
+
+void HalftoneEffect::loadSketchLines(Shader& program) {
+    // The light pencil lines of StandardEffect::drawSketch.
+    loadDownAndRightPixelForShader(program);
+    glUniform1f(program.uniformWithNameQuiet("base"), 1.0f);
+    glUniform1f(program.uniformWithNameQuiet("mult"), 0.4f);
+    glUniform1f(program.uniformWithNameQuiet("threshold"), 0.5f);
+    glUniform4f(program.uniformWithNameQuiet("foregroundColor"), 0, 0, 0, 0);
+    glUniform4f(program.uniformWithNameQuiet("backgroundColor"), 0, 0, 0, 1);
+    glUniform1i(program.uniformWithNameQuiet("useTexture"), 0);
 }

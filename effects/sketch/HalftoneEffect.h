@@ -5,10 +5,11 @@
 #include "engine/effect/MultiEffectChild.h"
 #include "engine/effect/StandardEffect.h"
 
-// A halftone screen: rows of round dots drawn as GL points on paper, each dot as large as the
-// picture is dark under it. In colour, three screens (one a channel, each offset) take their
-// channel away in black; otherwise one screen of dots in a dark palette colour. Optionally the
-// picture's pencil lines on top. Its group holds only controls: a colour toggle, a sketch toggle,
+// A halftone screen: rows of round dots on paper, each dot as large as the picture is dark under
+// it, drawn in one full-screen pass that covers each pixel as the dots' GL points did. In colour,
+// three screens (one a channel, each offset) take their channel away in black; otherwise one
+// screen of dots in a dark palette colour. Optionally the picture's pencil lines on top, in the
+// same pass. Its group holds only controls: a colour toggle, a sketch toggle,
 // a paper stepper and a dot-colour stepper (hidden in colour mode) that change a hidden current
 // halftone.
 class HalftoneEffect : public StandardEffect, public MultiEffectChild {
@@ -21,10 +22,6 @@ public:
         int dx = 8, dy = 6; // dot spacing in pixels
         int nx = 0, ny = 0; // dots a row, rows
         float msize = 8.9f; // the largest dot, in pixels
-    };
-    // The pass offsets (texture units) of the colour screens and of the single one.
-    struct Offset {
-        float x, y;
     };
 
     HalftoneEffect();
@@ -48,15 +45,23 @@ public:
     int background() const { return background_; }
     void setBackground(int index) { background_ = index; }
     Control control() const { return control_; }
+    // For tests: dots that reach past their edges by an edge slack of n (halftoneScreenText). Set
+    // before the first draw.
+    void setEdgeSlackForTesting(int n) { edgeSlack_ = n; }
 
 private:
-    void fillWithPaper();
-    void drawScreen(const Grid& grid, Offset offset);
+    // The full-screen program of the current settings: colour or not, sketched or not.
+    std::shared_ptr<Shader> screenProgram();
+    void loadScreens(Shader& program, const Grid& grid);
+    void loadDotTables(Shader& program, const Grid& grid);
+    void loadScreenPlacing(Shader& program, const Grid& grid);
+    void loadSketchLines(Shader& program);
 
-    std::shared_ptr<Shader> clearShader_;
+    std::shared_ptr<Shader> screenPrograms_[2][2];
     Control control_ = Control::none;
     bool useColor_ = true;
     int foreground_ = 0;
     int background_ = 0;
     bool sketch_ = false;
+    int edgeSlack_ = 0;
 };

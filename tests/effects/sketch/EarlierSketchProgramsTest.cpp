@@ -7,14 +7,15 @@
 #include <string>
 
 #include "effects/sketch/ColorSketchEffect.h"
+#include "effects/sketch/HalftoneEffect.h"
 #include "effects/sketch/PaperSketchEffect.h"
 #include "effects/sketch/PatternTexture.h"
 #include "engine/render/Shader.h"
 #include "tests/effects/sketch/LookFixture.h"
 
-// The paper and colour sketches drew their picture (the paper, the picture through its colour
-// scheme) and then the sketch lines in a second pass blended over it; they now draw both in one
-// program. Each must still draw what the two passes drew, within a grey level or two, over a
+// The paper, colour and halftone sketches drew their picture (the paper, the picture through its
+// colour scheme, the dot screens) and then the sketch lines in a second pass blended over it; they
+// now draw both in one program. Each must still draw what the two passes drew, within a grey level or two, over a
 // picture of flat blocks with sharp edges of every strength, drawn texel for texel and scaled.
 
 namespace {
@@ -69,6 +70,16 @@ public:
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         standardDraw();
         glDisable(GL_BLEND);
+    }
+};
+
+// The halftone screens, then the light pencil overlay over them.
+class TwoPassHalftoneSketch : public HalftoneEffect {
+public:
+    void draw() override {
+        setSketch(false);
+        HalftoneEffect::draw();
+        drawSketch();
     }
 };
 
@@ -140,6 +151,24 @@ TEST_F(EarlierSketchProgramsTest, ColourSketchInOnePassAsPictureThenLines) {
                 const Shown before = draw(earlier, placing.width, placing.height);
                 EXPECT_LE(largestDifference(current, before), 2);
             }
+}
+
+TEST_F(EarlierSketchProgramsTest, HalftoneSketchInOnePassAsScreensThenPencil) {
+    usePattern();
+    for (const Placing& placing : placings)
+        for (bool colour : {true, false}) {
+            SCOPED_TRACE(std::string(placing.name) + (colour ? ", colour" : ", one screen"));
+            HalftoneEffect effect;
+            effect.setUseColor(colour);
+            effect.setSketch(true);
+            const Shown current = draw(effect, placing.width, placing.height);
+            TwoPassHalftoneSketch earlier;
+            earlier.setUseColor(colour);
+            const Shown before = draw(earlier, placing.width, placing.height);
+            EXPECT_GT(before.darkCount(), 0) << "dots and lines were drawn";
+            EXPECT_LE(largestDifference(current, before), 2);
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        }
 }
 
 } // namespace
