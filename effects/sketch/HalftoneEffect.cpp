@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "effects/sketch/DrawableSize.h"
 #include "effects/sketch/HalftoneScreenText.h"
@@ -160,40 +159,62 @@ HalftoneEffect::Grid HalftoneEffect::gridFor(platform::Size pixels, float scaleF
     return grid;
 }
 
-std::shared_ptr<Shader> HalftoneEffect::screenProgram() {
-    std::shared_ptr<Shader>& program = screenPrograms_[useColor_ ? 1 : 0][sketch_ ? 1 : 0];
-    if (!program) {
-        const std::string screens = halftoneScreenText(useColor_, edgeSlack_);
-        // With the sketch, its lines go over the screens as its overlay would have drawn them.
-        const std::string text = sketch_ ? sketchFragment((screens + sketchedMain).c_str())
-                                         : sobelFragment((screens + plainMain).c_str());
-        program = Shader::shaderWithVertexName("Sketch", std::nullopt, std::nullopt, text);
-    }
+std::shared_ptr<Shader> HalftoneEffect::screenProgram(const HalftoneScreenShape& shape) {
+    for (const auto& [made, program] : screenPrograms_)
+        if (made.shape == shape && made.sketch == sketch_) return program;
+    const std::string screens = halftoneScreenText(shape);
+    // With the sketch, its lines go over the screens as its overlay would have drawn them.
+    const std::string text = sketch_ ? sketchFragment((screens + sketchedMain).c_str())
+                                     : sobelFragment((screens + plainMain).c_str());
+    auto program = Shader::shaderWithVertexName("Sketch", std::nullopt, std::nullopt, text);
+    screenPrograms_.push_back({{shape, sketch_}, program});
     return program;
 }
 
-void HalftoneEffect::createShader() { setShader(screenProgram()); }
+HalftoneScreenShape HalftoneEffect::screenShape(Reach reach) const {
+    HalftoneScreenShape shape;
+    shape.colour = useColor_;
+    // Within reach either way lie at most this many whole steps.
+    shape.dotsLooked = static_cast<int>(std::floor(2 * reach.x)) + 1;
+    shape.rowsLooked = static_cast<int>(std::floor(2 * reach.y)) + 1;
+    shape.edgeSlack = edgeSlack_;
+    return shape;
+}
+
+HalftoneEffect::Reach HalftoneEffect::reachFor(const Grid& grid) const {
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // The effect's corners fill the viewport: the steps between dots in window pixels.
+    const float stepX = static_cast<float>(grid.dx) * static_cast<float>(viewport[2]) / size().width;
+    const float stepY = static_cast<float>(grid.dy) * static_cast<float>(viewport[3]) / size().height;
+    // A dot reaches half the largest dot from its centre, and its snapping a little more.
+    const float half = grid.msize / 2 + 1.0f / 64;
+    return {std::min(half / stepX, maxReach) + 0.01f, std::min(half / stepY, maxReach) + 0.01f};
+}
+
+// The screen of a full-size look: two dots along a row and two rows.
+void HalftoneEffect::createShader() { setShader(screenProgram(screenShape({0.6f, 0.8f}))); }
 
 void HalftoneEffect::draw() {
     if (!hasDrawableSize(*this)) return;
-    setShader(screenProgram());
+    const Grid grid = gridFor(size(), scaleFactor());
+    const Reach reach = reachFor(grid);
+    setShader(screenProgram(screenShape(reach)));
     if (!shader() || !shader()->program()) return;
     StandardEffect::loadAttribs();
-    loadScreens(*shader(), gridFor(size(), scaleFactor()));
+    loadScreens(*shader(), grid, reach);
     if (sketch_) loadSketchLines(*shader());
     MagnifiedSampling sampling(sourceTextureUnit());
     standardDraw();
 }
 
-void HalftoneEffect::loadScreens(Shader& program, const Grid& grid) {
+void HalftoneEffect::loadScreens(Shader& program, const Grid& grid, Reach reach) {
     const float w = size().width, h = size().height;
     const float nx = static_cast<float>(grid.nx), ny = static_cast<float>(grid.ny);
     glUniform1f(program.uniformWithNameQuiet("msize"), grid.msize);
     glUniform4f(program.uniformWithNameQuiet("pitch"), static_cast<float>(grid.dx), static_cast<float>(grid.dy), w, h);
-    glUniform2f(program.uniformWithNameQuiet("gridCount"), std::min(nx, float(halftoneTableLength)),
-                std::min(ny, float(halftoneTableLength)));
+    glUniform2f(program.uniformWithNameQuiet("gridCount"), nx, ny);
     glUniform1f(program.uniformWithNameQuiet("oddShift"), 0.5f / nx);
-    loadDotTables(program, grid);
     if (useColor_) {
         // Each screen takes its own channel away where the picture lacks it.
         const float offsets[6] = {0, 0.5f / ny, 0, 0, 0.5f / nx, 0.5f / ny};
@@ -208,44 +229,19 @@ void HalftoneEffect::loadScreens(Shader& program, const Grid& grid) {
     }
     const SketchPalette::Color paper = SketchPalette::light(background_);
     glUniform4f(program.uniformWithNameQuiet("paper"), paper[0], paper[1], paper[2], paper[3]);
-    loadScreenPlacing(program, grid);
+    glUniform2f(program.uniformWithNameQuiet("reach"), reach.x, reach.y);
+    loadScreenPlacing(program);
 }
 
-void HalftoneEffect::loadDotTables(Shader& program, const Grid& grid) {
-    // The dots' texture coordinates computed as the points' were, to the last bit: the program
-    // reads them rather than working them out in its own arithmetic.
-    const float w = size().width, h = size().height;
-    const float nx = static_cast<float>(grid.nx), ny = static_cast<float>(grid.ny);
-    const float shift = 0.5f / nx;
-    const float rowOffsets[3] = {0, shift, shift + shift};
-    const float screenOffsets[2] = {0.5f / ny, 0};
-    std::vector<float> columns(3 * halftoneTableLength), rows(2 * halftoneTableLength);
-    for (int kind = 0; kind < 3; ++kind)
-        for (int k = 0; k < std::min(grid.nx, halftoneTableLength); ++k)
-            columns[kind * halftoneTableLength + k] = static_cast<float>((k - 1) * grid.dx) / w + rowOffsets[kind];
-    for (int kind = 0; kind < 2; ++kind)
-        for (int row = 0; row < std::min(grid.ny, halftoneTableLength); ++row)
-            rows[kind * halftoneTableLength + row] = static_cast<float>((row - 1) * grid.dy) / h + screenOffsets[kind];
-    glUniform1fv(program.uniformWithNameQuiet("columns"), static_cast<GLsizei>(columns.size()), columns.data());
-    glUniform1fv(program.uniformWithNameQuiet("rows"), static_cast<GLsizei>(rows.size()), rows.data());
-}
-
-void HalftoneEffect::loadScreenPlacing(Shader& program, const Grid& grid) {
-    const float x = maxX(), y = maxY();
+void HalftoneEffect::loadScreenPlacing(Shader& program) {
     const Mat4& mvp = mvpMatrix();
     GLint viewport[4] = {0, 0, 1, 1};
     glGetIntegerv(GL_VIEWPORT, viewport);
     const float halfWidth = static_cast<float>(viewport[2]) / 2, halfHeight = static_cast<float>(viewport[3]) / 2;
-    glUniform2f(program.uniformWithNameQuiet("corner"), x, y);
+    glUniform2f(program.uniformWithNameQuiet("corner"), maxX(), maxY());
     glUniform4f(program.uniformWithNameQuiet("screenMatrix"), mvp[0], mvp[5], mvp[12], mvp[13]);
     glUniform4f(program.uniformWithNameQuiet("viewportMap"), halfWidth, halfHeight,
                 static_cast<float>(viewport[0]) + halfWidth, static_cast<float>(viewport[1]) + halfHeight);
-    // A dot reaches half the largest dot from its centre; the steps between dots in window pixels.
-    const float stepX = static_cast<float>(grid.dx) / size().width * x * std::abs(mvp[0]) * halfWidth * 2;
-    const float stepY = static_cast<float>(grid.dy) / size().height * y * std::abs(mvp[5]) * halfHeight * 2;
-    const float half = grid.msize / 2 + 1.0f / 64;
-    glUniform2f(program.uniformWithNameQuiet("reach"), std::min(half / stepX, maxReach) + 0.01f,
-                std::min(half / stepY, maxReach) + 0.01f);
 }
 
 void HalftoneEffect::loadSketchLines(Shader& program) {

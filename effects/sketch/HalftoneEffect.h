@@ -1,6 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include "effects/sketch/HalftoneScreenText.h"
 
 #include "engine/effect/MultiEffectChild.h"
 #include "engine/effect/StandardEffect.h"
@@ -50,14 +54,24 @@ public:
     void setEdgeSlackForTesting(int n) { edgeSlack_ = n; }
 
 private:
-    // The full-screen program of the current settings: colour or not, sketched or not.
-    std::shared_ptr<Shader> screenProgram();
-    void loadScreens(Shader& program, const Grid& grid);
-    void loadDotTables(Shader& program, const Grid& grid);
-    void loadScreenPlacing(Shader& program, const Grid& grid);
+    // How many dot steps from a pixel, along a row and across rows, a dot may cover it.
+    struct Reach {
+        float x, y;
+    };
+    struct ScreenProgram {
+        HalftoneScreenShape shape;
+        bool sketch = false;
+    };
+
+    // The full-screen program for the shape, sketched or not as the look is.
+    std::shared_ptr<Shader> screenProgram(const HalftoneScreenShape& shape);
+    HalftoneScreenShape screenShape(Reach reach) const;
+    Reach reachFor(const Grid& grid) const;
+    void loadScreens(Shader& program, const Grid& grid, Reach reach);
+    void loadScreenPlacing(Shader& program);
     void loadSketchLines(Shader& program);
 
-    std::shared_ptr<Shader> screenPrograms_[2][2];
+    std::vector<std::pair<ScreenProgram, std::shared_ptr<Shader>>> screenPrograms_;
     Control control_ = Control::none;
     bool useColor_ = true;
     int foreground_ = 0;

@@ -10,8 +10,6 @@ uniform vec4 pitch;
 uniform vec2 gridCount;
 uniform float oddShift;
 uniform vec2 offsets[3];
-uniform float columns[3 * tableLength];
-uniform float rows[2 * tableLength];
 uniform vec3 brightnessMult[3];
 uniform vec2 corner;
 uniform vec4 screenMatrix;
@@ -23,9 +21,6 @@ uniform vec3 dotColor;
 // llvmpipe's point coordinate comes out a shade long: its round dots keep the fragments up to
 // about this far from the centre (in the dot's size), where the exact edge would be 0.5.
 const float roundEdge = 0.50035;
-
-// The most dot steps a fragment looks along a row and across rows, each way.
-const int mostSteps = 4;
 
 vec2 pointCentre(vec2 tcoord) {
     vec2 position = (2.0 * tcoord - 1.0) * corner;
@@ -60,30 +55,25 @@ vec2 screenPlace() {
     return ((device - screenMatrix.zw) / screenMatrix.xy / corner + 1.0) * 0.5;
 }
 
-// A screen's dots lie at the rows of its row kind and, along a row, at the columns of its even or
-// odd kind (Screen in HalftoneScreenText.h).
-bool covered(vec2 offset, ivec3 kinds, vec3 weights, vec2 place, vec2 pixel) {
-    float rowAt = (place.y - offset.y) * pitch.w / pitch.y + 1.0;
-    float firstRow = max(ceil(rowAt - reach.y), 0.0);
-    float lastRow = min(floor(rowAt + reach.y), gridCount.y - 1.0);
-    for (int i = 0; i <= 2 * mostSteps; ++i) {
+// Whether a dot of the screen covers the fragment: the dots of the rows and along each row the
+// dots that lie within reach of it (as many as can).
+bool covered(vec2 offset, vec3 weights, vec2 place, vec2 pixel) {
+    float firstRow = ceil((place.y - offset.y) * pitch.w / pitch.y + 1.0 - reach.y);
+    bool hit = false;
+    for (int i = 0; i < rowsLooked; ++i) {
         float row = firstRow + float(i);
-        if (row > lastRow) break;
-        float v = rows[kinds.x * tableLength + int(row)];
-        bool odd = mod(row, 2.0) == 1.0;
-        float rowOffset = offset.x + (odd ? oddShift : 0.0);
-        int columnStart = (odd ? kinds.z : kinds.y) * tableLength;
-        float dotAt = (place.x - rowOffset) * pitch.z / pitch.x + 1.0;
-        float first = max(ceil(dotAt - reach.x), 0.0);
-        float last = min(floor(dotAt + reach.x), gridCount.x - 1.0);
-        for (int j = 0; j <= 2 * mostSteps; ++j) {
+        float v = (row - 1.0) * pitch.y / pitch.w + offset.y;
+        float rowOffset = offset.x + (mod(row, 2.0) == 1.0 ? oddShift : 0.0);
+        float first = ceil((place.x - rowOffset) * pitch.z / pitch.x + 1.0 - reach.x);
+        bool rowExists = row >= 0.0 && row < gridCount.y;
+        for (int j = 0; j < dotsLooked; ++j) {
             float k = first + float(j);
-            if (k > last) break;
-            float u = columns[columnStart + int(k)];
-            if (pointCovers(vec2(u, v), weights, pixel)) return true;
+            float u = (k - 1.0) * pitch.x / pitch.z + rowOffset;
+            bool exists = rowExists && k >= 0.0 && k < gridCount.x;
+            hit = hit || (exists && pointCovers(vec2(u, v), weights, pixel));
         }
     }
-    return false;
+    return hit;
 }
 )glsl";
 
@@ -91,9 +81,9 @@ constexpr const char* colourScreens = R"glsl(
 vec4 halftone() {
     vec2 place = screenPlace();
     vec2 pixel = gl_FragCoord.xy - 0.5;
-    vec3 kept = vec3(covered(offsets[0], ivec3(0, 0, 1), brightnessMult[0], place, pixel) ? 0.0 : 1.0,
-                     covered(offsets[1], ivec3(1, 0, 1), brightnessMult[1], place, pixel) ? 0.0 : 1.0,
-                     covered(offsets[2], ivec3(0, 1, 2), brightnessMult[2], place, pixel) ? 0.0 : 1.0);
+    vec3 kept = vec3(covered(offsets[0], brightnessMult[0], place, pixel) ? 0.0 : 1.0,
+                     covered(offsets[1], brightnessMult[1], place, pixel) ? 0.0 : 1.0,
+                     covered(offsets[2], brightnessMult[2], place, pixel) ? 0.0 : 1.0);
     return vec4(paper.rgb * kept, paper.a);
 }
 )glsl";
@@ -101,14 +91,15 @@ vec4 halftone() {
 constexpr const char* oneScreen = R"glsl(
 vec4 halftone() {
     vec2 pixel = gl_FragCoord.xy - 0.5;
-    return covered(offsets[0], ivec3(0, 1, 2), brightnessMult[0], screenPlace(), pixel) ? vec4(dotColor, 1.0) : paper;
+    return covered(offsets[0], brightnessMult[0], screenPlace(), pixel) ? vec4(dotColor, 1.0) : paper;
 }
 )glsl";
 
 } // namespace
 
-std::string halftoneScreenText(bool colour, int edgeSlack) {
-    const std::string constants = "const float edgeSlack = " + std::to_string(edgeSlack) +
-                                  ".0 / 256.0;\nconst int tableLength = " + std::to_string(halftoneTableLength) + ";\n";
-    return constants + screenText + (colour ? colourScreens : oneScreen);
+std::string halftoneScreenText(const HalftoneScreenShape& shape) {
+    const std::string constants = "const float edgeSlack = " + std::to_string(shape.edgeSlack) +
+                                  ".0 / 256.0;\nconst int rowsLooked = " + std::to_string(shape.rowsLooked) +
+                                  ";\nconst int dotsLooked = " + std::to_string(shape.dotsLooked) + ";\n";
+    return constants + screenText + (shape.colour ? colourScreens : oneScreen);
 }

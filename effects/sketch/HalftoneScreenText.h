@@ -19,25 +19,23 @@
 //   "pitch"        dx, dy, w, h: the dot spacing and the effect's size in pixels
 //   "gridCount"    nx, ny; "oddShift" 0.5 / nx, the odd rows' further offset
 //   "offsets[3]"   each screen's offset in texture units; "brightnessMult[3]" its weights
-//   "columns"      halftoneTableLength u values each for a row offset of 0, 0.5 / nx and 1 / nx:
-//                  the u of dot k, ((k - 1) dx) / w + the offset, as the points had it
-//   "rows"         halftoneTableLength v values each for a screen offset of 0.5 / ny and 0: the v
-//                  of row i, ((i - 1) dy) / h + the offset
-//                  (the red screen's rows are of the first kind, its even rows' columns of the
-//                  first and odd ones' of the second; the green screen's rows of the second kind,
-//                  its columns as red's; the blue and the single screen's rows of the first kind,
-//                  their columns of the second and third)
 //   "corner"       maxX, maxY; "screenMatrix" the mvp's x and y scale and offset (m0, m5, m12, m13)
 //   "viewportMap"  half the viewport's width and height and its centre in window pixels
-//   "reach"        how many dot steps from a fragment, along a row and across rows, a dot may cover it
+//   "reach"        how many dot steps from a fragment, along a row and across rows, a dot may cover
+//                  it: a fragment looks at the rows within reach and along each at the dots within
+//                  reach, at most the shape's counts of each
 //   "paper"        the paper colour; "dotColor" the dots' colour (one screen only)
 // In colour, three screens each take their own channel away in black; otherwise one screen of
 // dots in "dotColor" over all four channels. `main` follows, with
 //   vec4 halftone()  the screens' colour at the fragment.
-// With an edge slack of n, every dot reaches n/256 pixel past its square's edges and n/1024 of its
-// size past its round edge (less for n below 0): drawn with +1 and -1, the pixels that differ are
-// those on a dot's edge, where the rasteriser's rounding decides.
-std::string halftoneScreenText(bool colour, int edgeSlack = 0);
+struct HalftoneScreenShape {
+    bool colour = true;
+    int rowsLooked = 2, dotsLooked = 2;
+    // With an edge slack of n, every dot reaches n/256 pixel past its square's edges and n/1024 of
+    // its size past its round edge (less for n below 0): drawn with +1 and -1, the pixels that
+    // differ are those on a dot's edge, where the rasteriser's rounding decides.
+    int edgeSlack = 0;
 
-// Dots a row and rows a screen that the tables hold; a screen of more draws only these.
-constexpr int halftoneTableLength = 512;
+    bool operator==(const HalftoneScreenShape&) const = default;
+};
+std::string halftoneScreenText(const HalftoneScreenShape& shape);
