@@ -9,11 +9,14 @@
 #include <cassert>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/effect/EffectEnvironment.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
+#include "engine/render/ShaderLibrary.h"
 
 namespace {
 
@@ -227,8 +230,18 @@ void StandardEffect::readFromRenderTexture(RenderTexture& texture, Shader& shade
     glBindTexture(GL_TEXTURE_2D, texture.name());
 }
 
+std::shared_ptr<Shader> StandardEffect::sketchLinesShader() {
+    const std::string* library = ShaderLibrary::textFor("Sketch.fsh");
+    if (!library) return nullptr;
+    constexpr std::string_view paperChoice = "useTexture != 0 ? texture2D(s_texture, tcoordVarying) : backgroundColor";
+    std::string text = *library;
+    if (const std::size_t at = text.find(paperChoice); at != std::string::npos)
+        text.replace(at, paperChoice.size(), "backgroundColor");
+    return Shader::shaderWithVertexName("Sketch", std::nullopt, std::nullopt, text);
+}
+
 void StandardEffect::drawSketch(bool light) {
-    auto sketch = Shader::sketchShader();
+    auto sketch = sketchLinesShader();
     if (!sketch) return;
     loadAttribsForShader(*sketch);
     loadDownAndRightPixelForShader(*sketch);

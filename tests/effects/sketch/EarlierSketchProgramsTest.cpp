@@ -13,10 +13,12 @@
 #include "engine/render/Shader.h"
 #include "tests/effects/sketch/LookFixture.h"
 
-// The paper, colour and halftone sketches drew their picture (the paper, the picture through its
-// colour scheme, the dot screens) and then the sketch lines in a second pass blended over it; they
-// now draw both in one program. Each must still draw what the two passes drew, within a grey level or two, over a
-// picture of flat blocks with sharp edges of every strength, drawn texel for texel and scaled.
+// The sketch overlay no longer reads the picture's pixel it does not use: the same lines. The
+// paper, colour and halftone sketches drew their picture (the paper, the picture through its
+// colour scheme, the dot screens) and then the sketch lines in a second pass blended over it;
+// they now draw both in one program. Each must still draw what the two passes drew, within a grey
+// level or two, over a picture of flat blocks with sharp edges of every strength, drawn texel for
+// texel and scaled.
 
 namespace {
 
@@ -81,6 +83,40 @@ public:
         HalftoneEffect::draw();
         drawSketch();
     }
+};
+
+// The picture with the sketch overlay over it, drawn by StandardEffect::drawSketch or, as it was,
+// through the shared sketch program with its paper choice.
+class PictureWithOverlay : public StandardEffect {
+public:
+    PictureWithOverlay(bool light, bool earlier) : light_(light), earlier_(earlier) {}
+
+    void createShader() override { setShader(Shader::simpleTextureShader()); }
+
+    void draw() override {
+        loadAttribs();
+        standardDraw();
+        if (!earlier_) {
+            drawSketch(light_);
+            return;
+        }
+        Shader& sketch = *Shader::sketchShader();
+        loadAttribsForShader(sketch);
+        loadDownAndRightPixelForShader(sketch);
+        glUniform1f(sketch.uniformWithNameQuiet("base"), 1.0f);
+        glUniform1f(sketch.uniformWithNameQuiet("mult"), light_ ? 0.4f : 0.7f);
+        glUniform1f(sketch.uniformWithNameQuiet("threshold"), 0.5f);
+        glUniform4f(sketch.uniformWithNameQuiet("foregroundColor"), 0, 0, 0, 0);
+        glUniform4f(sketch.uniformWithNameQuiet("backgroundColor"), 0, 0, 0, 1);
+        glUniform1i(sketch.uniformWithNameQuiet("useTexture"), 0);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        standardDraw();
+        glDisable(GL_BLEND);
+    }
+
+private:
+    bool light_, earlier_;
 };
 
 // Flat blocks of many colours: edges from faint to full strength, in every direction.
@@ -168,6 +204,19 @@ TEST_F(EarlierSketchProgramsTest, HalftoneSketchInOnePassAsScreensThenPencil) {
             EXPECT_GT(before.darkCount(), 0) << "dots and lines were drawn";
             EXPECT_LE(largestDifference(current, before), 2);
             EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        }
+}
+
+TEST_F(EarlierSketchProgramsTest, SketchOverlayWithoutThePaperReadAsTheSharedProgram) {
+    usePattern();
+    for (const Placing& placing : placings)
+        for (bool light : {true, false}) {
+            SCOPED_TRACE(std::string(placing.name) + (light ? ", light" : ", dark"));
+            PictureWithOverlay current(light, false), earlier(light, true);
+            const Shown now = draw(current, placing.width, placing.height);
+            const Shown before = draw(earlier, placing.width, placing.height);
+            EXPECT_GT(before.darkCount(), 0) << "lines were drawn";
+            EXPECT_EQ(largestDifference(now, before), 0);
         }
 }
 
