@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "effects/shape/tiles/PixelateEffect.h"
 #include "effects/sketch/ColorSketchEffect.h"
 #include "effects/sketch/HalftoneEffect.h"
 #include "effects/sketch/PaperSketchEffect.h"
@@ -14,8 +15,8 @@
 #include "tests/effects/sketch/LookFixture.h"
 
 // The sketch overlay no longer reads the picture's pixel it does not use: the same lines. The
-// paper, colour and halftone sketches drew their picture (the paper, the picture through its
-// colour scheme, the dot screens) and then the sketch lines in a second pass blended over it;
+// paper, colour, halftone and pixelation sketches drew their picture (the paper, the picture
+// through its colour scheme, the dot screens, the blocks) and then the sketch lines in a second pass blended over it;
 // they now draw both in one program. Each must still draw what the two passes drew, within a grey
 // level or two, over a picture of flat blocks with sharp edges of every strength, drawn texel for
 // texel and scaled.
@@ -119,6 +120,19 @@ private:
     bool light_, earlier_;
 };
 
+// The pixelation's passes: the blocks, the plain picture blended in when asked, then the light
+// pencil overlay.
+class TwoPassPixelateSketch : public PixelateEffect {
+public:
+    TwoPassPixelateSketch() : PixelateEffect(0, 0) {}
+
+    void draw() override {
+        setSketch(false);
+        PixelateEffect::draw();
+        drawSketch();
+    }
+};
+
 // Flat blocks of many colours: edges from faint to full strength, in every direction.
 Picture blocks(int width, int height) {
     Picture picture{width, height, {}};
@@ -218,6 +232,28 @@ TEST_F(EarlierSketchProgramsTest, SketchOverlayWithoutThePaperReadAsTheSharedPro
             EXPECT_GT(before.darkCount(), 0) << "lines were drawn";
             EXPECT_EQ(largestDifference(now, before), 0);
         }
+}
+
+TEST_F(EarlierSketchProgramsTest, PixelateSketchInOnePassAsBlocksThenPencil) {
+    usePattern();
+    for (const Placing& placing : placings)
+        for (bool plain : {false, true})
+            for (float grid : {16.0f, 7.0f}) {
+                SCOPED_TRACE(std::string(placing.name) + (plain ? ", with the plain picture" : "") + ", grid " +
+                             std::to_string(grid));
+                PixelateEffect effect(0, 0);
+                effect.setSketch(true);
+                effect.setAddPlain(plain);
+                effect.setGrid(grid, grid);
+                const Shown current = draw(effect, placing.width, placing.height);
+                TwoPassPixelateSketch earlier;
+                earlier.setAddPlain(plain);
+                earlier.setGrid(grid, grid);
+                const Shown before = draw(earlier, placing.width, placing.height);
+                EXPECT_GT(before.darkCount(), 0) << "blocks and lines were drawn";
+                EXPECT_LE(largestDifference(current, before), 2);
+                EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+            }
 }
 
 } // namespace
