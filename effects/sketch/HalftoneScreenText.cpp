@@ -70,7 +70,7 @@ bool covered(vec2 offset, vec3 weights, vec2 place, vec2 pixel) {
             float k = first + float(j);
             float u = (k - 1.0) * pitch.x / pitch.z + rowOffset;
             bool exists = rowExists && k >= 0.0 && k < gridCount.x;
-            hit = hit || (exists && pointCovers(vec2(u, v), weights, pixel));
+            if (!hit && exists) hit = pointCovers(vec2(u, v), weights, pixel);
         }
     }
     return hit;
