@@ -203,7 +203,8 @@ void HalftoneEffect::draw() {
     if (!shader() || !shader()->program()) return;
     StandardEffect::loadAttribs();
     loadScreens(*shader(), grid, reach);
-    if (sketch_) loadSketchLines(*shader());
+    // The light pencil lines of StandardEffect::drawSketch.
+    if (sketch_) loadSketchLinesForShader(*shader(), true);
     MagnifiedSampling sampling(sourceTextureUnit());
     standardDraw();
 }
@@ -242,15 +243,4 @@ void HalftoneEffect::loadScreenPlacing(Shader& program) {
     glUniform4f(program.uniformWithNameQuiet("screenMatrix"), mvp[0], mvp[5], mvp[12], mvp[13]);
     glUniform4f(program.uniformWithNameQuiet("viewportMap"), halfWidth, halfHeight,
                 static_cast<float>(viewport[0]) + halfWidth, static_cast<float>(viewport[1]) + halfHeight);
-}
-
-void HalftoneEffect::loadSketchLines(Shader& program) {
-    // The light pencil lines of StandardEffect::drawSketch.
-    loadDownAndRightPixelForShader(program);
-    glUniform1f(program.uniformWithNameQuiet("base"), 1.0f);
-    glUniform1f(program.uniformWithNameQuiet("mult"), 0.4f);
-    glUniform1f(program.uniformWithNameQuiet("threshold"), 0.5f);
-    glUniform4f(program.uniformWithNameQuiet("foregroundColor"), 0, 0, 0, 0);
-    glUniform4f(program.uniformWithNameQuiet("backgroundColor"), 0, 0, 0, 1);
-    glUniform1i(program.uniformWithNameQuiet("useTexture"), 0);
 }

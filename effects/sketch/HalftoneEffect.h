@@ -69,7 +69,6 @@ private:
     Reach reachFor(const Grid& grid) const;
     void loadScreens(Shader& program, const Grid& grid, Reach reach);
     void loadScreenPlacing(Shader& program);
-    void loadSketchLines(Shader& program);
 
     std::vector<std::pair<ScreenProgram, std::shared_ptr<Shader>>> screenPrograms_;
     Control control_ = Control::none;

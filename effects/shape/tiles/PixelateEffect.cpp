@@ -117,14 +117,8 @@ void PixelateEffect::drawSketched() {
     setShader(sketchedShaders_[addPlain_ ? 1 : 0]);
     loadAttribs();
     setShader(blocks);
-    loadDownAndRightPixelForShader(program);
+    loadSketchLinesForShader(program, true);
     setUniform(program, "plainAlpha", plainAlpha);
-    setUniform(program, "base", 1.0f);
-    setUniform(program, "mult", 0.4f);
-    setUniform(program, "threshold", 0.5f);
-    glUniform4f(program.uniformWithNameQuiet("foregroundColor"), 0, 0, 0, 0);
-    glUniform4f(program.uniformWithNameQuiet("backgroundColor"), 0, 0, 0, 1);
-    setUniform(program, "useTexture", 0);
     glDisable(GL_BLEND);
     standardDraw();
 }

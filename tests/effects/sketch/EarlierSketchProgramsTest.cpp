@@ -103,13 +103,7 @@ public:
         }
         Shader& sketch = *Shader::sketchShader();
         loadAttribsForShader(sketch);
-        loadDownAndRightPixelForShader(sketch);
-        glUniform1f(sketch.uniformWithNameQuiet("base"), 1.0f);
-        glUniform1f(sketch.uniformWithNameQuiet("mult"), light_ ? 0.4f : 0.7f);
-        glUniform1f(sketch.uniformWithNameQuiet("threshold"), 0.5f);
-        glUniform4f(sketch.uniformWithNameQuiet("foregroundColor"), 0, 0, 0, 0);
-        glUniform4f(sketch.uniformWithNameQuiet("backgroundColor"), 0, 0, 0, 1);
-        glUniform1i(sketch.uniformWithNameQuiet("useTexture"), 0);
+        loadSketchLinesForShader(sketch, light_);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         standardDraw();
