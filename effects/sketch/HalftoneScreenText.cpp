@@ -46,7 +46,7 @@ bool pointCovers(vec2 tcoord, vec3 weights, vec2 pixel) {
     // The point coordinate as the rasteriser sets it up: a plane through the pixel positions.
     float step = 256.0 / width;
     vec2 pointCoord = 0.5 - step * (centre - 0.5) + step * pixel;
-    return length(pointCoord - 0.5) <= 0.5 + 0.0004 + edgeSlack / 4.0;
+    return length(pointCoord - 0.5) <= roundEdge + edgeSlack / 4.0;
 }
 
 // The fragment's place in the screen's texture units, near enough to find its dots.

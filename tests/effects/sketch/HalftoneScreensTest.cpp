@@ -17,7 +17,7 @@
 // pictures of sharp-edged blocks of every level (so of every dot size), for every screen the look
 // draws. The only differences allowed are ties: a pixel centre on a dot's edge (within 1/256 pixel
 // of its square, 1/1024 of its size of its round edge), where GL leaves the rounding to the
-// implementation; they stay rare (about 630 of 5 400 000 channel values).
+// implementation; they stay rare (629 of 5 400 000 channel values).
 
 namespace {
 
