@@ -11,6 +11,7 @@
 #include "effects/sketch/SobelShaderText.h"
 #include "effects/sketch/SketchPalette.h"
 #include "engine/effect/MultiEffect.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 
 VANTOR_REGISTER_CLASS(HalftoneEffect, StandardEffect)
@@ -40,8 +41,8 @@ void main() { gl_FragColor = sketchOver(halftone(), vec4(0.0)); }
 )glsl";
 
 // While it lives, the picture on a unit is minified as it is magnified: the point program read
-// it in its vertex stage, where a read is always a magnification, and the screen program reads it
-// at the dots' places, whose steps from pixel to pixel would otherwise pick the minifying filter.
+// it in its vertex stage, where a read is always a magnification, and the size table reads it at
+// the dots' places, whose steps from texel to texel would otherwise pick the minifying filter.
 class MagnifiedSampling {
 public:
     explicit MagnifiedSampling(unsigned unit) {
@@ -202,14 +203,47 @@ void HalftoneEffect::draw() {
     setShader(screenProgram(screenShape(reach)));
     if (!shader() || !shader()->program()) return;
     StandardEffect::loadAttribs();
-    loadScreens(*shader(), grid, reach);
+    if (!drawSizeTable(grid)) return;
+    Shader& program = *shader();
+    loadAttribsForShader(program);
+    loadScreens(program, grid, reach);
     // The light pencil lines of StandardEffect::drawSketch.
-    if (sketch_) loadSketchLinesForShader(*shader(), true);
-    MagnifiedSampling sampling(sourceTextureUnit());
+    if (sketch_) loadSketchLinesForShader(program, true);
+    const unsigned sizesUnit = sourceTextureUnit() == 1 ? 2 : 1;  // clear of the picture's own unit
+    glUniform1i(program.uniformWithNameQuiet("s_sizes"), static_cast<GLint>(sizesUnit));
+    glActiveTexture(GL_TEXTURE0 + sizesUnit);
+    glBindTexture(GL_TEXTURE_2D, sizeTable_->name());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glActiveTexture(GL_TEXTURE0 + sourceTextureUnit());
     standardDraw();
 }
 
-void HalftoneEffect::loadScreens(Shader& program, const Grid& grid, Reach reach) {
+bool HalftoneEffect::drawSizeTable(const Grid& grid) {
+    if (!sizesProgram_)
+        sizesProgram_ = Shader::shaderWithVertexName("SimpleTexture", std::nullopt, std::nullopt, halftoneSizesFragment());
+    if (!sizesProgram_ || !sizesProgram_->program()) return false;
+    if (!sizeTable_) sizeTable_ = RenderTexture::cachedRenderTexture();
+    const int screens = useColor_ ? 3 : 1;
+    sizeTable_->setSize({static_cast<float>(grid.nx), static_cast<float>(grid.ny * screens)});
+    sizeTable_->setFlushed(false);
+    if (!sizeTable_->fb()) return false;
+    sizeTable_->saveAndBind();
+    Shader& program = *sizesProgram_;
+    loadAttribsForShader(program);
+    loadScreenGrid(program, grid);
+    const bool blending = glIsEnabled(GL_BLEND);
+    glDisable(GL_BLEND);
+    {
+        MagnifiedSampling sampling(sourceTextureUnit());
+        standardDraw();
+    }
+    if (blending) glEnable(GL_BLEND);
+    sizeTable_->restore();
+    return true;
+}
+
+void HalftoneEffect::loadScreenGrid(Shader& program, const Grid& grid) {
     const float w = size().width, h = size().height;
     const float nx = static_cast<float>(grid.nx), ny = static_cast<float>(grid.ny);
     glUniform1f(program.uniformWithNameQuiet("msize"), grid.msize);
@@ -225,6 +259,15 @@ void HalftoneEffect::loadScreens(Shader& program, const Grid& grid, Reach reach)
     } else {
         glUniform2f(program.uniformWithNameQuiet("offsets"), 0.5f / nx, 0.5f / ny);
         glUniform3f(program.uniformWithNameQuiet("brightnessMult"), 0.333333f, 0.333333f, 0.333333f);
+    }
+}
+
+void HalftoneEffect::loadScreens(Shader& program, const Grid& grid, Reach reach) {
+    loadScreenGrid(program, grid);
+    const int screens = useColor_ ? 3 : 1;
+    glUniform2f(program.uniformWithNameQuiet("sizesStep"), 1.0f / static_cast<float>(grid.nx),
+                1.0f / static_cast<float>(grid.ny * screens));
+    if (!useColor_) {
         const SketchPalette::Color dot = SketchPalette::dark(foreground_);
         glUniform3f(program.uniformWithNameQuiet("dotColor"), dot[0], dot[1], dot[2]);
     }

@@ -9,6 +9,8 @@
 #include "engine/effect/MultiEffectChild.h"
 #include "engine/effect/StandardEffect.h"
 
+class RenderTexture;
+
 // A halftone screen: rows of round dots on paper, each dot as large as the picture is dark under
 // it, drawn in one full-screen pass that covers each pixel as the dots' GL points did. In colour,
 // three screens (one a channel, each offset) take their channel away in black; otherwise one
@@ -67,10 +69,15 @@ private:
     std::shared_ptr<Shader> screenProgram(const HalftoneScreenShape& shape);
     HalftoneScreenShape screenShape(Reach reach) const;
     Reach reachFor(const Grid& grid) const;
+    // Each dot's point size into sizeTable_, as the screens' points would have had them.
+    bool drawSizeTable(const Grid& grid);
+    void loadScreenGrid(Shader& program, const Grid& grid);
     void loadScreens(Shader& program, const Grid& grid, Reach reach);
     void loadScreenPlacing(Shader& program);
 
     std::vector<std::pair<ScreenProgram, std::shared_ptr<Shader>>> screenPrograms_;
+    std::shared_ptr<Shader> sizesProgram_;
+    std::shared_ptr<RenderTexture> sizeTable_;
     Control control_ = Control::none;
     bool useColor_ = true;
     int foreground_ = 0;

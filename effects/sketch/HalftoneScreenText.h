@@ -14,11 +14,14 @@
 // their part on it. Overlapping dots of a screen are all of one opaque colour, so their order
 // does not show.
 //
-// Uniforms, besides the picture's ("s_texture", "textureBaseMatrix", "textureEffectMatrix") and
-// "msize" as the point program has them:
+// The dots' sizes come from a table drawn before by halftoneSizesFragment, nx x ny texels a screen.
+//
+// Uniforms of both:
 //   "pitch"        dx, dy, w, h: the dot spacing and the effect's size in pixels
 //   "gridCount"    nx, ny; "oddShift" 0.5 / nx, the odd rows' further offset
-//   "offsets[3]"   each screen's offset in texture units; "brightnessMult[3]" its weights
+//   "offsets[3]"   each screen's offset in texture units
+// of the screens:
+//   "s_sizes"      the size table, read nearest; "sizesStep" one over its width and height
 //   "corner"       maxX, maxY; "screenMatrix" the mvp's x and y scale and offset (m0, m5, m12, m13)
 //   "viewportMap"  half the viewport's width and height and its centre in window pixels
 //   "reach"        how many dot steps from a fragment, along a row and across rows, a dot may cover
@@ -39,3 +42,8 @@ struct HalftoneScreenShape {
     bool operator==(const HalftoneScreenShape&) const = default;
 };
 std::string halftoneScreenText(const HalftoneScreenShape& shape);
+
+// The size table's fragment program: each dot's point size as the point program works it out,
+// from the picture ("s_texture", "textureBaseMatrix", "textureEffectMatrix"), "msize" and each
+// screen's weights "brightnessMult[3]", in 1/256 pixel as the rasteriser rounds it.
+std::string halftoneSizesFragment();
