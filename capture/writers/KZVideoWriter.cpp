@@ -17,6 +17,7 @@
 #include "platform/media/av/VideoFramePool.h"
 #include "platform/media/capture/SampleBuffer.h"
 #include "platform/runloop/Clock.h"
+#include "platform/runloop/SerialQueue.h"
 
 VANTOR_REGISTER_ROOT_CLASS(KZVideoWriter);
 
@@ -73,6 +74,10 @@ void KZVideoWriter::initializeMovieWithSize(platform::Size size) {
     std::optional<platform::AssetWriter::AudioSettings> audio;
     if (sound != audioNone) audio = platform::AssetWriter::AudioSettings{audioFilter_ != 0 ? 1 : 2};
     assetWriter_ = std::make_shared<platform::AssetWriter>(temporaryURL_, video, audio);
+    // Opening the encoder takes a frame's time or more; done here, ahead, the first recorded pass
+    // does not drop the camera's next frame for it. Should the first picture come sooner,
+    // startWriting waits for the preparation or does it itself.
+    handler->startStopQueue().async([writer = assetWriter_] { writer->prepare(); });
 
     if (audioFilter_ != 0 && audio) {
         audioFilterHandler_ = std::make_shared<AudioFilterHandler>(audioFilter_);

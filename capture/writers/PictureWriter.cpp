@@ -8,7 +8,6 @@
 #include <cstring>
 #include <ctime>
 #include <system_error>
-#include <thread>
 
 #include "capture/audio/ShortSoundPlayer.h"
 #include "capture/sources/Source.h"
@@ -17,6 +16,7 @@
 #include "capture/writers/PictureLibraryCopy.h"
 #include "capture/writers/PictureResolution.h"
 #include "capture/writers/PictureSizing.h"
+#include "capture/writers/PictureThumbnail.h"
 #include "capture/writers/RecordingAlerts.h"
 #include "engine/render/GLViewInterface.h"
 #include "platform/foundation/DeviceQueries.h"
@@ -55,61 +55,6 @@ std::string localTimeText() {
 
 std::string whole(int value) { return std::to_string(value); }
 
-// The thumbnail itself: each of its pixels the mean of the picture's block under it, opaque. A
-// block is read on a grid of at most about three by three pixels, so the thumbnail costs a small
-// part of the picture's compression, which runs beside it.
-platform::Image reducedForThumbnail(const platform::Image& picture, int width, int height) {
-    platform::Image reduced = platform::Image::blank(width, height);
-    const auto blockStart = [](int index, int from, int to) { return int(std::int64_t(index) * from / to); };
-    // Rounded up: a block of 3.7 pixels read at every pixel would cost as much as the compression.
-    const auto gridStep = [](int from, int to) { return std::max(1, (from + 3 * to - 1) / (3 * to)); };
-    const int stepX = gridStep(picture.width, width);
-    const int stepY = gridStep(picture.height, height);
-    for (int v = 0; v < height; ++v) {
-        const int y0 = blockStart(v, picture.height, height);
-        const int y1 = std::max(y0 + 1, blockStart(v + 1, picture.height, height));
-        std::uint8_t* out = reduced.pixel(0, v);
-        for (int u = 0; u < width; ++u, out += 4) {
-            const int x0 = blockStart(u, picture.width, width);
-            const int x1 = std::max(x0 + 1, blockStart(u + 1, picture.width, width));
-            std::uint32_t sum[3] = {}, count = 0;
-            for (int y = y0; y < y1; y += stepY) {
-                const std::uint8_t* p = picture.pixel(x0, y);
-                for (int x = x0; x < x1; x += stepX, p += 4 * stepX, ++count) {
-                    sum[0] += p[0];
-                    sum[1] += p[1];
-                    sum[2] += p[2];
-                }
-            }
-            for (int c = 0; c < 3; ++c) out[c] = std::uint8_t(sum[c] / count);
-            out[3] = 255;
-        }
-    }
-    return reduced;
-}
-
-// Written straight to a temporary name of the album; not flushed to the disk: a thumbnail lost to
-// a power cut only means the album shows the picture itself.
-bool writeThumbnailFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed) return true;
-    std::error_code error;
-    fs::remove(path, error);
-    return false;
-}
-
-void writeThumbnail(const platform::Image& picture, platform::Size size, const fs::path& path) {
-    const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
-    if (w <= 0 || h <= 0 || picture.isEmpty()) return;
-    const platform::Image thumbnail = reducedForThumbnail(picture, w, h);
-    // A missing thumbnail only means the album shows the picture itself.
-    if (auto bytes = platform::ImageCodec::encodeJpeg(thumbnail, PictureWriter::thumbnailQuality))
-        writeThumbnailFile(path, *bytes);
-}
-
 } // namespace
 
 bool writeJPEGWithMetadata(const platform::Image& image, const platform::ImageProperties& metadata,
@@ -125,6 +70,8 @@ PictureWriter::PictureWriter() {
 PictureWriter::~PictureWriter() = default;
 
 platform::SerialQueue& PictureWriter::pictureTakingQueue() {
+    // Made first, so it is gone only after the queue that asks it for thumbnails has finished.
+    PictureThumbnailMaker::shared();
     static platform::SerialQueue queue("Picture Taking Queue");
     return queue;
 }
@@ -324,13 +271,13 @@ PictureWriter::PictureFiles PictureWriter::writePictureFiles(const platform::Ima
     const fs::path temporaryThumbnail = album.temporaryPath("thumbnail.jpg");
     // The thumbnail is made beside the picture's compression and its files, and waited for only
     // when it takes its place in the album; the encoder never reads the alpha bytes.
-    std::thread thumbnailMaker(
-        [&picture, thumbnailSize, temporaryThumbnail] { writeThumbnail(picture, thumbnailSize, temporaryThumbnail); });
+    PictureThumbnailMaker::Job thumbnail =
+        PictureThumbnailMaker::shared().make(picture, thumbnailSize, temporaryThumbnail);
     const auto placeThumbnail = [&](const std::optional<fs::path>& file) {
-        thumbnailMaker.join();
+        const bool made = thumbnail.wait();
         std::error_code ignored;
-        if (file) fs::rename(temporaryThumbnail, album.thumbnailPathForFile(*file), ignored);
-        if (!file || ignored) fs::remove(temporaryThumbnail, ignored);
+        if (file && made) fs::rename(temporaryThumbnail, album.thumbnailPathForFile(*file), ignored);
+        if (!file || !made || ignored) fs::remove(temporaryThumbnail, ignored);
     };
     const auto bytes = platform::encodeJpegWithProperties(picture, metadata, jpegQuality, &files.error);
     const bool written = bytes && platform::writeJpegFile(*bytes, temporary, &files.error);

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <string>
 
 #include "effects/sketch/DrawableSize.h"
+#include "effects/sketch/HalftoneScreenText.h"
+#include "effects/sketch/SobelShaderText.h"
 #include "effects/sketch/SketchPalette.h"
-#include "engine/effect/EffectEnvironment.h"
 #include "engine/effect/MultiEffect.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 
 VANTOR_REGISTER_CLASS(HalftoneEffect, StandardEffect)
@@ -27,6 +29,40 @@ namespace {
 
 // Previews whose sides add up to less than this get a screen of half the pitch.
 constexpr float smallPreview = 260;
+// The screen program looks this many dot steps each way at most.
+constexpr float maxReach = 3.9f;
+
+constexpr const char* plainMain = R"glsl(
+void main() { gl_FragColor = halftone(); }
+)glsl";
+
+constexpr const char* sketchedMain = R"glsl(
+void main() { gl_FragColor = sketchOver(halftone(), vec4(0.0)); }
+)glsl";
+
+// While it lives, the picture on a unit is minified as it is magnified: the point program read
+// it in its vertex stage, where a read is always a magnification, and the size table reads it at
+// the dots' places, whose steps from texel to texel would otherwise pick the minifying filter.
+class MagnifiedSampling {
+public:
+    explicit MagnifiedSampling(unsigned unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        GLint magnifying = GL_LINEAR;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minifying_);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magnifying);
+        changed_ = minifying_ != magnifying;
+        if (changed_) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, magnifying);
+    }
+    ~MagnifiedSampling() {
+        if (changed_) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minifying_);
+    }
+    MagnifiedSampling(const MagnifiedSampling&) = delete;
+    MagnifiedSampling& operator=(const MagnifiedSampling&) = delete;
+
+private:
+    GLint minifying_ = GL_LINEAR;
+    bool changed_ = false;
+};
 
 HalftoneEffect* halftone(Effect* effect) { return dynamic_cast<HalftoneEffect*>(effect); }
 
@@ -124,76 +160,130 @@ HalftoneEffect::Grid HalftoneEffect::gridFor(platform::Size pixels, float scaleF
     return grid;
 }
 
-void HalftoneEffect::createShader() {
-    setShader(Shader::shaderWithVertexName("Halftone", "Halftone"));
-    clearShader_ = Shader::plainColorShader();
+std::shared_ptr<Shader> HalftoneEffect::screenProgram(const HalftoneScreenShape& shape) {
+    for (const auto& [made, program] : screenPrograms_)
+        if (made.shape == shape && made.sketch == sketch_) return program;
+    const std::string screens = halftoneScreenText(shape);
+    // With the sketch, its lines go over the screens as its overlay would have drawn them.
+    const std::string text = sketch_ ? sketchFragment((screens + sketchedMain).c_str())
+                                     : sobelFragment((screens + plainMain).c_str());
+    auto program = Shader::shaderWithVertexName("Sketch", std::nullopt, std::nullopt, text);
+    screenPrograms_.push_back({{shape, sketch_}, program});
+    return program;
 }
+
+HalftoneScreenShape HalftoneEffect::screenShape(Reach reach) const {
+    HalftoneScreenShape shape;
+    shape.colour = useColor_;
+    // Within reach either way lie at most this many whole steps.
+    shape.dotsLooked = static_cast<int>(std::floor(2 * reach.x)) + 1;
+    shape.rowsLooked = static_cast<int>(std::floor(2 * reach.y)) + 1;
+    shape.edgeSlack = edgeSlack_;
+    return shape;
+}
+
+HalftoneEffect::Reach HalftoneEffect::reachFor(const Grid& grid) const {
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // The effect's corners fill the viewport: the steps between dots in window pixels.
+    const float stepX = static_cast<float>(grid.dx) * static_cast<float>(viewport[2]) / size().width;
+    const float stepY = static_cast<float>(grid.dy) * static_cast<float>(viewport[3]) / size().height;
+    // A dot reaches half the largest dot from its centre, and its snapping a little more.
+    const float half = grid.msize / 2 + 1.0f / 64;
+    return {std::min(half / stepX, maxReach) + 0.01f, std::min(half / stepY, maxReach) + 0.01f};
+}
+
+// The screen of a full-size look: two dots along a row and two rows.
+void HalftoneEffect::createShader() { setShader(screenProgram(screenShape({0.6f, 0.8f}))); }
 
 void HalftoneEffect::draw() {
-    if (!shader() || !hasDrawableSize(*this)) return;
+    if (!hasDrawableSize(*this)) return;
     const Grid grid = gridFor(size(), scaleFactor());
-    fillWithPaper();
+    const Reach reach = reachFor(grid);
+    setShader(screenProgram(screenShape(reach)));
+    if (!shader() || !shader()->program()) return;
     StandardEffect::loadAttribs();
+    if (!drawSizeTable(grid)) return;
     Shader& program = *shader();
-    glUniform1f(program.uniformWithNameQuiet("msize"), grid.msize);
-    const SketchPalette::Color dot = useColor_ ? SketchPalette::Color{0, 0, 0, 1} : SketchPalette::dark(foreground_);
-    glUniform3f(program.uniformWithNameQuiet("color"), dot[0], dot[1], dot[2]);
-    const GLint brightness = program.uniformWithNameQuiet("brightnessMult");
+    loadAttribsForShader(program);
+    loadScreens(program, grid, reach);
+    // The light pencil lines of StandardEffect::drawSketch.
+    if (sketch_) loadSketchLinesForShader(program, true);
+    const unsigned sizesUnit = sourceTextureUnit() == 1 ? 2 : 1;  // clear of the picture's own unit
+    glUniform1i(program.uniformWithNameQuiet("s_sizes"), static_cast<GLint>(sizesUnit));
+    glActiveTexture(GL_TEXTURE0 + sizesUnit);
+    glBindTexture(GL_TEXTURE_2D, sizeTable_->name());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glActiveTexture(GL_TEXTURE0 + sourceTextureUnit());
+    standardDraw();
+}
+
+bool HalftoneEffect::drawSizeTable(const Grid& grid) {
+    if (!sizesProgram_)
+        sizesProgram_ = Shader::shaderWithVertexName("SimpleTexture", std::nullopt, std::nullopt, halftoneSizesFragment());
+    if (!sizesProgram_ || !sizesProgram_->program()) return false;
+    if (!sizeTable_) sizeTable_ = RenderTexture::cachedRenderTexture();
+    const int screens = useColor_ ? 3 : 1;
+    sizeTable_->setSize({static_cast<float>(grid.nx), static_cast<float>(grid.ny * screens)});
+    sizeTable_->setFlushed(false);
+    if (!sizeTable_->fb()) return false;
+    sizeTable_->saveAndBind();
+    Shader& program = *sizesProgram_;
+    loadAttribsForShader(program);
+    loadScreenGrid(program, grid);
+    const bool blending = glIsEnabled(GL_BLEND);
+    glDisable(GL_BLEND);
+    {
+        MagnifiedSampling sampling(sourceTextureUnit());
+        standardDraw();
+    }
+    if (blending) glEnable(GL_BLEND);
+    sizeTable_->restore();
+    return true;
+}
+
+void HalftoneEffect::loadScreenGrid(Shader& program, const Grid& grid) {
+    const float w = size().width, h = size().height;
     const float nx = static_cast<float>(grid.nx), ny = static_cast<float>(grid.ny);
+    glUniform1f(program.uniformWithNameQuiet("msize"), grid.msize);
+    glUniform4f(program.uniformWithNameQuiet("pitch"), static_cast<float>(grid.dx), static_cast<float>(grid.dy), w, h);
+    glUniform2f(program.uniformWithNameQuiet("gridCount"), nx, ny);
+    glUniform1f(program.uniformWithNameQuiet("oddShift"), 0.5f / nx);
     if (useColor_) {
         // Each screen takes its own channel away where the picture lacks it.
-        const Offset offsets[3] = {{0, 0.5f / ny}, {0, 0}, {0.5f / nx, 0.5f / ny}};
-        for (int channel = 0; channel < 3; ++channel) {
-            glColorMask(channel == 0, channel == 1, channel == 2, GL_FALSE);
-            glUniform3f(brightness, channel == 0 ? 1.0f : 0.0f, channel == 1 ? 1.0f : 0.0f, channel == 2 ? 1.0f : 0.0f);
-            drawScreen(grid, offsets[channel]);
-        }
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        const float offsets[6] = {0, 0.5f / ny, 0, 0, 0.5f / nx, 0.5f / ny};
+        const float weights[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        glUniform2fv(program.uniformWithNameQuiet("offsets"), 3, offsets);
+        glUniform3fv(program.uniformWithNameQuiet("brightnessMult"), 3, weights);
     } else {
-        glUniform3f(brightness, 0.333333f, 0.333333f, 0.333333f);
-        drawScreen(grid, {0.5f / nx, 0.5f / ny});
+        glUniform2f(program.uniformWithNameQuiet("offsets"), 0.5f / nx, 0.5f / ny);
+        glUniform3f(program.uniformWithNameQuiet("brightnessMult"), 0.333333f, 0.333333f, 0.333333f);
     }
-    if (sketch_) drawSketch();
 }
 
-void HalftoneEffect::fillWithPaper() {
-    if (!clearShader_) return;
-    Shader& plain = *clearShader_;
-    plain.useProgram();
-    const Mat4 identity = mat4Identity();
-    glUniformMatrix4fv(plain.uniformWithNameQuiet("matrix"), 1, GL_FALSE, identity.data());
+void HalftoneEffect::loadScreens(Shader& program, const Grid& grid, Reach reach) {
+    loadScreenGrid(program, grid);
+    const int screens = useColor_ ? 3 : 1;
+    glUniform2f(program.uniformWithNameQuiet("sizesStep"), 1.0f / static_cast<float>(grid.nx),
+                1.0f / static_cast<float>(grid.ny * screens));
+    if (!useColor_) {
+        const SketchPalette::Color dot = SketchPalette::dark(foreground_);
+        glUniform3f(program.uniformWithNameQuiet("dotColor"), dot[0], dot[1], dot[2]);
+    }
     const SketchPalette::Color paper = SketchPalette::light(background_);
-    const float quad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
-    const GLint position = plain.attributeWithNameQuiet("position");
-    const GLint color = plain.attributeWithNameQuiet("color");
-    if (position < 0) return;
-    glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 0, quad);
-    EffectEnvironment::current()->enableVertexAttribArray(position);
-    if (color >= 0) {
-        glDisableVertexAttribArray(static_cast<GLuint>(color));
-        glVertexAttrib4f(static_cast<GLuint>(color), paper[0], paper[1], paper[2], paper[3]);
-    }
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glUniform4f(program.uniformWithNameQuiet("paper"), paper[0], paper[1], paper[2], paper[3]);
+    glUniform2f(program.uniformWithNameQuiet("reach"), reach.x, reach.y);
+    loadScreenPlacing(program);
 }
 
-void HalftoneEffect::drawScreen(const Grid& grid, Offset offset) {
-    const float w = size().width, h = size().height;
-    const float x = maxX(), y = maxY();
-    std::vector<float> positions(static_cast<std::size_t>(grid.nx) * 2), tcoords(positions.size());
-    for (int row = 0; row < grid.ny; ++row) {
-        const float v = static_cast<float>((row - 1) * grid.dy) / h + offset.y;
-        // Odd rows sit half a pitch over, so the dots pack as a screen does.
-        const float rowOffset = offset.x + (row % 2 == 1 ? 0.5f / static_cast<float>(grid.nx) : 0.0f);
-        for (int k = 0; k < grid.nx; ++k) {
-            const float u = static_cast<float>((k - 1) * grid.dx) / w + rowOffset;
-            const std::size_t i = static_cast<std::size_t>(k) * 2;
-            positions[i] = (2 * u - 1) * x;
-            positions[i + 1] = (2 * v - 1) * y;
-            tcoords[i] = u;
-            tcoords[i + 1] = v;
-        }
-        setPositions(positions.data(), 2);
-        setTcoords(tcoords.data());
-        glDrawArrays(GL_POINTS, 0, grid.nx);
-    }
+void HalftoneEffect::loadScreenPlacing(Shader& program) {
+    const Mat4& mvp = mvpMatrix();
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float halfWidth = static_cast<float>(viewport[2]) / 2, halfHeight = static_cast<float>(viewport[3]) / 2;
+    glUniform2f(program.uniformWithNameQuiet("corner"), maxX(), maxY());
+    glUniform4f(program.uniformWithNameQuiet("screenMatrix"), mvp[0], mvp[5], mvp[12], mvp[13]);
+    glUniform4f(program.uniformWithNameQuiet("viewportMap"), halfWidth, halfHeight,
+                static_cast<float>(viewport[0]) + halfWidth, static_cast<float>(viewport[1]) + halfHeight);
 }

@@ -1,14 +1,21 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include "effects/sketch/HalftoneScreenText.h"
 
 #include "engine/effect/MultiEffectChild.h"
 #include "engine/effect/StandardEffect.h"
 
-// A halftone screen: rows of round dots drawn as GL points on paper, each dot as large as the
-// picture is dark under it. In colour, three screens (one a channel, each offset) take their
-// channel away in black; otherwise one screen of dots in a dark palette colour. Optionally the
-// picture's pencil lines on top. Its group holds only controls: a colour toggle, a sketch toggle,
+class RenderTexture;
+
+// A halftone screen: rows of round dots on paper, each dot as large as the picture is dark under
+// it, drawn in one full-screen pass that covers each pixel as the dots' GL points did. In colour,
+// three screens (one a channel, each offset) take their channel away in black; otherwise one
+// screen of dots in a dark palette colour. Optionally the picture's pencil lines on top, in the
+// same pass. Its group holds only controls: a colour toggle, a sketch toggle,
 // a paper stepper and a dot-colour stepper (hidden in colour mode) that change a hidden current
 // halftone.
 class HalftoneEffect : public StandardEffect, public MultiEffectChild {
@@ -21,10 +28,6 @@ public:
         int dx = 8, dy = 6; // dot spacing in pixels
         int nx = 0, ny = 0; // dots a row, rows
         float msize = 8.9f; // the largest dot, in pixels
-    };
-    // The pass offsets (texture units) of the colour screens and of the single one.
-    struct Offset {
-        float x, y;
     };
 
     HalftoneEffect();
@@ -48,15 +51,37 @@ public:
     int background() const { return background_; }
     void setBackground(int index) { background_ = index; }
     Control control() const { return control_; }
+    // For tests: dots that reach past their edges by an edge slack of n (halftoneScreenText). Set
+    // before the first draw.
+    void setEdgeSlackForTesting(int n) { edgeSlack_ = n; }
 
 private:
-    void fillWithPaper();
-    void drawScreen(const Grid& grid, Offset offset);
+    // How many dot steps from a pixel, along a row and across rows, a dot may cover it.
+    struct Reach {
+        float x, y;
+    };
+    struct ScreenProgram {
+        HalftoneScreenShape shape;
+        bool sketch = false;
+    };
 
-    std::shared_ptr<Shader> clearShader_;
+    // The full-screen program for the shape, sketched or not as the look is.
+    std::shared_ptr<Shader> screenProgram(const HalftoneScreenShape& shape);
+    HalftoneScreenShape screenShape(Reach reach) const;
+    Reach reachFor(const Grid& grid) const;
+    // Each dot's point size into sizeTable_, as the screens' points would have had them.
+    bool drawSizeTable(const Grid& grid);
+    void loadScreenGrid(Shader& program, const Grid& grid);
+    void loadScreens(Shader& program, const Grid& grid, Reach reach);
+    void loadScreenPlacing(Shader& program);
+
+    std::vector<std::pair<ScreenProgram, std::shared_ptr<Shader>>> screenPrograms_;
+    std::shared_ptr<Shader> sizesProgram_;
+    std::shared_ptr<RenderTexture> sizeTable_;
     Control control_ = Control::none;
     bool useColor_ = true;
     int foreground_ = 0;
     int background_ = 0;
     bool sketch_ = false;
+    int edgeSlack_ = 0;
 };

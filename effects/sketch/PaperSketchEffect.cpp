@@ -83,15 +83,9 @@ void PaperSketchEffect::draw() {
     const unsigned paperUnit = sourceTextureUnit() == 1 ? 2 : 1;  // clear of the picture's own unit
     const bool atSize = drawPaperAtSize(paperUnit);
     loadAttribs();
-    loadDownAndRightPixel();
-    // The pencil lines as StandardEffect::drawSketch draws them, not light.
     Shader& program = *shader();
-    glUniform1f(program.uniformWithNameQuiet("base"), 1.0f);
-    glUniform1f(program.uniformWithNameQuiet("mult"), 0.7f);
-    glUniform1f(program.uniformWithNameQuiet("threshold"), 0.5f);
-    glUniform4f(program.uniformWithNameQuiet("foregroundColor"), 0, 0, 0, 0);
-    glUniform4f(program.uniformWithNameQuiet("backgroundColor"), 0, 0, 0, 1);
-    glUniform1i(program.uniformWithNameQuiet("useTexture"), 0);
+    // The pencil lines as StandardEffect::drawSketch draws them, not light.
+    loadSketchLinesForShader(program, false);
     glUniform1i(program.uniformWithNameQuiet("s_paper"), static_cast<GLint>(paperUnit));
     const Mat3 paper = paperMatrix(atSize ? upright : paperCoordinates(size()), maxX(), maxY());
     glUniformMatrix3fv(program.uniformWithNameQuiet("paperMatrix"), 1, GL_FALSE, paper.data());

@@ -21,7 +21,7 @@ void RainbowBlurEffect::setup() {
 
 void RainbowBlurEffect::createShader() {
     renderShader_ = Shader::simpleTextureShader();
-    setShader(Shader::shaderWithVertexName("Sketch", "Sketch"));
+    setShader(sketchLinesShader());
     plainShader_ = Shader::shaderWithName("MosaicZoomPlain");
 }
 

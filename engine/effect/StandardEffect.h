@@ -98,6 +98,13 @@ public:
     void drawItemsWithEffectsCount(int n, float aspectRatio, const ItemBlock& block, const FinishBlock& finish);
     void drawSketch() { drawSketch(true); }
     void drawSketch(bool light);
+    // The overlay's neighbour steps and line uniforms, for a program that draws its lines itself.
+    void loadSketchLinesForShader(Shader& shader, bool light);
+    // The shared sketch program ("Sketch") with its paper always "backgroundColor", as with
+    // "useTexture" 0: it skips the read of the picture at the pixel itself, which llvmpipe makes
+    // for a choice on a uniform even when the choice goes the other way. Null before the library
+    // has loaded.
+    static std::shared_ptr<Shader> sketchLinesShader();
 
     void tapAtPointForZoom(platform::Point point) override;
     void dragToPointForZoom(platform::Point point) override;

@@ -9,11 +9,14 @@
 #include <cassert>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/effect/EffectEnvironment.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
+#include "engine/render/ShaderLibrary.h"
 
 namespace {
 
@@ -227,17 +230,31 @@ void StandardEffect::readFromRenderTexture(RenderTexture& texture, Shader& shade
     glBindTexture(GL_TEXTURE_2D, texture.name());
 }
 
+std::shared_ptr<Shader> StandardEffect::sketchLinesShader() {
+    const std::string* library = ShaderLibrary::textFor("Sketch.fsh");
+    if (!library) return nullptr;
+    constexpr std::string_view paperChoice = "useTexture != 0 ? texture2D(s_texture, tcoordVarying) : backgroundColor";
+    std::string text = *library;
+    if (const std::size_t at = text.find(paperChoice); at != std::string::npos)
+        text.replace(at, paperChoice.size(), "backgroundColor");
+    return Shader::shaderWithVertexName("Sketch", std::nullopt, std::nullopt, text);
+}
+
+void StandardEffect::loadSketchLinesForShader(Shader& shader, bool light) {
+    loadDownAndRightPixelForShader(shader);
+    glUniform1f(shader.uniformWithNameQuiet("base"), 1.0f);
+    glUniform1f(shader.uniformWithNameQuiet("mult"), light ? 0.4f : 0.7f);
+    glUniform1f(shader.uniformWithNameQuiet("threshold"), 0.5f);
+    glUniform4f(shader.uniformWithNameQuiet("foregroundColor"), 0, 0, 0, 0);
+    glUniform4f(shader.uniformWithNameQuiet("backgroundColor"), 0, 0, 0, 1);
+    glUniform1i(shader.uniformWithNameQuiet("useTexture"), 0);
+}
+
 void StandardEffect::drawSketch(bool light) {
-    auto sketch = Shader::sketchShader();
+    auto sketch = sketchLinesShader();
     if (!sketch) return;
     loadAttribsForShader(*sketch);
-    loadDownAndRightPixelForShader(*sketch);
-    glUniform1f(sketch->uniformWithNameQuiet("base"), 1.0f);
-    glUniform1f(sketch->uniformWithNameQuiet("mult"), light ? 0.4f : 0.7f);
-    glUniform1f(sketch->uniformWithNameQuiet("threshold"), 0.5f);
-    glUniform4f(sketch->uniformWithNameQuiet("foregroundColor"), 0, 0, 0, 0);
-    glUniform4f(sketch->uniformWithNameQuiet("backgroundColor"), 0, 0, 0, 1);
-    glUniform1i(sketch->uniformWithNameQuiet("useTexture"), 0);
+    loadSketchLinesForShader(*sketch, light);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     standardDraw();

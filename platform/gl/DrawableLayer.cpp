@@ -210,16 +210,16 @@ bool DrawableLayer::readBack() {
         return false;
     }
     const std::size_t rowBytes = std::size_t(storageWidth_) * 4;
-    std::vector<std::uint8_t> bottomUp(rowBytes * std::size_t(storageHeight_));
+    bottomUp_.resize(rowBytes * std::size_t(storageHeight_));
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, storageWidth_, storageHeight_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(0, 0, storageWidth_, storageHeight_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp_.data());
 
     lastPresented_.width = storageWidth_;
     lastPresented_.height = storageHeight_;
-    lastPresented_.rgba.resize(bottomUp.size());
+    lastPresented_.rgba.resize(bottomUp_.size());
     for (int row = 0; row < storageHeight_; ++row) {
         std::memcpy(lastPresented_.rgba.data() + std::size_t(row) * rowBytes,
-                    bottomUp.data() + std::size_t(storageHeight_ - 1 - row) * rowBytes, rowBytes);
+                    bottomUp_.data() + std::size_t(storageHeight_ - 1 - row) * rowBytes, rowBytes);
     }
     return true;
 }

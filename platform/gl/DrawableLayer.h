@@ -85,6 +85,8 @@ private:
     int storageHeight_ = 0;
     std::function<void()> overlayHook_;
     PresentedImage lastPresented_;
+    // The rows as GL reads them, bottom first; kept, as every frame presented needs one of this size.
+    std::vector<std::uint8_t> bottomUp_;
 };
 
 } // namespace platform

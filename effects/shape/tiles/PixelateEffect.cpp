@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "effects/sketch/SobelShaderText.h"
 #include "effects/time/TimeEffectGL.h"
 #include "engine/effect/MultiEffect.h"
 #include "engine/render/Shader.h"
@@ -34,9 +36,36 @@ void PixelateEffect::multiEffectSetupWithParent(MultiEffect& parent) {
     if (!parent.effects().empty()) parent.setSketchEffect(parent.effects().back());
 }
 
+namespace {
+
+// The blocks as "Pixelate.fsh" draws them, with the plain picture blended in at plainAlpha as the
+// plain pass did (under blending by source alpha) when "plainAlpha" is set, and the light pencil
+// lines of StandardEffect::drawSketch over them.
+std::string sketchedMain(bool plain) {
+    std::string main = R"glsl(
+uniform highp float gridX;
+uniform highp float gridY;
+uniform float plainAlpha;
+
+void main() {
+    vec2 corner = vec2(floor(tcoordVarying.x * gridX) / gridX, floor(tcoordVarying.y * gridY) / gridY);
+    vec4 blocks = texture2D(s_texture, corner);
+)glsl";
+    main += plain ? R"glsl(    vec4 plain = vec4(texture2D(s_texture, tcoordVarying).rgb, plainAlpha);
+    blocks = plain * plainAlpha + blocks * (1.0 - plainAlpha);
+)glsl"
+                  : "";
+    return main + "    gl_FragColor = sketchOver(blocks, vec4(0.0));\n}\n";
+}
+
+} // namespace
+
 void PixelateEffect::createShader() {
     setShader(Shader::pixelateShader());
     plainShader_ = Shader::shaderWithName("MosaicZoomPlain");
+    for (bool plain : {false, true})
+        sketchedShaders_[plain ? 1 : 0] =
+            Shader::shaderWithVertexName("Sketch", std::nullopt, std::nullopt, sketchFragment(sketchedMain(plain).c_str()));
 }
 
 void PixelateEffect::breathe(float& grid, float& direction, float dt) {
@@ -64,6 +93,10 @@ void PixelateEffect::loadAttribs() {
 
 void PixelateEffect::draw() {
     if (!shader()) return;
+    if (sketch_ && sketchedShaders_[addPlain_ ? 1 : 0]) {
+        drawSketched();
+        return;
+    }
     loadAttribs();
     standardDraw();
     if (addPlain_ && plainShader_) {
@@ -75,6 +108,19 @@ void PixelateEffect::draw() {
         glDisable(GL_BLEND);
     }
     if (sketch_) drawSketch();
+}
+
+void PixelateEffect::drawSketched() {
+    const std::shared_ptr<Shader> blocks = shader();
+    Shader& program = *sketchedShaders_[addPlain_ ? 1 : 0];
+    // The grid's uniforms (and its breathing) go to the one-pass program for this draw.
+    setShader(sketchedShaders_[addPlain_ ? 1 : 0]);
+    loadAttribs();
+    setShader(blocks);
+    loadSketchLinesForShader(program, true);
+    setUniform(program, "plainAlpha", plainAlpha);
+    glDisable(GL_BLEND);
+    standardDraw();
 }
 
 std::string PixelateEffect::directions() {

@@ -50,6 +50,7 @@ public:
     void setAddPlain(bool addPlain) { addPlain_ = addPlain; }
 
 private:
+    void drawSketched();
     float gridX_ = 30;
     float gridY_ = 30;
     float animDirX_ = 0;
@@ -58,4 +59,7 @@ private:
     bool addPlain_ = false;
     bool sketch_ = false;
     std::shared_ptr<Shader> plainShader_;
+    // The blocks with the sketch's lines over them in one pass, without and with the plain picture
+    // blended in.
+    std::shared_ptr<Shader> sketchedShaders_[2];
 };

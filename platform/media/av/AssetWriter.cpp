@@ -10,6 +10,7 @@
 #include <deque>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <variant>
@@ -106,6 +107,11 @@ struct AssetWriter::Engine {
     int pendingAudio = 0;
     bool stopWorker = false;
     bool finishQueued = false;
+
+    // prepare()'s outcome once it ran: empty when the encoders are open, else what failed. Guarded
+    // by prepareMutex, which is taken before any other lock of the engine.
+    std::mutex prepareMutex;
+    std::optional<std::string> preparation;
 
     // The video conversion, guarded by its own lock so a conversion never holds up status queries.
     std::mutex convertMutex;
@@ -335,7 +341,12 @@ struct AssetWriter::Engine {
 };
 
 AssetWriter::AssetWriter(std::filesystem::path path, VideoSettings video, std::optional<AudioSettings> audio)
-    : path_(std::move(path)), video_(video), audio_(audio), engine_(std::make_unique<Engine>()) {
+    : path_(std::move(path)), video_(video), audio_(audio),
+      // Room for a full queue of handed-over frames, so none is freed and made again while recording;
+      // made here, as the preparation and the passes take frames from different threads.
+      pool_(std::make_unique<VideoFramePool>(video_.width, video_.height, video_.sourceFormat,
+                                             kMaxPendingVideoFrames + 2)),
+      engine_(std::make_unique<Engine>()) {
     limitFFmpegLogging();
     engine_->encodedWidth = evenFloor(video_.width);
     engine_->encodedHeight = evenFloor(video_.height);
@@ -362,12 +373,70 @@ AssetWriter::~AssetWriter() {
 int AssetWriter::encodedWidth() const { return engine_->encodedWidth; }
 int AssetWriter::encodedHeight() const { return engine_->encodedHeight; }
 
-VideoFramePool& AssetWriter::pixelBufferPool() {
-    // Enough idle frames for a full queue of handed-over frames, so none is allocated while recording.
-    if (!pool_)
-        pool_ = std::make_unique<VideoFramePool>(video_.width, video_.height, video_.sourceFormat,
-                                                 kMaxPendingVideoFrames + 2);
-    return *pool_;
+VideoFramePool& AssetWriter::pixelBufferPool() { return *pool_; }
+
+bool AssetWriter::prepare() {
+    Engine& e = *engine_;
+    {
+        std::lock_guard prepareLock(e.prepareMutex);
+        {
+            std::lock_guard lock(e.mutex);
+            if (e.status == Status::Cancelled) return false;
+        }
+        if (e.preparation) return e.preparation->empty();
+        e.preparation = openEncoders();
+        if (!e.preparation->empty()) return false;
+    }
+    // Outside the preparation's lock, which a start waits for: the start needs the encoders, not
+    // these frames. Touched now, the passes that fill them later meet no fresh pages.
+    pixelBufferPool().fill(kPreparedVideoFrames);
+    return true;
+}
+
+// The encoders and the colour converter; what failed, or nothing.
+std::string AssetWriter::openEncoders() {
+    Engine& e = *engine_;
+    if (video_.width < 2 || video_.height < 2 || video_.width > kMaxSide || video_.height > kMaxSide)
+        return "unusable movie size " + std::to_string(video_.width) + "x" + std::to_string(video_.height);
+    if (audio_ && audio_->channels != 1 && audio_->channels != 2)
+        return "sound must have one or two channels, not " + std::to_string(audio_->channels);
+
+    std::string text;
+    H264EncoderSettings h264;
+    h264.width = e.encodedWidth;
+    h264.height = e.encodedHeight;
+    h264.averageBitRate = video_.averageBitRate;
+    h264.nominalFrameRate = video_.nominalFrameRate > 0 ? video_.nominalFrameRate : 30;
+    h264.timeBaseDenominator = kVideoTimeScale;
+    e.videoCodec = openH264Encoder(h264, text);
+    if (!e.videoCodec) return "cannot open the H.264 encoder (" + text + ")";
+    e.videoInterval = kVideoTimeScale / h264.nominalFrameRate;
+
+    if (audio_) {
+        const AVCodec* aac = avcodec_find_encoder_by_name("aac");
+        if (!aac) return "the AAC encoder is not available";
+        e.audioCodec = avcodec_alloc_context3(aac);
+        e.audioCodec->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        e.audioCodec->sample_rate = kAudioSampleRate;
+        e.audioCodec->bit_rate = kAudioBitRate;
+        e.audioCodec->time_base = AVRational{1, kAudioSampleRate};
+        av_channel_layout_default(&e.audioCodec->ch_layout, audio_->channels);
+        e.audioCodec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        const int result = avcodec_open2(e.audioCodec, aac, nullptr);
+        if (result < 0) return "cannot open the AAC encoder: " + ffmpegErrorText(result);
+        e.pcm = std::make_unique<PcmConverter>(kAudioSampleRate, audio_->channels);
+    }
+
+    std::lock_guard convertLock(e.convertMutex);
+    e.sws = sws_getContext(e.encodedWidth, e.encodedHeight,
+                           video_.sourceFormat == VideoFrame::Format::BGRA ? AV_PIX_FMT_BGRA : AV_PIX_FMT_RGBA,
+                           e.encodedWidth, e.encodedHeight, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr,
+                           nullptr);
+    if (!e.sws) return "cannot make the colour converter";
+    // Full-range RGB in, BT.601 video range out, matching the colour tags of the track.
+    const int* bt601 = sws_getCoefficients(SWS_CS_ITU601);
+    sws_setColorspaceDetails(e.sws, bt601, 1, bt601, 0, 0, 1 << 16, 1 << 16);
+    return {};
 }
 
 bool AssetWriter::startWriting() {
@@ -384,34 +453,9 @@ bool AssetWriter::startWriting() {
         e.failLocked(std::move(text), code);
         return false;
     };
-    if (video_.width < 2 || video_.height < 2 || video_.width > kMaxSide || video_.height > kMaxSide)
-        return failStart("unusable movie size " + std::to_string(video_.width) + "x" + std::to_string(video_.height), 0);
-    if (audio_ && audio_->channels != 1 && audio_->channels != 2)
-        return failStart("sound must have one or two channels, not " + std::to_string(audio_->channels), 0);
-
-    std::string text;
-    H264EncoderSettings h264;
-    h264.width = e.encodedWidth;
-    h264.height = e.encodedHeight;
-    h264.averageBitRate = video_.averageBitRate;
-    h264.nominalFrameRate = video_.nominalFrameRate > 0 ? video_.nominalFrameRate : 30;
-    h264.timeBaseDenominator = kVideoTimeScale;
-    e.videoCodec = openH264Encoder(h264, text);
-    if (!e.videoCodec) return failStart("cannot open the H.264 encoder (" + text + ")", 0);
-
-    if (audio_) {
-        const AVCodec* aac = avcodec_find_encoder_by_name("aac");
-        if (!aac) return failStart("the AAC encoder is not available", 0);
-        e.audioCodec = avcodec_alloc_context3(aac);
-        e.audioCodec->sample_fmt = AV_SAMPLE_FMT_FLTP;
-        e.audioCodec->sample_rate = kAudioSampleRate;
-        e.audioCodec->bit_rate = kAudioBitRate;
-        e.audioCodec->time_base = AVRational{1, kAudioSampleRate};
-        av_channel_layout_default(&e.audioCodec->ch_layout, audio_->channels);
-        e.audioCodec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        int result = avcodec_open2(e.audioCodec, aac, nullptr);
-        if (result < 0) return failStart("cannot open the AAC encoder", result);
-        e.pcm = std::make_unique<PcmConverter>(kAudioSampleRate, audio_->channels);
+    if (!prepare()) {
+        std::lock_guard prepareLock(e.prepareMutex);
+        return failStart(e.preparation ? *e.preparation : "the writer was cancelled", 0);
     }
 
     int result = avformat_alloc_output_context2(&e.format, nullptr, "mov", nullptr);
@@ -438,16 +482,7 @@ bool AssetWriter::startWriting() {
         removeWrittenFile(path_);
         return false;
     }
-    e.sws = sws_getContext(e.encodedWidth, e.encodedHeight,
-                           video_.sourceFormat == VideoFrame::Format::BGRA ? AV_PIX_FMT_BGRA : AV_PIX_FMT_RGBA,
-                           e.encodedWidth, e.encodedHeight, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr,
-                           nullptr);
-    if (!e.sws) return failStart("cannot make the colour converter", 0);
-    // Full-range RGB in, BT.601 video range out, matching the colour tags of the track.
-    const int* bt601 = sws_getCoefficients(SWS_CS_ITU601);
-    sws_setColorspaceDetails(e.sws, bt601, 1, bt601, 0, 0, 1 << 16, 1 << 16);
     e.packet = av_packet_alloc();
-    e.videoInterval = kVideoTimeScale / h264.nominalFrameRate;
 
     std::lock_guard lock(e.mutex);
     e.status = Status::Writing;
@@ -664,6 +699,8 @@ void AssetWriter::cancelWriting() {
         removeFile = e.fileCreated;
     }
     {
+        // A preparation under way on another thread finishes before what it opened is released.
+        std::lock_guard prepareLock(e.prepareMutex);
         std::lock_guard convertLock(e.convertMutex);
         e.release();
     }

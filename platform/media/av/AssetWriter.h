@@ -65,8 +65,13 @@ public:
     // Frames of the video size in the source format, reused; fill one and append it.
     VideoFramePool& pixelBufferPool();
 
-    // Creates the file, opens the encoders and writes the header; the movie's creation time is now.
-    // False with error() on failure.
+    // The part of starting that takes long: opens the encoders and the colour converter and fills
+    // the frame pool. Creates nothing on disk and may run on any thread, once; a recording calls it
+    // ahead, so the pass that draws its first picture does not open an encoder. False when an
+    // encoder cannot be opened (startWriting then fails with the reason) or the writer was cancelled.
+    bool prepare();
+    // Creates the file, opens the encoders unless prepare() did, and writes the header; the
+    // movie's creation time is now. False with error() on failure.
     bool startWriting();
     // Source time that becomes time zero of the movie; without it the first appended frame starts it.
     void startSession(double sourceTime);
@@ -86,6 +91,9 @@ public:
     // At most this many frames wait for the encoder; isReadyForMoreVideoData() is false while they do.
     // Handed over, they wait as they came: at 1280 x 720 in four bytes, 29.5 MB at most.
     static constexpr int kMaxPendingVideoFrames = 8;
+    // Frames prepare() puts in the pool: the one a pass reads into and those the encoder's thread
+    // usually has in hand, so a recording allocates none unless its encoder falls well behind.
+    static constexpr int kPreparedVideoFrames = 4;
 
     AppendResult appendPixelBuffer(const VideoFrame& frame, double presentationTime);
     AppendResult appendPixelBuffer(const VideoFrame& frame, MediaTime presentationTime);
@@ -128,6 +136,7 @@ public:
 
 private:
     struct Engine;
+    std::string openEncoders();
     AppendResult admitVideoFrame(const VideoFrame& frame, double presentationTime, std::int64_t& tick);
     AppendResult queueVideoFrame(AVFrame* converted, std::shared_ptr<const VideoFrame> handedOver, std::int64_t tick);
     AppendResult giveBackVideoPlace(bool conversionFailed);

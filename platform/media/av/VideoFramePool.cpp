@@ -1,5 +1,6 @@
 #include "platform/media/av/VideoFramePool.h"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -36,6 +37,21 @@ std::shared_ptr<VideoFrame> VideoFramePool::frame() {
             if (shelf->idle.size() < shelf->maxIdle) shelf->idle.push_back(std::move(owned));
         }
     });
+}
+
+void VideoFramePool::fill(int count) {
+    const std::size_t wanted = std::min(std::size_t(std::max(count, 0)), shelf_->maxIdle);
+    for (;;) {
+        {
+            std::lock_guard lock(shelf_->mutex);
+            if (shelf_->idle.size() >= wanted) return;
+        }
+        // Made outside the lock: a frame of a large movie takes a while to allocate and clear.
+        auto frame = std::make_unique<VideoFrame>(width_, height_, format_);
+        std::lock_guard lock(shelf_->mutex);
+        if (shelf_->idle.size() >= wanted) return;
+        shelf_->idle.push_back(std::move(frame));
+    }
 }
 
 int VideoFramePool::idleFrameCount() const {

@@ -17,6 +17,9 @@ public:
 
     // A frame of the pool's size; its pixels are whatever the last user left in them.
     std::shared_ptr<VideoFrame> frame();
+    // Makes frames ahead until `count` are idle (at most the pool's idle limit), so that taking
+    // them later allocates nothing.
+    void fill(int count);
 
     int width() const { return width_; }
     int height() const { return height_; }

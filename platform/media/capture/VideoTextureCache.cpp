@@ -7,6 +7,7 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -74,14 +75,22 @@ std::vector<std::uint8_t> swizzledBGRA(const std::uint8_t* pixels, std::size_t s
 
 VideoTextureCache::VideoTextureCache() : pool_(std::make_shared<VideoTexturePool>()) {}
 
-VideoTextureCache::~VideoTextureCache() { flush(); }
+VideoTextureCache::~VideoTextureCache() { deleteFreeNames(false); }
 
-void VideoTextureCache::flush()
+void VideoTextureCache::flush() { deleteFreeNames(true); }
+
+void VideoTextureCache::deleteFreeNames(bool keepRecent)
 {
     std::vector<VideoTexturePool::Entry> unused;
     {
         std::lock_guard lock(pool_->mutex);
-        unused.swap(pool_->free);
+        auto& free = pool_->free;
+        const auto stale = std::stable_partition(free.begin(), free.end(),
+                                                 [&](const VideoTexturePool::Entry& entry) { return keepRecent && entry.recent; });
+        unused.assign(stale, free.end());
+        free.erase(stale, free.end());
+        for (auto& kept : free)
+            kept.recent = false;
     }
     for (auto& entry : unused)
         glDeleteTextures(1, &entry.name);

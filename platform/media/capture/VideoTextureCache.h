@@ -17,7 +17,7 @@ struct VideoTexturePool;
 class VideoTextureCache {
 public:
     VideoTextureCache();
-    // Deletes the reusable names; call it with the GL lock held.
+    // Deletes every reusable name; call it with the GL lock held.
     ~VideoTextureCache();
     VideoTextureCache(const VideoTextureCache&) = delete;
     VideoTextureCache& operator=(const VideoTextureCache&) = delete;
@@ -29,10 +29,14 @@ public:
                                                          int internalFormat, int width, int height,
                                                          unsigned format, unsigned type, int planeIndex);
 
-    // Deletes the texture names no frame holds any more.
+    // Deletes the texture names no frame holds that have waited a whole flush for reuse. A name
+    // given back since the last flush stays for the next frame: a stream of frames then uploads
+    // into the same storage each time instead of freeing and allocating a full frame of texture.
     void flush();
 
 private:
+    void deleteFreeNames(bool keepRecent);
+
     std::shared_ptr<VideoTexturePool> pool_;
     int hasBGRA_ = -1;     // -1 until asked of the driver
     int hasRowLength_ = -1;

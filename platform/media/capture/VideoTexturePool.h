@@ -11,6 +11,8 @@ struct VideoTexturePool {
         unsigned name;
         unsigned internalFormat;
         int width, height;
+        // Given back since the cache's last flush: the next frame of the same stream takes it again.
+        bool recent = true;
     };
 
     std::mutex mutex;
@@ -18,6 +20,7 @@ struct VideoTexturePool {
 
     void giveBack(Entry entry)
     {
+        entry.recent = true;
         std::lock_guard lock(mutex);
         free.push_back(entry);
     }

@@ -6,16 +6,20 @@
 #include <memory>
 #include <string>
 
+#include "effects/shape/tiles/PixelateEffect.h"
 #include "effects/sketch/ColorSketchEffect.h"
+#include "effects/sketch/HalftoneEffect.h"
 #include "effects/sketch/PaperSketchEffect.h"
 #include "effects/sketch/PatternTexture.h"
 #include "engine/render/Shader.h"
 #include "tests/effects/sketch/LookFixture.h"
 
-// The paper and colour sketches drew their picture (the paper, the picture through its colour
-// scheme) and then the sketch lines in a second pass blended over it; they now draw both in one
-// program. Each must still draw what the two passes drew, within a grey level or two, over a
-// picture of flat blocks with sharp edges of every strength, drawn texel for texel and scaled.
+// The sketch overlay no longer reads the picture's pixel it does not use: the same lines. The
+// paper, colour, halftone and pixelation sketches drew their picture (the paper, the picture
+// through its colour scheme, the dot screens, the blocks) and then the sketch lines in a second pass blended over it;
+// they now draw both in one program. Each must still draw what the two passes drew, within a grey
+// level or two, over a picture of flat blocks with sharp edges of every strength, drawn texel for
+// texel and scaled.
 
 namespace {
 
@@ -69,6 +73,57 @@ public:
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         standardDraw();
         glDisable(GL_BLEND);
+    }
+};
+
+// The halftone screens, then the light pencil overlay over them.
+class TwoPassHalftoneSketch : public HalftoneEffect {
+public:
+    void draw() override {
+        setSketch(false);
+        HalftoneEffect::draw();
+        drawSketch();
+    }
+};
+
+// The picture with the sketch overlay over it, drawn by StandardEffect::drawSketch or, as it was,
+// through the shared sketch program with its paper choice.
+class PictureWithOverlay : public StandardEffect {
+public:
+    PictureWithOverlay(bool light, bool earlier) : light_(light), earlier_(earlier) {}
+
+    void createShader() override { setShader(Shader::simpleTextureShader()); }
+
+    void draw() override {
+        loadAttribs();
+        standardDraw();
+        if (!earlier_) {
+            drawSketch(light_);
+            return;
+        }
+        Shader& sketch = *Shader::sketchShader();
+        loadAttribsForShader(sketch);
+        loadSketchLinesForShader(sketch, light_);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        standardDraw();
+        glDisable(GL_BLEND);
+    }
+
+private:
+    bool light_, earlier_;
+};
+
+// The pixelation's passes: the blocks, the plain picture blended in when asked, then the light
+// pencil overlay.
+class TwoPassPixelateSketch : public PixelateEffect {
+public:
+    TwoPassPixelateSketch() : PixelateEffect(0, 0) {}
+
+    void draw() override {
+        setSketch(false);
+        PixelateEffect::draw();
+        drawSketch();
     }
 };
 
@@ -139,6 +194,59 @@ TEST_F(EarlierSketchProgramsTest, ColourSketchInOnePassAsPictureThenLines) {
                 earlier.setAttributes(attributes);
                 const Shown before = draw(earlier, placing.width, placing.height);
                 EXPECT_LE(largestDifference(current, before), 2);
+            }
+}
+
+TEST_F(EarlierSketchProgramsTest, HalftoneSketchInOnePassAsScreensThenPencil) {
+    usePattern();
+    for (const Placing& placing : placings)
+        for (bool colour : {true, false}) {
+            SCOPED_TRACE(std::string(placing.name) + (colour ? ", colour" : ", one screen"));
+            HalftoneEffect effect;
+            effect.setUseColor(colour);
+            effect.setSketch(true);
+            const Shown current = draw(effect, placing.width, placing.height);
+            TwoPassHalftoneSketch earlier;
+            earlier.setUseColor(colour);
+            const Shown before = draw(earlier, placing.width, placing.height);
+            EXPECT_GT(before.darkCount(), 0) << "dots and lines were drawn";
+            EXPECT_LE(largestDifference(current, before), 2);
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        }
+}
+
+TEST_F(EarlierSketchProgramsTest, SketchOverlayWithoutThePaperReadAsTheSharedProgram) {
+    usePattern();
+    for (const Placing& placing : placings)
+        for (bool light : {true, false}) {
+            SCOPED_TRACE(std::string(placing.name) + (light ? ", light" : ", dark"));
+            PictureWithOverlay current(light, false), earlier(light, true);
+            const Shown now = draw(current, placing.width, placing.height);
+            const Shown before = draw(earlier, placing.width, placing.height);
+            EXPECT_GT(before.darkCount(), 0) << "lines were drawn";
+            EXPECT_EQ(largestDifference(now, before), 0);
+        }
+}
+
+TEST_F(EarlierSketchProgramsTest, PixelateSketchInOnePassAsBlocksThenPencil) {
+    usePattern();
+    for (const Placing& placing : placings)
+        for (bool plain : {false, true})
+            for (float grid : {16.0f, 7.0f}) {
+                SCOPED_TRACE(std::string(placing.name) + (plain ? ", with the plain picture" : "") + ", grid " +
+                             std::to_string(grid));
+                PixelateEffect effect(0, 0);
+                effect.setSketch(true);
+                effect.setAddPlain(plain);
+                effect.setGrid(grid, grid);
+                const Shown current = draw(effect, placing.width, placing.height);
+                TwoPassPixelateSketch earlier;
+                earlier.setAddPlain(plain);
+                earlier.setGrid(grid, grid);
+                const Shown before = draw(earlier, placing.width, placing.height);
+                EXPECT_GT(before.darkCount(), 0) << "blocks and lines were drawn";
+                EXPECT_LE(largestDifference(current, before), 2);
+                EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
             }
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <numeric>
 #include <optional>
+#include <thread>
 
 #include "MovieSamples.h"
 #include "platform/media/av/AssetWriter.h"
@@ -216,6 +217,57 @@ TEST_F(AssetWriterTest, RefusesUnusableSettingsAtStart) {
     }
 }
 
+// A recording prepares its writer ahead on another thread: nothing may reach the disk before
+// startWriting, the first frames must find the pool filled, and the movie must be whole.
+TEST_F(AssetWriterTest, PreparedAheadTheWriterStartsWithNothingLeftToOpen) {
+    AssetWriter writer(moviePath(), video(ms::kNumberedWidth, ms::kNumberedHeight), AssetWriter::AudioSettings{2});
+    std::thread preparing([&] { EXPECT_TRUE(writer.prepare()); });
+    preparing.join();
+    EXPECT_FALSE(std::filesystem::exists(moviePath()));
+    EXPECT_EQ(writer.status(), AssetWriter::Status::Unknown);
+    EXPECT_EQ(writer.pixelBufferPool().idleFrameCount(), AssetWriter::kPreparedVideoFrames);
+    EXPECT_TRUE(writer.prepare()) << "a second preparation changes nothing";
+    EXPECT_EQ(writer.pixelBufferPool().idleFrameCount(), AssetWriter::kPreparedVideoFrames);
+    ASSERT_TRUE(ms::writeMovie(writer, {6})) << writer.error();
+    ms::Probe p = ms::probe(moviePath());
+    ASSERT_EQ(p.video.size(), 1u);
+    EXPECT_EQ(p.video[0].packetTimes.size(), 6u);
+    EXPECT_EQ(p.audio.size(), 1u);
+}
+
+// The preparation and the start race as the first picture comes early; either order gives one movie.
+TEST_F(AssetWriterTest, AStartDuringThePreparationWaitsForIt) {
+    AssetWriter writer(moviePath(), video(ms::kNumberedWidth, ms::kNumberedHeight), std::nullopt);
+    std::thread preparing([&] { writer.prepare(); });
+    const bool started = writer.startWriting();
+    preparing.join();
+    ASSERT_TRUE(started) << writer.error();
+    EXPECT_EQ(writer.status(), AssetWriter::Status::Writing);
+    writer.startSession(0);
+    for (int i = 0; i < 3; ++i) {
+        auto frame = writer.pixelBufferPool().frame();
+        std::fill(frame->data(), frame->data() + frame->bytesPerRow() * frame->height(),
+                  std::uint8_t(ms::numberedLevel(i)));
+        ASSERT_EQ(writer.appendHandedOverPixelBuffer(frame, platform::MediaTime::make(i, 30)), Result::Appended);
+    }
+    ASSERT_TRUE(ms::finishAndWait(writer)) << writer.error();
+    EXPECT_EQ(ms::numberedFramesShown(moviePath()), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(AssetWriterTest, APreparationThatFailsOrComesAfterACancelStartsNothing) {
+    AssetWriter unusable(moviePath(), video(1, 1), std::nullopt);
+    EXPECT_FALSE(unusable.prepare());
+    EXPECT_EQ(unusable.status(), AssetWriter::Status::Unknown) << "only the start fails the writer";
+    EXPECT_FALSE(unusable.startWriting());
+    EXPECT_NE(unusable.error().find("unusable movie size 1x1"), std::string::npos) << unusable.error();
+
+    AssetWriter cancelled(moviePath(), video(64, 48), std::nullopt);
+    cancelled.cancelWriting();
+    EXPECT_FALSE(cancelled.prepare());
+    EXPECT_FALSE(cancelled.startWriting());
+    EXPECT_FALSE(std::filesystem::exists(moviePath()));
+}
+
 TEST_F(AssetWriterTest, TheMovieSaysWhenItsWritingStarted) {
     using std::chrono::system_clock;
     const auto seconds = [](system_clock::time_point t) {
@@ -267,6 +319,16 @@ TEST_F(AssetWriterTest, AFullDiskFailsWithTheSystemReason) {
     EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }
 
+TEST(VideoFramePool, FilledAheadItHandsOutTheFramesItMade) {
+    platform::VideoFramePool pool(8, 4, platform::VideoFrame::Format::RGBA, 4);
+    pool.fill(3);
+    EXPECT_EQ(pool.idleFrameCount(), 3);
+    auto a = pool.frame(), b = pool.frame(), c = pool.frame();
+    EXPECT_EQ(pool.idleFrameCount(), 0);
+    a.reset(), b.reset(), c.reset();
+    EXPECT_EQ(pool.idleFrameCount(), 3) << "the filled frames are the pool's own";
+}
+
 TEST(VideoFramePool, ReusesReturnedFramesAndOutlivesItsFrames) {
     std::shared_ptr<platform::VideoFrame> survivor;
     {
@@ -284,6 +346,8 @@ TEST(VideoFramePool, ReusesReturnedFramesAndOutlivesItsFrames) {
         a.reset(), b.reset(), c.reset();
         EXPECT_EQ(pool.idleFrameCount(), 2) << "the pool keeps at most its idle limit";
         survivor = std::move(again);
+        pool.fill(5);
+        EXPECT_EQ(pool.idleFrameCount(), 2) << "filling stops at the idle limit as well";
     }
     survivor.reset(); // freed without the pool, no crash
 }

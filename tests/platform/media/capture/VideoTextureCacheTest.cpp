@@ -119,7 +119,7 @@ TEST_F(VideoTextureCacheTest, UploadsBGRAAsRGBA)
     expectPixelNear(3, 1, {160, 120, 30, 255}, 1);
 }
 
-TEST_F(VideoTextureCacheTest, ReusesReleasedNamesOfTheSameSizeUntilFlushed)
+TEST_F(VideoTextureCacheTest, ReusesReleasedNamesOfTheSameSizeAcrossOneFlush)
 {
     auto buffer = PixelBuffer::create(PixelFormat::NV12VideoRange, 8, 8);
     auto make = [&](int plane) {
@@ -135,7 +135,16 @@ TEST_F(VideoTextureCacheTest, ReusesReleasedNamesOfTheSameSizeUntilFlushed)
     EXPECT_NE(chroma->name(), name) << "another size and format gets its own texture";
     auto again = make(0);
     EXPECT_EQ(again->name(), name);
+    // A camera's pass lets its frame go and flushes before the next frame comes: that frame
+    // uploads into the same texture.
     again.reset();
+    cache_.flush();
+    EXPECT_TRUE(glIsTexture(name));
+    auto next = make(0);
+    EXPECT_EQ(next->name(), name);
+    // Not taken again by the next flush, it is deleted.
+    next.reset();
+    cache_.flush();
     cache_.flush();
     EXPECT_FALSE(glIsTexture(name));
 }
