@@ -18,6 +18,12 @@ constexpr const char* eyeCascadeFile = "haarcascade_eye.xml";
 // Smaller faces hold too few pixels for the eye cascade to find both eyes.
 constexpr int smallestFace = 40;
 
+// Detection runs beside the frames, whose drawing already uses every core: OpenCV's pool, one
+// thread a core by default, slowed each frame by half while a picture was being looked at. Two
+// threads look at a 640-pixel picture in about 90 ms (fifteen: 35 ms), quick enough to follow
+// a face. OpenCV is ours alone, so its process-wide setting is this detector's.
+constexpr int detectionThreads = 2;
+
 Point centreOf(const cv::Rect& rect, const cv::Rect& within) {
     return {float(within.x + rect.x) + float(rect.width) / 2, float(within.y + rect.y) + float(rect.height) / 2};
 }
@@ -74,6 +80,7 @@ private:
 std::filesystem::path FaceDetector::defaultCascadeFolder() { return "/usr/share/opencv4/haarcascades"; }
 
 std::unique_ptr<FaceDetector> FaceDetector::makeHaarCascades(const std::filesystem::path& folder) {
+    cv::setNumThreads(detectionThreads);
     auto detector = std::make_unique<HaarFaceDetector>();
     bool loaded = false;
     try {

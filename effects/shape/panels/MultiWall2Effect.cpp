@@ -49,10 +49,15 @@ void MultiWall2Effect::draw() {
         for (int r = cells.firstRow; r <= cells.lastRow; ++r) {
             const float cx = 2 * static_cast<float>(c) * d + x_, cy = 2 * static_cast<float>(r) * d + y_;
             if (!cellIsVisible(cx, cy, d)) continue;
+            renderer_.setCircleCorners(ShapeRenderer::circleCornersForRadius(pixelRadius(cx, cy, d)));
             renderer_.drawShape(code, cx, cy, d, 1, t(), quad, 0);
             ++lastCellCount_;
         }
     renderer_.finish();
+}
+
+float MultiWall2Effect::pixelRadius(float, float, float d) const {
+    return maxY() > 0 ? d * size().height / (2 * maxY()) : 0;
 }
 
 void MultiWall2Effect::tapAtPoint(platform::Point point) {

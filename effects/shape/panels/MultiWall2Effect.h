@@ -34,6 +34,8 @@ public:
     virtual CellRange cellRange(float maxX, float maxY) const;
     // Whether a cell with this centre is drawn.
     virtual bool cellIsVisible(float /*x*/, float /*y*/, float /*d*/) const { return true; }
+    // The radius on screen, in pixels, of a cell's shape with this centre and half width.
+    virtual float pixelRadius(float x, float y, float d) const;
 
     int type() const { return type_; }
     float zoom() const { return zoom_; }

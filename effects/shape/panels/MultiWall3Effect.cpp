@@ -1,7 +1,9 @@
 #include "effects/shape/panels/MultiWall3Effect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "engine/effect/EffectMods.h"
 
@@ -50,4 +52,18 @@ MultiWall2Effect::CellRange MultiWall3Effect::cellRange(float maxX, float maxY) 
 bool MultiWall3Effect::cellIsVisible(float x, float y, float d) const {
     return pointIsVisible(x + d, y + d) || pointIsVisible(x - d, y + d) || pointIsVisible(x + d, y - d) ||
            pointIsVisible(x - d, y - d);
+}
+
+float MultiWall3Effect::pixelRadius(float x, float y, float d) const {
+    const Mat4 m = floorMatrix();
+    const auto onScreen = [&](float px, float py) -> std::optional<platform::Point> {
+        const Vec4 p = mat4MultiplyVec4(m, {px, py, 0, 1});
+        if (!(p[3] > 0)) return std::nullopt;
+        return platform::Point{p[0] / p[3] * size().width / 2, p[1] / p[3] * size().height / 2};
+    };
+    const auto centre = onScreen(x, y), across = onScreen(x + d, y), along = onScreen(x, y + d);
+    // Partly behind the eye: drawn with every corner.
+    if (!centre || !across || !along) return 0;
+    return std::max(std::hypot(across->x - centre->x, across->y - centre->y),
+                    std::hypot(along->x - centre->x, along->y - centre->y));
 }

@@ -16,6 +16,8 @@ public:
     bool pointIsVisible(float x, float y) const;
     CellRange cellRange(float maxX, float maxY) const override;
     bool cellIsVisible(float x, float y, float d) const override;
+    // The larger of the shape's two half widths as the perspective shows them.
+    float pixelRadius(float x, float y, float d) const override;
 
 protected:
     float farZ() const override { return 10; }

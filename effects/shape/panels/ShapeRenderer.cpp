@@ -29,6 +29,20 @@ struct ShapeRenderer::Fan {
 
 ShapeRenderer::ShapeRenderer(int dimension) : triangleSize_(3 * std::clamp(dimension, 2, 3)) {}
 
+int ShapeRenderer::circleCornersForRadius(float pixels) {
+    if (!(pixels > 0)) return circleCorners;
+    // A chord of a circle of radius r spanning the angle 2a lies r(1 - cos a) inside it.
+    constexpr float straying = 0.125f;
+    if (pixels <= straying) return fewestCircleCorners;
+    const float halfStep = std::acos(1 - straying / pixels);
+    const float corners = std::ceil(std::numbers::pi_v<float> / halfStep);
+    return static_cast<int>(std::clamp(corners, float(fewestCircleCorners), float(circleCorners)));
+}
+
+void ShapeRenderer::setCircleCorners(int corners) {
+    circleCorners_ = std::clamp(corners, fewestCircleCorners, circleCorners);
+}
+
 void ShapeRenderer::appendTriangle(const float* vertices, const float* tcoords) {
     std::copy_n(vertices, triangleSize_, vertbuf_.data() + vptr_);
     std::copy_n(tcoords, 6, tcoordbuf_.data() + tptr_);
@@ -99,7 +113,8 @@ void ShapeRenderer::drawCircleAt(double x, double y, float scale, float tscale, 
                                  const float baseTcoords[8], float z) {
     const Window w = windowOf(baseTcoords, tscale);
     const bool spin = axis == 2;
-    addFan({x, y, z, scale, scale, circleCorners, 0, twoPi / circleCorners, spin ? 0 : rot, rot, spin, w.hu, w.hv});
+    addFan({x, y, z, scale, scale, circleCorners_, 0, twoPi / static_cast<float>(circleCorners_), spin ? 0 : rot, rot,
+            spin, w.hu, w.hv});
 }
 
 void ShapeRenderer::drawStarAt(double x, double y, float scale, float tscale, float rot, int axis,

@@ -18,13 +18,22 @@ public:
     static constexpr int bufferFloats = 10000;
     // The inner corners of the star, as a fraction of its radius.
     static constexpr float starInnerRatio = 0.3819444f;
+    // A disc's corners at most, and at least when drawn so small that fewer would do.
     static constexpr int circleCorners = 60;
+    static constexpr int fewestCircleCorners = 8;
     static constexpr int starCorners = 10;
 
     using FlushBlock = std::function<void(unsigned count, const float* vertices, const float* tcoords)>;
 
     // Two or three coordinates a vertex; the shapes are made for three.
     explicit ShapeRenderer(int dimension);
+
+    // Enough corners for a disc of this radius on screen that its rim strays from the circle by
+    // at most an eighth of a pixel: a wall of thousands of small discs draws a fraction of the
+    // triangles (llvmpipe sets each up on the drawing thread). All of them when the radius is unknown (not a positive number).
+    static int circleCornersForRadius(float pixels);
+    // The corners of the discs drawn from now on, within fewestCircleCorners..circleCorners.
+    void setCircleCorners(int corners);
 
     void setFlushBlock(FlushBlock block) { flushBlock_ = std::move(block); }
     const FlushBlock& flushBlock() const { return flushBlock_; }
@@ -62,5 +71,6 @@ private:
     int vptr_ = 0;
     int tptr_ = 0;
     int triangleSize_;
+    int circleCorners_ = circleCorners;
     FlushBlock flushBlock_;
 };

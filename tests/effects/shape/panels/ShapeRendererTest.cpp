@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "effects/shape/panels/ShapeCode.h"
@@ -111,6 +112,35 @@ TEST(ShapeRenderer, ShapesAreClosedFansAboutTheirCentre) {
                 EXPECT_LE(b.tcoords[k * 6 + i], 0.75f + 1e-5f) << c.name;
             }
         }
+    }
+}
+
+TEST(ShapeRenderer, ADiscHasCornersEnoughForItsSizeOnScreen) {
+    // Unknown sizes get every corner; tiny ones the fewest.
+    for (float unknown : {0.0f, -3.0f, NAN}) EXPECT_EQ(ShapeRenderer::circleCornersForRadius(unknown), 60) << unknown;
+    EXPECT_EQ(ShapeRenderer::circleCornersForRadius(0.1f), ShapeRenderer::fewestCircleCorners);
+    EXPECT_EQ(ShapeRenderer::circleCornersForRadius(5000), 60);
+    // Between them the rim strays by at most an eighth of a pixel, and one corner fewer would stray further.
+    const auto straying = [](float r, int corners) { return r * (1 - std::cos(pi / static_cast<float>(corners))); };
+    for (float r : {2.0f, 5.0f, 14.4f, 40.0f}) {
+        const int corners = ShapeRenderer::circleCornersForRadius(r);
+        EXPECT_LT(corners, 60) << r;
+        EXPECT_LE(straying(r, corners), 0.125f + 1e-6f) << r;
+        if (corners > ShapeRenderer::fewestCircleCorners) {
+            EXPECT_GT(straying(r, corners - 1), 0.125f) << r;
+        }
+    }
+    // The disc is a closed fan of that many triangles; the count stays within its bounds.
+    for (const auto& [asked, drawn] : {std::pair{17, 17}, {3, 8}, {500, 60}}) {
+        RecordingRenderer r(3);
+        r.renderer.setCircleCorners(asked);
+        r.renderer.drawCircleAt(0, 0, 1, 1, 0, 0, window, 0);
+        r.renderer.finish();
+        ASSERT_EQ(r.batches.size(), 1u);
+        ASSERT_EQ(r.batches[0].count, unsigned(drawn)) << asked;
+        const float* last = r.batches[0].vertices.data() + (drawn - 1) * 9;
+        EXPECT_NEAR(last[6], 1, 1e-5) << asked;
+        EXPECT_NEAR(last[7], 0, 1e-5) << asked;
     }
 }
 

@@ -11,6 +11,13 @@
 
 namespace {
 class ShapeWallsTest : public PanelTest {};
+
+// The tilted floor with every disc drawn with all its corners, whatever its size on screen.
+class FullCornerFloor : public MultiWall3Effect {
+public:
+    using MultiWall3Effect::MultiWall3Effect;
+    float pixelRadius(float, float, float) const override { return 0; }
+};
 } // namespace
 
 TEST_F(ShapeWallsTest, TheFlatWallCoversTheViewWithACellToSpare) {
@@ -105,4 +112,32 @@ TEST_F(ShapeWallsTest, EveryCellShowsThePicturesMiddleAtItsCentre) {
     const std::optional<platform::Point> right = frame.shownAt({0.9f / discs->zoom(), 0});
     ASSERT_TRUE(right.has_value());
     EXPECT_GT(right->x, 0.7f);
+}
+
+TEST_F(ShapeWallsTest, SmallDiscsOnTheFloorKeepTheirPictureWithFewerCorners) {
+    constexpr platform::Size screen{640, 360};
+    auto floor = make<MultiWall3Effect>(screen, 2);
+    auto full = make<FullCornerFloor>(screen, 2);
+    for (auto* wall : {static_cast<MultiWall2Effect*>(floor.get()), static_cast<MultiWall2Effect*>(full.get())}) {
+        wall->setZoom(MultiWall2Effect::maxZoom);
+        wall->tapAtPoint({0.01f, 0.02f});
+    }
+    // The near discs are larger on screen than the far ones, and even they need fewer than all corners.
+    EXPECT_GT(floor->pixelRadius(0, -0.5f, 0.04f), floor->pixelRadius(0, 1.5f, 0.04f));
+    EXPECT_LT(ShapeRenderer::circleCornersForRadius(floor->pixelRadius(0, -0.5f, 0.04f)), ShapeRenderer::circleCorners);
+    const DrawnFrame fewer = draw(*floor), all = draw(*full);
+    ASSERT_EQ(fewer.rgba.size(), all.rgba.size());
+    int drawn = 0, differing = 0, recoloured = 0;
+    for (int y = 0; y < fewer.height; ++y)
+        for (int x = 0; x < fewer.width; ++x) {
+            if (!clear(all.pixel(x, y))) ++drawn;
+            if (near(fewer.pixel(x, y), all.pixel(x, y), 2)) continue;
+            ++differing;
+            if (!clear(fewer.pixel(x, y))) ++recoloured;
+        }
+    EXPECT_GT(drawn, screen.width * screen.height / 4);
+    // What a disc shows is drawn as before; only rim pixels may go, as their centres fall in the
+    // sliver between the circle and a chord (an eighth of a pixel deep at most).
+    EXPECT_EQ(recoloured, 0);
+    EXPECT_LT(differing, drawn / 20) << differing << " of " << drawn;
 }
