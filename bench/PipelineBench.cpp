@@ -18,6 +18,9 @@
 
 namespace {
 
+// The plain quad of StandardEffect, as a class that has not said it draws in one pass.
+class StagedEffect : public StandardEffect {};
+
 // `effect` is the plain picture (NormalEffect) or a drawn effect standing for any other.
 void benchmarkPipeline(benchmark::State& state, std::shared_ptr<StandardEffect> effect,
                        const std::function<void(EffectMods&)>& adjust, double target) {
@@ -86,12 +89,19 @@ static void BM_Pipeline_ColourStage_1280x720(benchmark::State& state) {
 }
 BENCHMARK(BM_Pipeline_ColourStage_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// An effect that draws its own picture needs the colour stage's scratch texture: its draw, then
-// the adjustment of the drawn copy (no target of its own; "effect_ratio" is the stage's cost).
+// A look that draws its own picture in one pass with its program is adjusted inside that pass
+// ("effect_ratio" is the stage's cost over the look drawn alone).
 static void BM_Pipeline_ColourStageOverADrawnEffect_1280x720(benchmark::State& state) {
-    benchmarkPipeline(state, std::make_shared<StandardEffect>(), colourAdjustments, 0);
+    benchmarkPipeline(state, std::make_shared<StandardEffect>(), colourAdjustments, 2);
 }
 BENCHMARK(BM_Pipeline_ColourStageOverADrawnEffect_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An effect that does not say it draws in one pass keeps the colour stage's scratch texture: its
+// draw, then the adjustment of the drawn copy (no target of its own).
+static void BM_Pipeline_ColourStageOverAStagedEffect_1280x720(benchmark::State& state) {
+    benchmarkPipeline(state, std::make_shared<StagedEffect>(), colourAdjustments, 0);
+}
+BENCHMARK(BM_Pipeline_ColourStageOverAStagedEffect_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_Pipeline_BlurStage_1280x720(benchmark::State& state) {
     benchmarkPipeline(state, std::make_shared<NormalEffect>(), [](EffectMods& mods) { mods.setBlurType(1); }, 3);

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureFunctions.h"
 
-VANTOR_REGISTER_CLASS(ColorSketch2Effect, StandardEffect);
+VANTOR_REGISTER_CLASS(ColorSketch2Effect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 void ColorSketch2Effect::createShader() {
     setShader(Shader::shaderWithVertexName("Sketch", "ColorSketch2"));

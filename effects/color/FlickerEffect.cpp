@@ -1,10 +1,12 @@
 #include "effects/color/FlickerEffect.h"
 
 #include "effects/color/ColorMatrix.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(FlickerEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(FlickerEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 void FlickerEffect::createShader() { setShader(Shader::swapColorsShader()); }
 

@@ -5,11 +5,13 @@
 #include <algorithm>
 
 #include "effects/color/HalvricMap.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureFunctions.h"
 
-VANTOR_REGISTER_CLASS(HalvricRandomEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(HalvricRandomEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 void HalvricRandomEffect::changeColors() {
     oldColors_ = newColors_;

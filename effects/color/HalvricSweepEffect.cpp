@@ -6,11 +6,13 @@
 #include <cmath>
 
 #include "effects/color/HalvricMap.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureFunctions.h"
 
-VANTOR_REGISTER_CLASS(HalvricSweepEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(HalvricSweepEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 void HalvricSweepEffect::changeColors() {
     oldColors_ = newColors_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/effect/MultiChooserEffect.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/effect/SharedLooks.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
@@ -11,6 +12,7 @@
 VANTOR_REGISTER_CLASS(SingleColorEffect, StandardEffect)
     .classOperation(multiEffectListOperationName,
                     MultiEffectListOperation([](const std::string&) { return SingleColorEffect::multiEffectList(); }))
+    .classOperation(onePassLookOperationName, true)
     .classOperation(loadColorForMatrixOperationName, ColorPairMatrixOperation(&SingleColorEffect::loadColorForMatrix));
 
 std::shared_ptr<SingleColorEffect> SingleColorEffect::withForeground(int foreground) {

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "effects/color/ColorMatrix.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 
 VANTOR_REGISTER_CLASS(StrobeEffect, StandardEffect)
     .classOperation(multiEffectListOperationName,
-                    MultiEffectListOperation([](const std::string&) { return StrobeEffect::multiEffectList(); }));
+                    MultiEffectListOperation([](const std::string&) { return StrobeEffect::multiEffectList(); }))
+    .classOperation(onePassLookOperationName, true);
 
 std::shared_ptr<StrobeEffect> StrobeEffect::withStrobe(bool strobe) {
     auto effect = std::make_shared<StrobeEffect>();

@@ -11,13 +11,15 @@
 #include "effects/color/ThermalStops.h"
 #include "engine/effect/ColorMapEffect.h"
 #include "engine/effect/MultiChooserEffect.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/SeededRandom.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 
 VANTOR_REGISTER_CLASS(ThermalEffect, StandardEffect)
-    .classOperation(multiEffectListOperationName, MultiEffectListOperation(&ThermalEffect::multiEffectList));
+    .classOperation(multiEffectListOperationName, MultiEffectListOperation(&ThermalEffect::multiEffectList))
+    .classOperation(onePassLookOperationName, true);
 
 namespace {
 

@@ -1,9 +1,11 @@
 #include "effects/color/XrayEffect.h"
 
 #include "effects/color/SingleColorEffect.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(XrayEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(XrayEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 void XrayEffect::createShader() { setShader(Shader::shaderWithVertexName("SimpleTexture", "SwapColors")); }
 

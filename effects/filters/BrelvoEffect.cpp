@@ -3,9 +3,11 @@
 #include <GLES2/gl2.h>
 
 #include "effects/filters/LatestInstance.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(BrelvoEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(BrelvoEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 namespace {
 LatestInstance<BrelvoEffect> latest;

@@ -3,11 +3,13 @@
 #include <GLES2/gl2.h>
 
 #include "effects/filters/LatestInstance.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 
 VANTOR_REGISTER_CLASS(ColorSeparationEffect, StandardEffect)
     .classOperation(multiEffectListOperationName,
-                    MultiEffectListOperation([](const std::string&) { return ColorSeparationEffect::multiEffectList(); }));
+                    MultiEffectListOperation([](const std::string&) { return ColorSeparationEffect::multiEffectList(); }))
+    .classOperation(onePassLookOperationName, true);
 
 namespace {
 LatestInstance<ColorSeparationEffect> latest;

@@ -1,9 +1,11 @@
 #include "effects/filters/EmbossEffect.h"
 
 #include "effects/sketch/TexelSampling.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(EmbossEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(EmbossEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 void EmbossEffect::createShader() { setShader(Shader::shaderWithVertexName("SimpleTexture", "Emboss")); }
 

@@ -3,11 +3,13 @@
 #include <GLES2/gl2.h>
 
 #include "engine/effect/EffectEnvironment.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 
 VANTOR_REGISTER_CLASS(EngravingEffect, StandardEffect)
     .classOperation(multiEffectListOperationName,
-                    MultiEffectListOperation([](const std::string&) { return EngravingEffect::multiEffectList(); }));
+                    MultiEffectListOperation([](const std::string&) { return EngravingEffect::multiEffectList(); }))
+    .classOperation(onePassLookOperationName, true);
 
 EffectList EngravingEffect::multiEffectList() { return {withColorFlag(true), withColorFlag(false)}; }
 

@@ -2,10 +2,12 @@
 
 #include <GLES2/gl2.h>
 
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 #include "platform/foundation/Localization.h"
 
-VANTOR_REGISTER_CLASS(GreenScreenEffect, DirectionsEffect);
+VANTOR_REGISTER_CLASS(GreenScreenEffect, DirectionsEffect)
+    .classOperation(onePassLookOperationName, true);
 
 namespace {
 

@@ -4,9 +4,11 @@
 
 #include <cmath>
 
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(HueSelectEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(HueSelectEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 void HueSelectEffect::createShader() { setShader(Shader::shaderWithVertexName("SimpleTexture", "HueSelect")); }
 

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 #include "platform/foundation/Localization.h"
 
 VANTOR_REGISTER_CLASS(HueShiftEffect, DirectionsEffect)
     .classOperation(multiEffectListOperationName,
-                    MultiEffectListOperation([](const std::string&) { return HueShiftEffect::multiEffectList(); }));
+                    MultiEffectListOperation([](const std::string&) { return HueShiftEffect::multiEffectList(); }))
+    .classOperation(onePassLookOperationName, true);
 
 std::shared_ptr<HueShiftEffect> HueShiftEffect::withVector(float x, float y) {
     auto effect = std::make_shared<HueShiftEffect>();

@@ -6,9 +6,11 @@
 #include <cmath>
 
 #include "effects/sketch/TexelSampling.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(LitEmbossEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(LitEmbossEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 namespace {
 

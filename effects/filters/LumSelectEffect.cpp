@@ -2,10 +2,12 @@
 
 #include <GLES2/gl2.h>
 
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(LumSelectEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(LumSelectEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 void LumSelectEffect::createShader() {
     setShader(Shader::shaderWithVertexName("SimpleTexture", "LumSelect"));

@@ -5,11 +5,13 @@
 #include <utility>
 
 #include "effects/filters/LatestInstance.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 
 VANTOR_REGISTER_CLASS(QuantizeColorsEffect, StandardEffect)
     .classOperation(multiEffectListOperationName,
-                    MultiEffectListOperation([](const std::string&) { return QuantizeColorsEffect::multiEffectList(); }));
+                    MultiEffectListOperation([](const std::string&) { return QuantizeColorsEffect::multiEffectList(); }))
+    .classOperation(onePassLookOperationName, true);
 
 namespace {
 LatestInstance<QuantizeColorsEffect> latest;

@@ -1,9 +1,11 @@
 #include "effects/filters/SaturateEffect.h"
 
 #include "effects/filters/LatestInstance.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(SaturateEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(SaturateEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 namespace {
 LatestInstance<SaturateEffect> latest;

@@ -4,12 +4,14 @@
 
 #include <cmath>
 
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "platform/foundation/Localization.h"
 
-VANTOR_REGISTER_CLASS(TapColorEffect, DirectionsEffect);
+VANTOR_REGISTER_CLASS(TapColorEffect, DirectionsEffect)
+    .classOperation(onePassLookOperationName, true);
 
 namespace {
 

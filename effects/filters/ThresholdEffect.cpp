@@ -4,9 +4,11 @@
 
 #include <cmath>
 
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(ThresholdEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(ThresholdEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 void ThresholdEffect::createShader() {
     setShader(Shader::shaderWithVertexName("SimpleTexture", "Threshold"));

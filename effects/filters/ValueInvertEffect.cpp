@@ -1,8 +1,10 @@
 #include "effects/filters/ValueInvertEffect.h"
 
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(ValueInvertEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(ValueInvertEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 namespace {
 

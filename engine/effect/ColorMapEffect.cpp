@@ -116,6 +116,26 @@ void ColorMapEffect::loadAttribs() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 
+bool ColorMapEffect::bindTableOnUnit(unsigned unit) {
+    if (!lookupLoaded()) {
+        bake_->sequence = 0;
+        return false;
+    }
+    // The bake uploads on unit 1, where the effect may keep a texture of its own.
+    GLint unitOne = 0;
+    glActiveTexture(GL_TEXTURE1);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &unitOne);
+    adjustTexture();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(unitOne));
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, texture_->name());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glActiveTexture(GL_TEXTURE0);
+    return true;
+}
+
 void ColorMapEffect::adjustTexture() {
     const std::shared_ptr<EffectMods> mods = effectMods();
     BakeState& bake = *bake_;

@@ -41,6 +41,9 @@ public:
     bool embeddable() override { return true; }
     // Re-bakes the table into the lookup texture when the adjustments' stamp has changed.
     void adjustTexture();
+    // The re-baked table bound on `unit` with linear filtering, for a program that looks colours
+    // up itself; unit 1 and the active unit (0) as they were. False while the table is not loaded.
+    bool bindTableOnUnit(unsigned unit);
 
     // Appends one seeded look per seed listed under `key` (-1 to -6), in order; answers the list.
     static std::vector<std::shared_ptr<Effect>>& addSeeds(int key, std::vector<std::shared_ptr<Effect>>& list);

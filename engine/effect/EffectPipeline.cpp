@@ -1,15 +1,19 @@
 #include <GLES2/gl2.h>
 
 #include <cmath>
+#include <functional>
 
+#include "engine/effect/ColourMappedProgram.h"
 #include "engine/effect/Effect.h"
 #include "engine/effect/EffectEnvironment.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/effect/GaussianBlurEffect.h"
 #include "engine/effect/GlobalMods.h"
 #include "engine/effect/GlobalPictureZoom.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/effect/PipelineStageEffects.h"
 #include "engine/effect/PlainColorMapEffect.h"
+#include "engine/effect/StandardEffect.h"
 #include "engine/effect/StickerDrawing.h"
 #include "engine/layers/Background.h"
 #include "engine/layers/VignetteFrame.h"
@@ -54,6 +58,37 @@ bool innermostStageDrawsInputPictureOnly(Effect& effect, bool background) {
     const std::shared_ptr<EffectMods>& mods = effect.effectMods();
     const float vignette = mods ? mods->vignetteValue() : 0.0f;
     return !background && std::fabs(vignette) < vignetteThreshold && effect.realEffect().drawsInputPictureOnly();
+}
+
+// A one-pass look drawn straight into the target gives the picture of its drawn copy adjusted: no
+// background or vignette the colour map would have to see with it, nothing blended under it, no
+// depth the copy's depth buffer would hold, and no global turn or flip, which the colour-map
+// effect draws with its own quad.
+bool colourStageFoldsIntoThePass(Effect& effect, bool background) {
+    const std::shared_ptr<EffectMods>& mods = effect.effectMods();
+    const std::shared_ptr<GlobalMods> global = EffectEnvironment::current()->globalMods();
+    const float vignette = mods ? mods->vignetteValue() : 0.0f;
+    return &effect.realEffect() == &effect && isOnePassLook(effect) && !background &&
+           std::fabs(vignette) < vignetteThreshold && !(mods && mods->background()) && !effect.defaultBackground() &&
+           !drawsIn3D(effect) && !(global && global->needsColorMap());
+}
+
+// The look drawn once with its program's colour-mapped variant over the colour map's table; false,
+// with nothing drawn, when there is no variant or no table yet.
+bool drawWithTheColourStageFolded(StandardEffect& look, ColorMapEffect& colourMap, const std::function<void()>& draw) {
+    const std::shared_ptr<Shader> program = look.shader();
+    const std::shared_ptr<Shader> variant = colourMappedProgram(program);
+    if (!variant || !colourMap.bindTableOnUnit(colourMappedTableUnit)) return false;
+    // Given back even when the draw throws (a grid cell catches it), or the look would keep the
+    // variant for its plain draws.
+    struct ProgramGivenBack {
+        StandardEffect& look;
+        std::shared_ptr<Shader> program;
+        ~ProgramGivenBack() { look.setShader(program); }
+    } givenBack{look, program};
+    look.setShader(variant);
+    draw();
+    return true;
 }
 
 } // namespace
@@ -123,6 +158,10 @@ void Effect::processWithBackground(bool background, bool adjustments) {
         auto colourMap = colourStageEffect();
         colourMap->setEffectMods(mods);
         colourMap->copySizeFrom(*this);
+        if (auto* look = dynamic_cast<StandardEffect*>(this); look && colourStageFoldsIntoThePass(*this, background)) {
+            realEffect().setEffectMods(mods);
+            if (drawWithTheColourStageFolded(*look, *colourMap, [&] { processWithBackground(background); })) return;
+        }
         std::shared_ptr<RenderTexture> texture;
         const bool onePass = adjustsInputPictureInOnePass(background);
         colourMap->setZoomsPicture(onePass);

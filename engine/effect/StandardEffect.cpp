@@ -8,13 +8,15 @@
 #include "engine/effect/EffectEnvironment.h"
 #include "engine/effect/EffectMods.h"
 #include "engine/effect/GlobalPictureZoom.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/effect/PictureStoreInterface.h"
 #include "engine/render/GLError.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ThumbnailTexture.h"
 
-VANTOR_REGISTER_CLASS(StandardEffect, Effect);
+VANTOR_REGISTER_CLASS(StandardEffect, Effect)
+    .classOperation(onePassLookOperationName, true);
 
 namespace {
 

@@ -3,9 +3,11 @@
 #include <GLES2/gl2.h>
 
 #include "effects/time/TimeEffectGL.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(BlitFlipEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(BlitFlipEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 void BlitFlipEffect::setup() {
     StandardEffect::setup();

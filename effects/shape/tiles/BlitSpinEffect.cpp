@@ -5,9 +5,11 @@
 #include <string>
 
 #include "effects/time/TimeEffectGL.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(BlitSpinEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(BlitSpinEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 void BlitSpinEffect::setup() {
     StandardEffect::setup();

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "effects/time/TimeEffectGL.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 #include "platform/foundation/Localization.h"
 
-VANTOR_REGISTER_CLASS(MosaicEffect, DirectionsEffect);
+VANTOR_REGISTER_CLASS(MosaicEffect, DirectionsEffect)
+    .classOperation(onePassLookOperationName, true);
 
 void MosaicEffect::createShader() {
     setShader(Shader::shaderWithVertexName("SimpleTexture", "Mosaic"));

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 #include "platform/foundation/Localization.h"
 
-VANTOR_REGISTER_CLASS(MultiWallEffect, DirectionsEffect);
+VANTOR_REGISTER_CLASS(MultiWallEffect, DirectionsEffect)
+    .classOperation(onePassLookOperationName, true);
 
 void MultiWallEffect::setup() {
     DirectionsEffect::setup();

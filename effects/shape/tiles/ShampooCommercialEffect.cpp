@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(ShampooCommercialEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(ShampooCommercialEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 void ShampooCommercialEffect::createShader() { setShader(Shader::shaderWithName("RepeatedTexture")); }
 

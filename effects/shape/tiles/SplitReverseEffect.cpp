@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "effects/shape/tiles/TiledMatrixEffect.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(SplitReverseEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(SplitReverseEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 void SplitReverseEffect::createShader() {
     animated_ = 1;

@@ -6,10 +6,12 @@
 
 #include "effects/shape/tiles/MapBinding.h"
 #include "effects/shape/tiles/TileMap.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 
-VANTOR_REGISTER_CLASS(TiledDisplacementEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(TiledDisplacementEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 const char* TiledDisplacementEffect::fragmentProgram() {
     return R"glsl(

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(TiledMatrixEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(TiledMatrixEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 void TiledMatrixEffect::createShader() {
     animated_ = 1;

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 #include "platform/foundation/Localization.h"
 
-VANTOR_REGISTER_CLASS(GlassTileEffect, DirectionsEffect);
+VANTOR_REGISTER_CLASS(GlassTileEffect, DirectionsEffect)
+    .classOperation(onePassLookOperationName, true);
 
 void GlassTileEffect::createShader() { setShader(Shader::shaderWithVertexName("GlassTile", "GlassTile")); }
 

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(MythbustersEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(MythbustersEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 float MythbustersEffect::shakeAmplitude(float d) {
     if (d < 0 || d > shakeLength) return 0;

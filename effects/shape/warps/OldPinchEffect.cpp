@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(OldPinchEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(OldPinchEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 namespace {
 

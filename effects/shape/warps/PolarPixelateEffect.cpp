@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(PolarPixelateEffect, FilterEffect);
+VANTOR_REGISTER_CLASS(PolarPixelateEffect, FilterEffect)
+    .classOperation(onePassLookOperationName, true);
 
 void PolarPixelateEffect::createShader() {
     setShader(Shader::shaderWithVertexName("SimpleTextureWithPosition", "PolarPixelate"));

@@ -5,10 +5,12 @@
 #include <numbers>
 
 #include "effects/time/StateLine.h"
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Numeric.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(RainEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(RainEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 void RainEffect::createShader() { setShader(Shader::shaderWithVertexName("SimpleTextureWithPosition", "Rain")); }
 

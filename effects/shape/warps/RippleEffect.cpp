@@ -5,10 +5,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/effect/OnePassLook.h"
 #include "engine/effect/PictureCoordinates.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(RippleEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(RippleEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 void RippleEffect::createShader() { setShader(Shader::shaderWithVertexName("GlassTile", "Ripple")); }
 

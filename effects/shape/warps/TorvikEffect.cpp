@@ -2,9 +2,11 @@
 
 #include <GLES2/gl2.h>
 
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 
-VANTOR_REGISTER_CLASS(TorvikEffect, StandardEffect);
+VANTOR_REGISTER_CLASS(TorvikEffect, StandardEffect)
+    .classOperation(onePassLookOperationName, true);
 
 void TorvikEffect::createShader() { setShader(Shader::shaderWithVertexName("SimplePosition", "Torvik")); }
 

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/effect/OnePassLook.h"
 #include "engine/render/Shader.h"
 
 VANTOR_REGISTER_CLASS(WavyEffect, StandardEffect)
     .classOperation(multiEffectListOperationName,
-                    MultiEffectListOperation([](const std::string&) { return WavyEffect::multiEffectList(); }));
+                    MultiEffectListOperation([](const std::string&) { return WavyEffect::multiEffectList(); }))
+    .classOperation(onePassLookOperationName, true);
 
 namespace {
 
