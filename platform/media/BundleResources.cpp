@@ -36,15 +36,25 @@ bool liesIn(const std::filesystem::path& path, const std::filesystem::path& fold
     return !relative.empty() && *relative.begin() != "..";
 }
 
+// Looked up once: the running executable and the folders beside it stay where they are, and the
+// lookup (a link read, a status and a canonical path) would otherwise run for every line of text
+// measured on every frame.
+const std::filesystem::path& folderBesideExecutable()
+{
+#if defined(VANTOR_BUILD_DIR) && defined(VANTOR_BUILD_RESOURCES)
+    static const std::filesystem::path folder =
+        BundleResources::folderForExecutable(runningExecutable(), VANTOR_BUILD_DIR, VANTOR_BUILD_RESOURCES);
+#else
+    static const std::filesystem::path folder = BundleResources::folderForExecutable(runningExecutable(), {}, {});
+#endif
+    return folder;
+}
+
 std::filesystem::path lookUpFolder()
 {
     if (const char* fromEnvironment = std::getenv("VANTOR_RESOURCES"); fromEnvironment != nullptr && *fromEnvironment != '\0')
         return fromEnvironment;
-#if defined(VANTOR_BUILD_DIR) && defined(VANTOR_BUILD_RESOURCES)
-    return BundleResources::folderForExecutable(runningExecutable(), VANTOR_BUILD_DIR, VANTOR_BUILD_RESOURCES);
-#else
-    return BundleResources::folderForExecutable(runningExecutable(), {}, {});
-#endif
+    return folderBesideExecutable();
 }
 
 } // namespace

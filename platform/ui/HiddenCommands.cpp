@@ -14,12 +14,48 @@ namespace {
 // them are looked at, so that a snapshot of thousands of commands costs a few comparisons each.
 constexpr int kMostOccluders = 8;
 
+// Fills of a sixty-fourth of the framebuffer or more (a bar across the window) may complete a
+// backdrop's cover.
+constexpr int kMostCovers = 8;
+
 struct Box {
     int left = 0, bottom = 0, right = 0, top = 0;  // GL pixels, right and top excluded
     bool inside(const Box& other) const {
         return left >= other.left && right <= other.right && bottom >= other.bottom && top <= other.top;
     }
+    bool overlaps(const Box& other) const {
+        return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
+    }
+    long area() const { return long(right - left) * long(top - bottom); }
 };
+
+// The parts of `area` that no box of `cover` reaches.
+std::vector<Box> uncovered(std::vector<Box> area, const std::vector<Box>& cover) {
+    for (const Box& c : cover) {
+        std::vector<Box> left;
+        for (const Box& a : area) {
+            if (!a.overlaps(c)) {
+                left.push_back(a);
+                continue;
+            }
+            if (a.bottom < c.bottom) left.push_back({a.left, a.bottom, a.right, c.bottom});
+            if (c.top < a.top) left.push_back({a.left, c.top, a.right, a.top});
+            const int bottom = std::max(a.bottom, c.bottom), top = std::min(a.top, c.top);
+            if (a.left < c.left) left.push_back({a.left, bottom, c.left, top});
+            if (c.right < a.right) left.push_back({c.right, bottom, a.right, top});
+        }
+        area = std::move(left);
+        if (area.empty()) break;
+    }
+    return area;
+}
+
+std::optional<Box> solidFillBox(const DrawCommand& command, Size pixelsPerPoint, Size displayPoints,
+                                int framebufferHeight) {
+    const auto fill = SolidFill::of(command, pixelsPerPoint, displayPoints, framebufferHeight);
+    if (!fill || fill->isEmpty()) return std::nullopt;
+    return Box{fill->x, fill->y, fill->x + fill->width, fill->y + fill->height};
+}
 
 // Every framebuffer pixel the command may touch, with a pixel to spare for edges and line widths.
 std::optional<Box> reach(const DrawCommand& command, Size pixelsPerPoint, int framebufferWidth, int framebufferHeight) {
@@ -53,11 +89,23 @@ std::vector<bool> hiddenCommands(const std::vector<DrawCommand>& commands, Size 
             hidden[i] = std::any_of(occluders.begin(), occluders.end(), [&](const Box& o) { return box->inside(o); });
         }
         if (hidden[i] || int(occluders.size()) >= kMostOccluders) continue;
-        const auto fill = SolidFill::of(command, pixelsPerPoint, displayPoints, framebufferHeight);
-        if (!fill || long(fill->width) * long(fill->height) * 16 < framebufferArea) continue;
-        occluders.push_back({fill->x, fill->y, fill->x + fill->width, fill->y + fill->height});
+        const auto fill = solidFillBox(command, pixelsPerPoint, displayPoints, framebufferHeight);
+        if (fill && fill->area() * 16 >= framebufferArea) occluders.push_back(*fill);
     }
     return hidden;
+}
+
+std::optional<std::size_t> backdropFill(const std::vector<DrawCommand>& commands, Size pixelsPerPoint,
+                                        Size displayPoints, int framebufferHeight) {
+    const Box framebuffer{0, 0, int(std::lround(displayPoints.width * pixelsPerPoint.width)), framebufferHeight};
+    std::vector<Box> covers;  // later fills
+    for (std::size_t i = commands.size(); i-- > 0;) {
+        const auto fill = solidFillBox(commands[i], pixelsPerPoint, displayPoints, framebufferHeight);
+        if (!fill) continue;
+        if (uncovered(uncovered({framebuffer}, {*fill}), covers).empty()) return i;
+        if (int(covers.size()) < kMostCovers && fill->area() * 64 >= framebuffer.area()) covers.push_back(*fill);
+    }
+    return std::nullopt;
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "platform/foundation/Geometry.h"
@@ -13,5 +15,12 @@ namespace platform {
 // Text is never counted hidden, its extent being known only once it is rasterised.
 std::vector<bool> hiddenCommands(const std::vector<DrawCommand>& commands, Size pixelsPerPoint, Size displayPoints,
                                  int framebufferHeight);
+
+// The last solid fill outside which every pixel is painted over by later solid fills (a screen's
+// backdrop under its bars): it may be drawn as a clear of the whole framebuffer, far cheaper on a
+// software rasteriser than a clear cut to part of it, and nothing drawn before it shows. Nothing
+// when there is no such fill. Arguments as for hiddenCommands.
+std::optional<std::size_t> backdropFill(const std::vector<DrawCommand>& commands, Size pixelsPerPoint,
+                                        Size displayPoints, int framebufferHeight);
 
 } // namespace platform

@@ -193,7 +193,9 @@ void ImagePickerAssetsViewController::showTile(Tile& tile, int index) {
     tile.badge->setFrame(Rect::make(0, frame.height() - 20, frame.width(), 20));
     tile.badge->setHidden(asset->mediaType != PhotoMediaType::Video);
     auto picker = imagePickerController();
-    const auto& selected = picker ? picker->selectedAssets() : PhotoAssets{};
+    static const PhotoAssets noSelection;
+    // Bound as it is: a conditional with a temporary on one side would copy the selection per tile.
+    const PhotoAssets& selected = picker ? picker->selectedAssets() : noSelection;
     const auto place = std::find_if(selected.begin(), selected.end(),
                                     [&](const auto& s) { return s->localIdentifier == asset->localIdentifier; });
     const bool picked = place != selected.end();

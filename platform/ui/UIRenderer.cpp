@@ -110,6 +110,7 @@ struct UIRenderer::State {
     void releaseIdleTextures();
     void drawCommand(ImDrawList& list, const DrawCommand& command);
     bool addSolidFill(ImDrawList& list, const DrawCommand& command);
+    void addBackdrop(ImDrawList& list, const DrawCommand& fillCommand, int framebufferWidth);
     void drawText(ImDrawList& list, const DrawCommand& command);
 };
 
@@ -208,7 +209,9 @@ bool UIRenderer::draw(const UISnapshot& snapshot, int pixelWidth, int pixelHeigh
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     const std::vector<bool> hidden =
         hiddenCommands(snapshot.commands, state_->pixelsPerPoint, state_->displayPoints, pixelHeight);
-    for (std::size_t i = 0; i < snapshot.commands.size(); ++i)
+    const auto backdrop = backdropFill(snapshot.commands, state_->pixelsPerPoint, state_->displayPoints, pixelHeight);
+    if (backdrop) state_->addBackdrop(list, snapshot.commands[*backdrop], pixelWidth);
+    for (std::size_t i = backdrop ? *backdrop + 1 : 0; i < snapshot.commands.size(); ++i)
         if (!hidden[i]) state_->drawCommand(list, snapshot.commands[i]);
     ImGui::Render();
     state_->drawLists.render(*ImGui::GetDrawData());
@@ -277,6 +280,18 @@ bool UIRenderer::State::addSolidFill(ImDrawList& list, const DrawCommand& comman
     solidFills.push_back(*fill);
     list.AddCallback(clearSolidFill, &solidFills.back());
     return true;
+}
+
+// The backdrop's colour over the whole framebuffer: what lies outside its own rectangle is painted
+// over later anyway, and a whole-framebuffer clear costs next to nothing where a cut one costs a pass.
+void UIRenderer::State::addBackdrop(ImDrawList& list, const DrawCommand& fillCommand, int framebufferWidth) {
+    auto fill = SolidFill::of(fillCommand, pixelsPerPoint, displayPoints, framebufferHeight);
+    if (!fill) return;
+    fill->x = fill->y = 0;
+    fill->width = framebufferWidth;
+    fill->height = framebufferHeight;
+    solidFills.push_back(*fill);
+    list.AddCallback(clearSolidFill, &solidFills.back());
 }
 
 void UIRenderer::State::drawCommand(ImDrawList& list, const DrawCommand& command) {

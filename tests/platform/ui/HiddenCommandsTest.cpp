@@ -69,3 +69,25 @@ TEST(HiddenCommands, OnlyWhatALaterLargeSolidFillCoversIsHidden) {
     };
     for (const Case& c : cases) EXPECT_EQ(hidden(c.commands), c.expected) << c.name;
 }
+
+TEST(HiddenCommands, TheBackdropIsTheLastFillThatLaterFillsCompleteToTheWholeWindow) {
+    const Rect screen = Rect::make(0, 0, 100, 80), underBar = Rect::make(0, 10, 100, 70), bar = Rect::make(0, 0, 100, 10);
+    const DrawCommand tile = picture(Rect::make(10, 20, 20, 20));
+    struct Case {
+        const char* name;
+        std::vector<DrawCommand> commands;
+        std::optional<std::size_t> expected;
+    };
+    const Case cases[] = {
+        {"a window-sized fill", {tile, fill(screen), tile}, 1},
+        {"a screen under its bar", {fill(screen), tile, fill(underBar), tile, fill(bar), tile}, 2},
+        {"the later of two", {fill(screen), tile, fill(screen), tile}, 2},
+        {"a bar a pixel short", {fill(underBar), tile, fill(Rect::make(0, 0, 99.5f, 10))}, std::nullopt},
+        {"a translucent bar", {fill(underBar), fill(bar, Color::rgba(0, 0, 0, 0.5f))}, std::nullopt},
+        {"a picture over the rest", {fill(underBar), picture(bar)}, std::nullopt},
+        {"the bar drawn first", {tile, fill(bar), fill(underBar)}, 1},
+        {"no fill", {tile, text({10, 10})}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::backdropFill(c.commands, {2, 2}, {100, 80}, 160), c.expected) << c.name;
+}

@@ -19,6 +19,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRenderer.h"
+#include "platform/ui/UISnapshot.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewAnimator.h"
 #include "tests/platform/media/TestPictures.h"
@@ -144,6 +145,45 @@ TEST_P(ImagePickerGridDrawingTest, TilesShowTheirThumbnailsAtTheirFramesFromTile
             EXPECT_TRUE(near(at(frame.minX() - 1, frame.midY()), backdrop, 2)) << item;  // the gap before it
         }
         EXPECT_EQ(tilesSeen, kPictures);
+    }
+}
+
+// The frame as drawn in one go, with what it leaves out and its shortcuts, against the same
+// commands drawn one by one, each a frame of its own that nothing later can cover: tiles, picked
+// tiles' ticks or places in the selection, the bars and their text, over a picture under the screen.
+TEST_P(ImagePickerGridDrawingTest, OneFrameDrawsWhatItsCommandsDrawOneByOne) {
+    const float scale = GetParam();
+    auto grid = openGrid(scale);
+    ASSERT_TRUE(grid);
+    for (int item : {1, 4}) grid->itemTapped(item);
+    const int width = int(kWidth * scale), height = int(kHeight * scale);
+    RenderTarget target(width, height);
+    auto drawn = [&](auto&& draw) {
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        draw();
+        return target.readPixels();
+    };
+    for (const bool counted : {false, true}) {
+        SCOPED_TRACE(counted ? "places in the selection" : "ticks");
+        picker->setShowsNumberOfSelectedAssets(counted);
+        grid->layoutTiles();
+        EXPECT_EQ(grid->selectionMark(4), counted ? "2" : "tick");
+        const auto snapshot = window->snapshot();
+        const auto oneByOne = drawn([&] {
+            for (const auto& command : snapshot->commands)
+                ASSERT_TRUE(renderer->draw(platform::UISnapshot{snapshot->size, {command}}, width, height));
+        });
+        const auto inOne = drawn([&] { ASSERT_TRUE(renderer->draw(*snapshot, width, height)); });
+        ASSERT_EQ(inOne.size(), oneByOne.size());
+        int worst = 0;
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < inOne.size(); ++i) {
+            const int difference = std::abs(int(inOne[i]) - int(oneByOne[i]));
+            worst = std::max(worst, difference);
+            differing += difference > 2;
+        }
+        EXPECT_EQ(differing, 0u) << "worst difference " << worst;
     }
 }
 
