@@ -48,7 +48,8 @@ void SettingsViewControllerWrapper::viewDidDisappear(bool) {
 }
 
 void SettingsViewControllerWrapper::done() {
-    if (presentingViewController() && !isBeingDismissed()) dismissViewController(true);
+    // Also while an alert it showed ("Success") is still fading out.
+    if (presentingViewController() && !isBeingDismissed()) dismissFromPresenter(true);
 }
 
 bool SettingsViewControllerWrapper::keyPressed(const platform::KeyPress& press) {

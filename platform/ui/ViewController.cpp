@@ -163,6 +163,13 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     }
 }
 
+void ViewController::dismissFromPresenter(bool animated, std::function<void()> completion) {
+    if (auto presenter = presentationContext()->presenting_.lock())
+        presenter->dismissPresented(animated, std::move(completion));
+    else if (completion)
+        completion();  // nothing to dismiss
+}
+
 void ViewController::dismissPresented(bool animated, std::function<void()> completion) {
     auto presented = presented_;
     if (!presented || presented->beingDismissed_) return;

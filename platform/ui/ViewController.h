@@ -53,6 +53,10 @@ public:
     // Dismisses what this controller (or its container) presents, or, when it presents nothing,
     // this controller itself from its presenter. Controllers presented above go too.
     void dismissViewController(bool animated, std::function<void()> completion = {});
+    // Dismisses this controller (or its container) from its presenter, whatever it presents: a
+    // screen closing itself, also while one it presented is still on its way out, which
+    // dismissViewController would take for the one meant.
+    void dismissFromPresenter(bool animated, std::function<void()> completion = {});
     std::shared_ptr<ViewController> presentedViewController() const;
     std::shared_ptr<ViewController> presentingViewController() const;
     bool isBeingPresented() const { return beingPresented_; }

@@ -148,3 +148,21 @@ TEST_F(KeyRoutingTest, APopoverOverTheTopScreenGetsTheKeyFirstAndEscapeClosesIt)
 }
 
 } // namespace
+
+// A screen closing itself as an alert it showed fades out goes too, the alert with it.
+TEST_F(KeyRoutingTest, AScreenClosesItselfWhileItsAlertFadesOut) {
+    auto form = screen("form");
+    root->presentViewController(form, false);
+    auto alert = platform::AlertController::withOK("Success", "");
+    alert->setModalPresentationStyle(platform::ModalPresentationStyle::OverFullScreen);
+    form->presentViewController(alert, false);
+    EXPECT_TRUE(window->sendKey({Key::Escape}));
+    runFor(ViewController::transitionDuration / 4);
+    ASSERT_TRUE(alert->isBeingDismissed());
+    form->dismissFromPresenter(true);
+    EXPECT_TRUE(form->isBeingDismissed());
+    runFor(ViewController::transitionDuration * 4);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(form->presentedViewController(), nullptr);
+    EXPECT_EQ(send(Key::Return), Got{"root"});
+}
