@@ -43,6 +43,17 @@ protected:
         window->makeKeyAndVisible();
     }
     std::shared_ptr<Screen> screen(const std::string& name) { return std::make_shared<Screen>(name, log); }
+    // A form over the root whose "Success" alert, closed by Escape, is a quarter of the way out.
+    std::shared_ptr<Screen> formWithFadingAlert() {
+        auto form = screen("form");
+        root->presentViewController(form, false);
+        auto alert = platform::AlertController::withOK("Success", "");
+        alert->setModalPresentationStyle(platform::ModalPresentationStyle::OverFullScreen);
+        form->presentViewController(alert, false);
+        window->sendKey({Key::Escape});
+        runFor(ViewController::transitionDuration / 4);
+        return form;
+    }
     // Who got the key, in order.
     std::vector<std::string> send(Key key) {
         log.clear();
@@ -99,14 +110,8 @@ TEST_F(KeyRoutingTest, AnAlertOverPresentedScreensTakesEscapeAndReturn) {
 // While an alert fades out, the next key is for the screen it uncovers (Escape pressed twice in a
 // row closes the alert, then the form).
 TEST_F(KeyRoutingTest, AScreenOnItsWayOutHearsNoMoreKeys) {
-    auto form = screen("form");
-    root->presentViewController(form, false);
-    auto alert = platform::AlertController::withOK("Success", "");
-    alert->setModalPresentationStyle(platform::ModalPresentationStyle::OverFullScreen);
-    form->presentViewController(alert, false);
-    EXPECT_TRUE(window->sendKey({Key::Escape}));
-    runFor(ViewController::transitionDuration / 4);
-    ASSERT_TRUE(alert->isBeingDismissed());
+    auto form = formWithFadingAlert();
+    ASSERT_TRUE(form->presentedViewController()->isBeingDismissed());
     EXPECT_EQ(send(Key::Return), Got{"form"});
     runFor(ViewController::transitionDuration * 2);
     EXPECT_EQ(send(Key::Return), Got{"form"});
@@ -147,18 +152,12 @@ TEST_F(KeyRoutingTest, APopoverOverTheTopScreenGetsTheKeyFirstAndEscapeClosesIt)
     popover->dismissPopoverAnimated(false);
 }
 
-} // namespace
+}
 
 // A screen closing itself as an alert it showed fades out goes too, the alert with it.
 TEST_F(KeyRoutingTest, AScreenClosesItselfWhileItsAlertFadesOut) {
-    auto form = screen("form");
-    root->presentViewController(form, false);
-    auto alert = platform::AlertController::withOK("Success", "");
-    alert->setModalPresentationStyle(platform::ModalPresentationStyle::OverFullScreen);
-    form->presentViewController(alert, false);
-    EXPECT_TRUE(window->sendKey({Key::Escape}));
-    runFor(ViewController::transitionDuration / 4);
-    ASSERT_TRUE(alert->isBeingDismissed());
+    auto form = formWithFadingAlert();
+    ASSERT_TRUE(form->presentedViewController()->isBeingDismissed());
     form->dismissFromPresenter(true);
     EXPECT_TRUE(form->isBeingDismissed());
     runFor(ViewController::transitionDuration * 4);
