@@ -34,10 +34,12 @@
 
 namespace {
 
-// The frame loop of the benchmark: one source frame a pass.
+// The frame loop of the benchmark: one source frame a pass, of the reference's source size.
 class BenchFrames : public EffectEnvironment {
 public:
     std::int64_t sourceFrameNumber() const override { return frame; }
+    float sourceWidth() const override { return 1280; }
+    float sourceHeight() const override { return 720; }
     std::int64_t frame = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "effects/sketch/TexelSampling.h"
 #include "effects/time/TimeEffectGL.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
@@ -43,13 +44,18 @@ void main() {
 )glsl";
 }
 
+// The larger (smaller) of two as half their sum plus (minus) half their distance: the same colours
+// to far below a grey level, and the software rasteriser runs these adds several times faster than
+// its compare-and-select min and max, which made up most of the filter's time.
 std::string DilateEffect::fragmentShaderText(int sampleSize, bool erode) {
-    const std::string pick = erode ? "min" : "max";
+    const std::string pick = erode ? "smaller" : "larger";
     std::string text =
         "precision highp float;\n"
         "uniform sampler2D s_texture;\n"
         "varying highp vec2 tcoordVarying;\n"
         "varying highp vec2 stepVarying;\n"
+        "\n"
+        "vec4 " + pick + "(vec4 a, vec4 b) { return (a + b " + (erode ? "-" : "+") + " abs(a - b)) * 0.5; }\n"
         "\n"
         "void main() {\n"
         "    vec4 c = texture2D(s_texture, tcoordVarying);\n";
@@ -81,7 +87,11 @@ void DilateEffect::draw() {
     loadDownAndRightPixel();
     setUniform(program, "rightOrDown", 0.0f);
     clearColour({clearCol_, clearCol_, clearCol_, 1});
-    standardDraw();
+    {
+        // Full screen every tap is a camera texel; the scratch texture is sampled nearest already.
+        TexelSampling texels(*this);
+        standardDraw();
+    }
 
     scratch->restore();
     loadAttribs();

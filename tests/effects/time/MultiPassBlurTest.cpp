@@ -185,7 +185,8 @@ TEST_F(MultiPassBlurTest, ADotGrowsByTheFiltersReachOrVanishes) {
     }
 }
 
-// Whether the reach is taken in one step or in two, every pixel is the maximum (minimum) of the
+// Whether the reach is taken in one step or in two, and whether the camera picture is read with
+// its own filters or texel for texel (its size known), every pixel is the maximum (minimum) of the
 // square around it, the picture's edge repeated beyond it: the one-step filter's picture.
 TEST_F(MultiPassBlurTest, EveryReachGivesTheMaximumOrMinimumOfTheSquareAroundEachPixel) {
     constexpr int width = 40, height = 24;
@@ -196,32 +197,40 @@ TEST_F(MultiPassBlurTest, EveryReachGivesTheMaximumOrMinimumOfTheSquareAroundEac
             noise = noise * 1103515245u + 12345u;
             picture.push_back(channel == 3 ? 255 : static_cast<std::uint8_t>(noise >> 24));
         }
+    // The square's extreme of one channel, the edge repeated beyond the picture.
+    const auto squareExtreme = [&](int x, int y, int channel, int reach, bool erode) {
+        int extreme = erode ? 255 : 0;
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const int sx = std::clamp(x + dx, 0, width - 1), sy = std::clamp(y + dy, 0, height - 1);
+                const int v = picture[(sy * width + sx) * 4 + channel];
+                extreme = erode ? std::min(extreme, v) : std::max(extreme, v);
+            }
+        return extreme;
+    };
     setSource(width, height, picture);
-    for (bool erode : {false, true})
-        for (int sampleSize : {2, 4, 5, 6, 7}) {
-            const std::string label = std::string(erode ? "erode " : "dilate ") + std::to_string(sampleSize);
-            RenderTarget target(width, height);
-            std::shared_ptr<DilateEffect> filter =
-                erode ? std::make_shared<ErodeEffect>(sampleSize) : std::make_shared<DilateEffect>(sampleSize);
-            prepare(*filter, target);
-            drawFrame(*filter, target);
-            const std::vector<std::uint8_t> shown = target.readPixels();
-            const int reach = std::max(1, sampleSize - 1);
-            int largest = 0;
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                    for (int channel = 0; channel < 3; ++channel) {
-                        int expected = erode ? 255 : 0;
-                        for (int dy = -reach; dy <= reach; ++dy)
-                            for (int dx = -reach; dx <= reach; ++dx) {
-                                const int sx = std::clamp(x + dx, 0, width - 1), sy = std::clamp(y + dy, 0, height - 1);
-                                const int v = picture[(sy * width + sx) * 4 + channel];
-                                expected = erode ? std::min(expected, v) : std::max(expected, v);
-                            }
-                        largest = std::max(largest, std::abs(shown[(y * width + x) * 4 + channel] - expected));
-                    }
-            EXPECT_LE(largest, 2) << label;
-        }
+    for (const platform::Size sourceSize : {platform::Size{}, platform::Size{width, height}})
+        for (bool erode : {false, true})
+            for (int sampleSize : {2, 4, 5, 6, 7}) {
+                environment->sourceSize = sourceSize;
+                const std::string label = std::string(erode ? "erode " : "dilate ") + std::to_string(sampleSize) +
+                                          (sourceSize.width > 0 ? " texel for texel" : "");
+                RenderTarget target(width, height);
+                std::shared_ptr<DilateEffect> filter =
+                    erode ? std::make_shared<ErodeEffect>(sampleSize) : std::make_shared<DilateEffect>(sampleSize);
+                prepare(*filter, target);
+                drawFrame(*filter, target);
+                const std::vector<std::uint8_t> shown = target.readPixels();
+                const int reach = std::max(1, sampleSize - 1);
+                int largest = 0;
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x)
+                        for (int channel = 0; channel < 3; ++channel) {
+                            const int expected = squareExtreme(x, y, channel, reach, erode);
+                            largest = std::max(largest, std::abs(shown[(y * width + x) * 4 + channel] - expected));
+                        }
+                EXPECT_LE(largest, 2) << label;
+            }
 }
 
 TEST(DilateErodeChildren, ErodeChildrenAreMinimumFiltersInDilatesOrder) {
