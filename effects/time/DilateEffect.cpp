@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "effects/sketch/TexelSampling.h"
+#include "effects/time/ArithmeticMinMax.h"
 #include "effects/time/TimeEffectGL.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
@@ -44,9 +45,8 @@ void main() {
 )glsl";
 }
 
-// The larger (smaller) of two as half their sum plus (minus) half their distance: the same colours
-// to far below a grey level, and the software rasteriser runs these adds several times faster than
-// its compare-and-select min and max, which made up most of the filter's time.
+// The larger (smaller) of the taps by arithmetic: llvmpipe's max and min made up most of the
+// filter's time.
 std::string DilateEffect::fragmentShaderText(int sampleSize, bool erode) {
     const std::string pick = erode ? "smaller" : "larger";
     std::string text =
@@ -55,7 +55,7 @@ std::string DilateEffect::fragmentShaderText(int sampleSize, bool erode) {
         "varying highp vec2 tcoordVarying;\n"
         "varying highp vec2 stepVarying;\n"
         "\n"
-        "vec4 " + pick + "(vec4 a, vec4 b) { return (a + b " + (erode ? "-" : "+") + " abs(a - b)) * 0.5; }\n"
+        + std::string(largerAndSmallerText) +
         "\n"
         "void main() {\n"
         "    vec4 c = texture2D(s_texture, tcoordVarying);\n";

@@ -1,9 +1,10 @@
 #include "effects/time/MaxBlurEffect.h"
 
+#include "effects/time/ArithmeticMinMax.h"
 #include "effects/time/SharpAndBlurredProgram.h"
 
 VANTOR_REGISTER_CLASS(MaxBlurEffect, GaussianBlurEffect);
 
 void MaxBlurEffect::createCombineShader() {
-    setCombineShader(sharpAndBlurredProgram("", "gl_FragColor = max(sharp, blurred);"));
+    setCombineShader(sharpAndBlurredProgram(largerAndSmallerText, "gl_FragColor = larger(sharp, blurred);"));
 }
