@@ -13,6 +13,7 @@
 #include "engine/effect/MultiEffect.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
+#include "engine/render/TextureFilterScope.h"
 
 VANTOR_REGISTER_CLASS(HalftoneEffect, StandardEffect)
     .classOperation(multiEffectListOperationName,
@@ -40,29 +41,13 @@ constexpr const char* sketchedMain = R"glsl(
 void main() { gl_FragColor = sketchOver(halftone(), vec4(0.0)); }
 )glsl";
 
-// While it lives, the picture on a unit is minified as it is magnified: the point program read
+// The picture on a unit minified as it is magnified while the scope lives: the point program read
 // it in its vertex stage, where a read is always a magnification, and the size table reads it at
 // the dots' places, whose steps from texel to texel would otherwise pick the minifying filter.
-class MagnifiedSampling {
-public:
-    explicit MagnifiedSampling(unsigned unit) {
-        glActiveTexture(GL_TEXTURE0 + unit);
-        GLint magnifying = GL_LINEAR;
-        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minifying_);
-        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magnifying);
-        changed_ = minifying_ != magnifying;
-        if (changed_) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, magnifying);
-    }
-    ~MagnifiedSampling() {
-        if (changed_) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minifying_);
-    }
-    MagnifiedSampling(const MagnifiedSampling&) = delete;
-    MagnifiedSampling& operator=(const MagnifiedSampling&) = delete;
-
-private:
-    GLint minifying_ = GL_LINEAR;
-    bool changed_ = false;
-};
+TextureFilterScope magnifiedSampling(unsigned unit) {
+    const GLint magnifying = TextureFilterScope::magFilterOn(unit);
+    return TextureFilterScope(unit, magnifying, magnifying);
+}
 
 HalftoneEffect* halftone(Effect* effect) { return dynamic_cast<HalftoneEffect*>(effect); }
 
@@ -235,7 +220,7 @@ bool HalftoneEffect::drawSizeTable(const Grid& grid) {
     const bool blending = glIsEnabled(GL_BLEND);
     glDisable(GL_BLEND);
     {
-        MagnifiedSampling sampling(sourceTextureUnit());
+        const TextureFilterScope sampling = magnifiedSampling(sourceTextureUnit());
         standardDraw();
     }
     if (blending) glEnable(GL_BLEND);

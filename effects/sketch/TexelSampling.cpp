@@ -119,14 +119,11 @@ bool readsTexelForTexel(StandardEffect& effect, Shader& shader, float sourceWidt
            nearTexelCentre(map({right, bottom})) && nearTexelCentre(map({left, top}));
 }
 
-TexelSampling::TexelSampling(StandardEffect& effect) : unit_(GL_TEXTURE0 + effect.sourceTextureUnit()) {
+TexelSampling::TexelSampling(StandardEffect& effect) {
     if (const std::shared_ptr<Shader>& program = effect.shader()) nearestIfTexelForTexel(effect, *program);
 }
 
-TexelSampling::TexelSampling(StandardEffect& effect, Shader& program)
-    : unit_(GL_TEXTURE0 + effect.sourceTextureUnit()) {
-    nearestIfTexelForTexel(effect, program);
-}
+TexelSampling::TexelSampling(StandardEffect& effect, Shader& program) { nearestIfTexelForTexel(effect, program); }
 
 void TexelSampling::nearestIfTexelForTexel(StandardEffect& effect, Shader& program) {
     // Only the main source's size is known; a picture on another unit keeps its filters.
@@ -134,30 +131,5 @@ void TexelSampling::nearestIfTexelForTexel(StandardEffect& effect, Shader& progr
     const auto environment = EffectEnvironment::current();
     if (!environment || !readsTexelForTexel(effect, program, environment->sourceWidth(), environment->sourceHeight()))
         return;
-    GLint active = GL_TEXTURE0, bound = 0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-    glActiveTexture(unit_);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    if (bound != 0) {
-        texture_ = static_cast<GLuint>(bound);
-        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter_);
-        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter_);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    }
-    glActiveTexture(static_cast<GLenum>(active));
-}
-
-TexelSampling::~TexelSampling() {
-    if (!texture_) return;
-    GLint active = GL_TEXTURE0, bound = 0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-    glActiveTexture(unit_);
-    // The draw may have bound another texture to the unit meanwhile.
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter_);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    glActiveTexture(static_cast<GLenum>(active));
+    nearest_.emplace(effect.sourceTextureUnit(), GL_NEAREST, GL_NEAREST);
 }

@@ -12,7 +12,9 @@
 //   TexelSampling texels(*this);
 //   standardDraw();
 
-#include <GLES2/gl2.h>
+#include <optional>
+
+#include "engine/render/TextureFilterScope.h"
 
 class Shader;
 class StandardEffect;
@@ -22,18 +24,15 @@ public:
     explicit TexelSampling(StandardEffect& effect);
     // For a pass drawn with another program than the effect's own.
     TexelSampling(StandardEffect& effect, Shader& program);
-    ~TexelSampling();
     TexelSampling(const TexelSampling&) = delete;
     TexelSampling& operator=(const TexelSampling&) = delete;
 
-    bool nearest() const { return texture_ != 0; }
+    bool nearest() const { return nearest_ && nearest_->applied(); }
 
 private:
     void nearestIfTexelForTexel(StandardEffect& effect, Shader& program);
 
-    GLenum unit_ = GL_TEXTURE0;
-    GLuint texture_ = 0;
-    GLint minFilter_ = GL_LINEAR, magFilter_ = GL_LINEAR;
+    std::optional<TextureFilterScope> nearest_;
 };
 
 // Whether the effect's standard quad with the program's uniforms as loaded ("matrix",

@@ -52,12 +52,24 @@ bool colourStageHasWork(Effect& effect, bool adjustments) {
            ((global && global->needsColorMap()) || (mods && mods->needsColorMap()));
 }
 
+float vignetteOf(const Effect& effect) {
+    const std::shared_ptr<EffectMods>& mods = effect.effectMods();
+    return mods ? mods->vignetteValue() : 0.0f;
+}
+
+// The innermost stage draws a vignette over the effect.
+bool vignetteShows(const Effect& effect) { return std::fabs(vignetteOf(effect)) >= vignetteThreshold; }
+
+// The effect is blended over a background of its own or of the adjustments.
+bool blendsOverABackground(Effect& effect) {
+    const std::shared_ptr<EffectMods>& mods = effect.effectMods();
+    return (mods && mods->background()) || effect.realEffect().defaultBackground();
+}
+
 // The innermost stage would draw nothing but the input picture: no background behind it and no
 // vignette over it.
 bool innermostStageDrawsInputPictureOnly(Effect& effect, bool background) {
-    const std::shared_ptr<EffectMods>& mods = effect.effectMods();
-    const float vignette = mods ? mods->vignetteValue() : 0.0f;
-    return !background && std::fabs(vignette) < vignetteThreshold && effect.realEffect().drawsInputPictureOnly();
+    return !background && !vignetteShows(effect) && effect.realEffect().drawsInputPictureOnly();
 }
 
 // A one-pass look drawn straight into the target gives the picture of its drawn copy adjusted: no
@@ -65,12 +77,9 @@ bool innermostStageDrawsInputPictureOnly(Effect& effect, bool background) {
 // depth the copy's depth buffer would hold, and no global turn or flip, which the colour-map
 // effect draws with its own quad.
 bool colourStageFoldsIntoThePass(Effect& effect, bool background) {
-    const std::shared_ptr<EffectMods>& mods = effect.effectMods();
     const std::shared_ptr<GlobalMods> global = EffectEnvironment::current()->globalMods();
-    const float vignette = mods ? mods->vignetteValue() : 0.0f;
-    return &effect.realEffect() == &effect && isOnePassLook(effect) && !background &&
-           std::fabs(vignette) < vignetteThreshold && !(mods && mods->background()) && !effect.defaultBackground() &&
-           !drawsIn3D(effect) && !(global && global->needsColorMap());
+    return &effect.realEffect() == &effect && isOnePassLook(effect) && !background && !vignetteShows(effect) &&
+           !blendsOverABackground(effect) && !drawsIn3D(effect) && !(global && global->needsColorMap());
 }
 
 // The look drawn once with its program's colour-mapped variant over the colour map's table; false,
@@ -180,7 +189,7 @@ void Effect::processWithBackground(bool background, bool adjustments) {
         return;
     }
     realEffect().setEffectMods(mods);
-    const bool blend = (mods && mods->background()) || realEffect().defaultBackground();
+    const bool blend = blendsOverABackground(*this);
     if (blend) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -221,10 +230,9 @@ void Effect::processWithBackground(bool background) {
         }
     }
     draw();
-    const float vignette = mods ? mods->vignetteValue() : 0.0f;
-    if (std::fabs(vignette) >= vignetteThreshold) {
+    if (vignetteShows(*this)) {
         auto frame = adjustmentsVignette();
-        frame->setVignette(vignette);
+        frame->setVignette(vignetteOf(*this));
         frame->copySizeFrom(*this);
         frame->draw();
     }

@@ -7,17 +7,9 @@
 //   LinearSampling linear(sourceTextureUnit());
 //   standardDraw();
 
-#include <GLES2/gl2.h>
+#include "engine/render/TextureFilterScope.h"
 
-class LinearSampling {
+class LinearSampling : public TextureFilterScope {
 public:
-    explicit LinearSampling(unsigned unit);
-    ~LinearSampling();
-    LinearSampling(const LinearSampling&) = delete;
-    LinearSampling& operator=(const LinearSampling&) = delete;
-
-private:
-    GLenum unit_;
-    GLuint texture_ = 0;
-    GLint minFilter_ = GL_LINEAR, magFilter_ = GL_LINEAR;
+    explicit LinearSampling(unsigned unit) : TextureFilterScope(unit, GL_LINEAR, GL_LINEAR) {}
 };

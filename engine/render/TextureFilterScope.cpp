@@ -1,4 +1,4 @@
-#include "engine/render/LinearSampling.h"
+#include "engine/render/TextureFilterScope.h"
 
 namespace {
 
@@ -14,23 +14,23 @@ void onUnit(GLenum unit, Change change) {
 
 } // namespace
 
-LinearSampling::LinearSampling(unsigned unit) : unit_(GL_TEXTURE0 + unit) {
-    onUnit(unit_, [this] {
+TextureFilterScope::TextureFilterScope(unsigned unit, GLint minFilter, GLint magFilter) : unit_(GL_TEXTURE0 + unit) {
+    onUnit(unit_, [&] {
         GLint bound = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
         texture_ = static_cast<GLuint>(bound);
         if (!texture_) return;
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter_);
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter_);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        changed_ = minFilter_ != minFilter || magFilter_ != magFilter;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
     });
 }
 
-LinearSampling::~LinearSampling() {
-    if (!texture_ || (minFilter_ == GL_LINEAR && magFilter_ == GL_LINEAR)) return;
+TextureFilterScope::~TextureFilterScope() {
+    if (!changed_) return;
     onUnit(unit_, [this] {
-        // The draw may have bound another texture to the unit meanwhile.
         GLint bound = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
         glBindTexture(GL_TEXTURE_2D, texture_);
@@ -38,4 +38,14 @@ LinearSampling::~LinearSampling() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter_);
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     });
+}
+
+GLint TextureFilterScope::magFilterOn(unsigned unit) {
+    GLint filter = GL_LINEAR;
+    onUnit(GL_TEXTURE0 + unit, [&] {
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        if (bound) glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+    });
+    return filter;
 }
